@@ -1,0 +1,55 @@
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "CliCommand.h"
+
+namespace {
+std::vector<CliCommand>& Registry() {
+    static std::vector<CliCommand> commands;
+    return commands;
+}
+
+void PrintHelp() {
+    std::puts("usage: zr5ka-cli COMMAND [ARGS...]\n\ncommands:");
+    auto commands = Registry();
+    std::stable_sort(commands.begin(), commands.end(),
+                     [](const CliCommand& a, const CliCommand& b) { return a.order < b.order; });
+    for (const auto& c : commands) std::printf("  %s %s\n", c.name, c.usage);
+    std::puts("\nThe data folder is <common>/Quillon Works/ZR5KA Utility/, where <common> is\n"
+              "$ZR5KA_COMMON_APPDATA when set, else /var/lib.");
+}
+}  // namespace
+
+CliRegistration::CliRegistration(const CliCommand& command) { Registry().push_back(command); }
+
+const std::vector<CliCommand>& CliCommands() { return Registry(); }
+
+int CliUsageError(const char* name) {
+    for (const auto& c : Registry())
+        if (std::strcmp(c.name, name) == 0)
+            std::fprintf(stderr, "usage: zr5ka-cli %s %s\n", c.name, c.usage);
+    return 2;
+}
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        PrintHelp();
+        return 2;
+    }
+    const std::string name = argv[1];
+    if (name == "--help" || name == "-h" || name == "help") {
+        PrintHelp();
+        return 0;
+    }
+    for (const auto& c : Registry()) {
+        if (name != c.name) continue;
+        CliContext ctx;
+        ctx.args.assign(argv + 2, argv + argc);
+        int rc = c.handler(ctx);
+        std::fflush(stdout);
+        return rc;
+    }
+    std::fprintf(stderr, "zr5ka-cli: unknown command '%s' (see zr5ka-cli --help)\n", name.c_str());
+    return 2;
+}
