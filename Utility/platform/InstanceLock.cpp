@@ -25,21 +25,22 @@ constexpr off_t kStateByte = 8;
 
 constexpr auto kPollInterval = std::chrono::milliseconds(20);
 
-bool TryLock(int fd, off_t byte) {
+struct flock OneByte(short type, off_t byte) {
     struct flock fl {};
-    fl.l_type = F_WRLCK;
+    fl.l_type = type;
     fl.l_whence = SEEK_SET;
     fl.l_start = byte;
     fl.l_len = 1;
+    return fl;
+}
+
+bool TryLock(int fd, off_t byte) {
+    struct flock fl = OneByte(F_WRLCK, byte);
     return ::fcntl(fd, F_SETLK, &fl) == 0;
 }
 
 void Unlock(int fd, off_t byte) {
-    struct flock fl {};
-    fl.l_type = F_UNLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = byte;
-    fl.l_len = 1;
+    struct flock fl = OneByte(F_UNLCK, byte);
     ::fcntl(fd, F_SETLK, &fl);
 }
 
@@ -64,11 +65,7 @@ enum class Holder { kNone, kSameUser, kOtherUser, kGone };
 // Who holds the instance lock. A holder outside our pid namespace shows as pid 0 and cannot be
 // reached from here: it counts as another user's.
 Holder InstanceHolder(int fd) {
-    struct flock fl {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = kInstanceByte;
-    fl.l_len = 1;
+    struct flock fl = OneByte(F_WRLCK, kInstanceByte);
     if (::fcntl(fd, F_GETLK, &fl) != 0 || fl.l_type == F_UNLCK) return Holder::kNone;
     if (fl.l_pid <= 0) return Holder::kOtherUser;
     uid_t uid = 0;

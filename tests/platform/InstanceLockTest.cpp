@@ -68,6 +68,11 @@ public:
 
     void Send(char command) { ASSERT_EQ(::write(commands_, &command, 1), 1); }
     void Go() { Send('g'); }
+    // Lets the child take the lock and returns what it got.
+    std::optional<InstanceLockResult> Start() {
+        Go();
+        return Result();
+    }
     // The next reply byte, or nothing when none comes within timeoutMs.
     std::optional<char> Reply(int timeoutMs = kReplyTimeoutMs) {
         pollfd p{replies_, POLLIN, 0};
@@ -145,8 +150,7 @@ void NobodyIds(long& uid, long& gid) {
 TEST(InstanceLock, SecondCopyWaitsForTheFirstToFinishInitialising) {
     LockFolder folder;
     LockChild first(folder.path(), kLongWaitMs);
-    first.Go();
-    ASSERT_EQ(first.Result(), InstanceLockResult::kFirstInstance);
+    ASSERT_EQ(first.Start(), InstanceLockResult::kFirstInstance);
 
     LockChild second(folder.path(), kLongWaitMs);
     second.Go();
@@ -157,8 +161,7 @@ TEST(InstanceLock, SecondCopyWaitsForTheFirstToFinishInitialising) {
 
     // A copy started after the first is ready gets its answer without a wait.
     LockChild third(folder.path(), kLongWaitMs);
-    third.Go();
-    EXPECT_EQ(third.Result(), InstanceLockResult::kAnotherInstance);
+    EXPECT_EQ(third.Start(), InstanceLockResult::kAnotherInstance);
 }
 
 TEST(InstanceLock, OfTwoStartedTogetherExactlyOneIsFirst) {
@@ -182,23 +185,19 @@ TEST(InstanceLock, OfTwoStartedTogetherExactlyOneIsFirst) {
 TEST(InstanceLock, WaitEndsWhenTheFirstStaysInitialising) {
     LockFolder folder;
     LockChild first(folder.path(), kLongWaitMs);
-    first.Go();
-    ASSERT_EQ(first.Result(), InstanceLockResult::kFirstInstance);
+    ASSERT_EQ(first.Start(), InstanceLockResult::kFirstInstance);
     LockChild second(folder.path(), 100);
-    second.Go();
-    EXPECT_EQ(second.Result(), InstanceLockResult::kTimedOut);
+    EXPECT_EQ(second.Start(), InstanceLockResult::kTimedOut);
     // The timed-out copy took nothing: once the first is ready, others find it as usual.
     first.Ready();
     LockChild third(folder.path(), kLongWaitMs);
-    third.Go();
-    EXPECT_EQ(third.Result(), InstanceLockResult::kAnotherInstance);
+    EXPECT_EQ(third.Start(), InstanceLockResult::kAnotherInstance);
 }
 
 TEST(InstanceLock, HolderKilledWhileInitialisingLeavesTheLockAbandoned) {
     LockFolder folder;
     LockChild first(folder.path(), kLongWaitMs);
-    first.Go();
-    ASSERT_EQ(first.Result(), InstanceLockResult::kFirstInstance);
+    ASSERT_EQ(first.Start(), InstanceLockResult::kFirstInstance);
     LockChild waiting(folder.path(), kLongWaitMs);
     waiting.Go();
     first.Kill();
@@ -206,35 +205,29 @@ TEST(InstanceLock, HolderKilledWhileInitialisingLeavesTheLockAbandoned) {
 
     // The copy that took over is the instance now.
     LockChild next(folder.path(), 100);
-    next.Go();
-    EXPECT_EQ(next.Result(), InstanceLockResult::kTimedOut);
+    EXPECT_EQ(next.Start(), InstanceLockResult::kTimedOut);
     waiting.Ready();
     LockChild last(folder.path(), kLongWaitMs);
-    last.Go();
-    EXPECT_EQ(last.Result(), InstanceLockResult::kAnotherInstance);
+    EXPECT_EQ(last.Start(), InstanceLockResult::kAnotherInstance);
 }
 
 TEST(InstanceLock, StartAfterTheReadyHolderWasKilledIsFirst) {
     LockFolder folder;
     LockChild first(folder.path(), kLongWaitMs);
-    first.Go();
-    ASSERT_EQ(first.Result(), InstanceLockResult::kFirstInstance);
+    ASSERT_EQ(first.Start(), InstanceLockResult::kFirstInstance);
     first.Ready();
     first.Kill();
     LockChild next(folder.path(), kLongWaitMs);
-    next.Go();
-    EXPECT_EQ(next.Result(), InstanceLockResult::kFirstInstance);
+    EXPECT_EQ(next.Start(), InstanceLockResult::kFirstInstance);
 }
 
 TEST(InstanceLock, OrderlyEndLetsTheNextStartBeFirst) {
     LockFolder folder;
     LockChild first(folder.path(), kLongWaitMs);
-    first.Go();
-    ASSERT_EQ(first.Result(), InstanceLockResult::kFirstInstance);
+    ASSERT_EQ(first.Start(), InstanceLockResult::kFirstInstance);
     first.Quit();  // ends while still initialising, as a start-up refused by a later check
     LockChild next(folder.path(), kLongWaitMs);
-    next.Go();
-    EXPECT_EQ(next.Result(), InstanceLockResult::kFirstInstance);
+    EXPECT_EQ(next.Start(), InstanceLockResult::kFirstInstance);
 }
 
 TEST(InstanceLock, AnotherUsersCopyGivesAccessDenied) {
@@ -243,24 +236,20 @@ TEST(InstanceLock, AnotherUsersCopyGivesAccessDenied) {
     NobodyIds(uid, gid);
     LockFolder folder;
     LockChild other(folder.path(), kLongWaitMs, uid, gid);
-    other.Go();
-    ASSERT_EQ(other.Result(), InstanceLockResult::kFirstInstance);
+    ASSERT_EQ(other.Start(), InstanceLockResult::kFirstInstance);
 
     // Refused at once even while the other user's copy initialises: no 60 s wait.
     LockChild mine(folder.path(), kLongWaitMs);
-    mine.Go();
-    EXPECT_EQ(mine.Result(), InstanceLockResult::kAccessDenied);
+    EXPECT_EQ(mine.Start(), InstanceLockResult::kAccessDenied);
 
     other.Ready();
     LockChild later(folder.path(), kLongWaitMs);
-    later.Go();
-    EXPECT_EQ(later.Result(), InstanceLockResult::kAccessDenied);
+    EXPECT_EQ(later.Start(), InstanceLockResult::kAccessDenied);
 
     // Once the other user's copy has ended, its lock file (still that user's) serves us.
     other.Quit();
     LockChild after(folder.path(), kLongWaitMs);
-    after.Go();
-    EXPECT_EQ(after.Result(), InstanceLockResult::kFirstInstance);
+    EXPECT_EQ(after.Start(), InstanceLockResult::kFirstInstance);
 }
 
 TEST(InstanceLock, AnotherUserUsesTheLockFileWeCreated) {
@@ -270,20 +259,17 @@ TEST(InstanceLock, AnotherUserUsesTheLockFileWeCreated) {
     LockFolder folder;
     {
         LockChild mine(folder.path(), kLongWaitMs);
-        mine.Go();
-        ASSERT_EQ(mine.Result(), InstanceLockResult::kFirstInstance);
+        ASSERT_EQ(mine.Start(), InstanceLockResult::kFirstInstance);
         mine.Ready();
         LockChild other(folder.path(), kLongWaitMs, uid, gid);
-        other.Go();
-        EXPECT_EQ(other.Result(), InstanceLockResult::kAccessDenied);
+        EXPECT_EQ(other.Start(), InstanceLockResult::kAccessDenied);
         mine.Quit();
     }
     struct stat st {};
     ASSERT_EQ(::stat(folder.file().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0666u) << "the umask must not shut other users out";
     LockChild other(folder.path(), kLongWaitMs, uid, gid);
-    other.Go();
-    EXPECT_EQ(other.Result(), InstanceLockResult::kFirstInstance);
+    EXPECT_EQ(other.Start(), InstanceLockResult::kFirstInstance);
 }
 
 TEST(InstanceLock, UnusableLockFilesFailWithoutWaiting) {
@@ -317,8 +303,7 @@ TEST(InstanceLock, LockFileOnlyItsOwnerMayOpenGivesAccessDenied) {
     ASSERT_GE(fd, 0);
     ::close(fd);
     LockChild other(folder.path(), kLongWaitMs, uid, gid);
-    other.Go();
-    EXPECT_EQ(other.Result(), InstanceLockResult::kAccessDenied);
+    EXPECT_EQ(other.Start(), InstanceLockResult::kAccessDenied);
 }
 
 TEST(InstanceLock, FolderComesFromTheEnvironment) {
