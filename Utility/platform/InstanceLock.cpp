@@ -75,21 +75,25 @@ Holder InstanceHolder(int fd) {
 
 // Opens the lock file shared by all users. An existing file is opened without O_CREAT: in a
 // sticky folder fs.protected_regular refuses O_CREAT on another user's file even when it exists.
+// An existing file we may not open belongs to another user (access denied); a folder we may not
+// create in is just unusable.
 int OpenLockFile(const std::string& path, InstanceLockResult& error) {
     const int flags = O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
     for (int attempt = 0; attempt < 16; ++attempt) {
         int fd = ::open(path.c_str(), flags);
-        if (fd < 0 && errno == ENOENT) {
-            fd = ::open(path.c_str(), flags | O_CREAT | O_EXCL, 0666);
-            if (fd >= 0)
-                ::fchmod(fd, 0666);  // the umask must not shut other users out
-            else if (errno == EEXIST)
-                continue;
-        }
-        if (fd < 0) {
+        if (fd < 0 && errno != ENOENT) {
             error = (errno == EACCES || errno == EPERM) ? InstanceLockResult::kAccessDenied
                                                         : InstanceLockResult::kFailed;
             return -1;
+        }
+        if (fd < 0) {
+            fd = ::open(path.c_str(), flags | O_CREAT | O_EXCL, 0666);
+            if (fd < 0 && errno == EEXIST) continue;
+            if (fd < 0) {
+                error = InstanceLockResult::kFailed;
+                return -1;
+            }
+            ::fchmod(fd, 0666);  // the umask must not shut other users out
         }
         struct stat st {};
         if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

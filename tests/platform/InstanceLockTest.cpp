@@ -306,6 +306,16 @@ TEST(InstanceLock, LockFileOnlyItsOwnerMayOpenGivesAccessDenied) {
     EXPECT_EQ(other.Start(), InstanceLockResult::kAccessDenied);
 }
 
+TEST(InstanceLock, FolderWhereTheLockCannotBeCreatedFails) {
+    ASSERT_EQ(::geteuid(), 0u) << "acting as another user needs root";
+    long uid = -1, gid = -1;
+    NobodyIds(uid, gid);
+    LockFolder folder;
+    std::filesystem::permissions(folder.path(), std::filesystem::perms(0755));
+    LockChild other(folder.path(), kLongWaitMs, uid, gid);
+    EXPECT_EQ(other.Start(), InstanceLockResult::kFailed) << "not another user's copy";
+}
+
 TEST(InstanceLock, FolderComesFromTheEnvironment) {
     ::setenv("ZR5KA_LOCK_DIR", "/somewhere/else", 1);
     EXPECT_EQ(platform::InstanceLockFolder(), "/somewhere/else");
