@@ -1,0 +1,89 @@
+#include "mainwnd/CTrayWindow.h"
+
+#include <QEvent>
+#include <QWidget>
+
+#include "mainwnd/BringToFront.h"
+#include "mainwnd/CTrayIcon.h"
+#include "mainwnd/TrayAddRetry.h"
+#include "mainwnd/TrayAnimation.h"
+
+CTrayWindow::CTrayWindow(QWidget& window, CTrayIcon& icon) : window_(window), icon_(icon) {
+    retry_.setSingleShot(true);
+    retry_.setInterval(kTrayAddRetryMs);
+    connect(&retry_, &QTimer::timeout, this, &CTrayWindow::RetryAdd);
+}
+
+CTrayWindow::~CTrayWindow() = default;
+
+void CTrayWindow::MinimiseToTray(bool animate) {
+    retry_.stop();
+    attempt_ = 1;
+    icon_.Fill();
+    if (icon_.Add()) {
+        PutAway(animate);
+        return;
+    }
+    // No tray: the window stays (or comes back) on the screen, and the add is tried again.
+    if (!windowShown_ || !window_.isVisible()) {
+        window_.setEnabled(true);
+        window_.showNormal();
+    }
+    windowShown_ = true;
+    if (NextTrayAddStep(attempt_, false) == TrayAddStep::RetryLater) retry_.start();
+}
+
+void CTrayWindow::PutAway(bool animate) {
+    const bool wasVisible = window_.isVisible();
+    if (wasVisible)
+        normalRect_ = window_.isMinimized() ? window_.normalGeometry() : window_.frameGeometry();
+    window_.hide();
+    window_.setEnabled(false);
+    windowShown_ = false;
+    if (animate && wasVisible) AnimateCaption(window_, normalRect_, icon_.Geometry());
+    emit putAway();
+}
+
+void CTrayWindow::RetryAdd() {
+    ++attempt_;
+    const TrayAddStep step = NextTrayAddStep(attempt_, CTrayIcon::TrayAvailable());
+    if (step == TrayAddStep::Added && icon_.Add()) {
+        PutAway(false);
+        return;
+    }
+    if (step != TrayAddStep::GiveUp) retry_.start();
+}
+
+void CTrayWindow::RestoreFromTray(bool animate) {
+    retry_.stop();
+    if (!windowShown_) {
+        window_.setEnabled(true);
+        const QRect from = icon_.Geometry();
+        icon_.Delete();
+        if (animate) AnimateCaption(window_, from, normalRect_);
+    }
+    window_.showNormal();
+    windowShown_ = true;
+    BringToFront(window_);
+}
+
+void CTrayWindow::InstallMinimiseHook() {
+    window_.installEventFilter(this);
+}
+
+bool CTrayWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == &window_ && event->type() == QEvent::WindowStateChange &&
+        window_.isMinimized() && !minimiseQueued_ && CTrayIcon::TrayAvailable()) {
+        // Changing the window's state inside its own state change is not safe: next turn.
+        minimiseQueued_ = true;
+        QTimer::singleShot(0, this, [this] {
+            minimiseQueued_ = false;
+            if (!window_.isMinimized()) return;
+            MinimiseToTray(true);
+            // Shown again later in its normal state, not as an icon on the taskbar.
+            window_.setWindowState(window_.windowState() & ~Qt::WindowMinimized);
+            if (!windowShown_) emit minimisedFromTitleBar();
+        });
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,277 @@
+// The tray icon on a real X server with a window manager (openbox) and a tray host (trayer).
+// Pointer and keys go through xdotool as a user's would; what the tray shows is read back from
+// the screen.
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolTip>
+#include <QWidget>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "XTestSupport.h"
+#include "mainwnd/BringToFront.h"
+#include "mainwnd/CTrayIcon.h"
+#include "mainwnd/CTrayWindow.h"
+#include "mainwnd/TrayFields.h"
+
+using xtest::WaitFor;
+
+namespace {
+
+const std::string kDefaultTip = "VOLANTE ZR5KA ユーティリティ";
+
+// Menu 169's items as the window builds them.
+std::unique_ptr<QMenu> TrayMenu() {
+    auto menu = std::make_unique<QMenu>();
+    const std::pair<int, const char*> items[] = {
+        {32805, "電波状態表示"},       {32806, "接続"}, {32807, "取り外し"},
+        {32808, "ダイヤルアップ状態"}, {0, nullptr},    {32809, "メイン画面"},
+    };
+    for (auto [id, text] : items) {
+        if (!text) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* a = menu->addAction(QString::fromUtf8(text));
+        a->setObjectName(QString::number(id));
+    }
+    return menu;
+}
+
+class TrayX : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(qgetenv("ZR5KA_XSERVER_TRAY"), "1") << "needs scripts/with-xserver --tray";
+        ASSERT_TRUE(WaitFor([] { return CTrayIcon::TrayAvailable(); }))
+            << "the tray host started but no tray is available";
+        window_ = std::make_unique<QWidget>();
+        window_->setWindowTitle("tray test window");
+        window_->setGeometry(200, 150, 320, 200);
+        menu_ = TrayMenu();
+        icon_ = std::make_unique<CTrayIcon>(&xtest::IconOf, kDefaultTip);
+        icon_->SetMenu(menu_.get());
+        tray_ = std::make_unique<CTrayWindow>(*window_, *icon_);
+        QObject::connect(icon_.get(), &CTrayIcon::leftClicked, tray_.get(),
+                         [this] { tray_->RestoreFromTray(true); });
+        window_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window_.get(), 20000));
+    }
+
+    // The icon is really in the tray: the tray host placed it and shows its picture.
+    bool IconShownWith(int iconId) {
+        return WaitFor([&] {
+            QRect g = icon_->Geometry();
+            return icon_->IsAdded() && !g.isEmpty() &&
+                   xtest::SameColour(xtest::ScreenColourAt(g), xtest::ColourOf(iconId));
+        });
+    }
+
+    void MinimiseAndSeeIcon() {
+        tray_->MinimiseToTray(true);
+        ASSERT_FALSE(tray_->IsWindowShown());
+        ASSERT_TRUE(IconShownWith(kAppIconResource));
+        ASSERT_TRUE(WaitFor([&] { return !window_->isVisible(); }));
+    }
+
+    std::unique_ptr<QWidget> window_;
+    std::unique_ptr<QMenu> menu_;
+    std::unique_ptr<CTrayIcon> icon_;
+    std::unique_ptr<CTrayWindow> tray_;
+};
+
+TEST_F(TrayX, IconAppearsWhenMinimisedAndGoesWhenRestored) {
+    EXPECT_FALSE(icon_->IsAdded());
+    MinimiseAndSeeIcon();
+    EXPECT_FALSE(window_->isEnabled());
+    const QRect where = icon_->Geometry();
+
+    tray_->RestoreFromTray(true);
+    EXPECT_TRUE(tray_->IsWindowShown());
+    EXPECT_FALSE(icon_->IsAdded());
+    EXPECT_TRUE(WaitFor([&] { return window_->isVisible() && window_->isEnabled(); }));
+    // The picture left the tray.
+    EXPECT_TRUE(WaitFor([&] {
+        return !xtest::SameColour(xtest::ScreenColourAt(where), xtest::ColourOf(kAppIconResource));
+    }));
+}
+
+TEST_F(TrayX, RealLeftClickOnTheIconRestoresTheWindow) {
+    MinimiseAndSeeIcon();
+    ASSERT_TRUE(xtest::ClickAt(icon_->Geometry(), 1));
+    EXPECT_TRUE(WaitFor([&] { return window_->isVisible() && tray_->IsWindowShown(); }));
+    EXPECT_FALSE(icon_->IsAdded());
+    EXPECT_TRUE(window_->isEnabled());
+}
+
+TEST_F(TrayX, RealRightClickOpensTheMenuAtThePointerAndEscapeOrElsewhereClosesIt) {
+    menu_->findChild<QAction*>("32807")->setEnabled(false);
+    MinimiseAndSeeIcon();
+    const QRect iconRect = icon_->Geometry();
+    ASSERT_TRUE(xtest::ClickAt(iconRect, 3));
+    ASSERT_TRUE(WaitFor([&] { return menu_->isVisible(); }));
+    QStringList texts;
+    for (QAction* a : menu_->actions())
+        if (!a->isSeparator()) texts << a->text();
+    EXPECT_EQ(texts, (QStringList{"電波状態表示", "接続", "取り外し", "ダイヤルアップ状態",
+                                  "メイン画面"}));
+    EXPECT_FALSE(menu_->findChild<QAction*>("32807")->isEnabled());
+    // Opened where the pointer is (moved in by the screen edge if it would not fit).
+    const QRect m = menu_->geometry();
+    EXPECT_LE(std::abs(m.center().x() - iconRect.center().x()), m.width());
+    EXPECT_LE(std::abs(m.center().y() - iconRect.center().y()), m.height());
+    EXPECT_TRUE(window_->isHidden());  // the menu does not bring the window back
+
+    ASSERT_TRUE(xtest::XDoTool({"key", "Escape"}));
+    EXPECT_TRUE(WaitFor([&] { return !menu_->isVisible(); }));
+
+    // Apart by more than a double click, which the icon takes for a double click.
+    QTest::qWait(QApplication::doubleClickInterval() + 200);
+    ASSERT_TRUE(xtest::ClickAt(iconRect, 3));
+    ASSERT_TRUE(WaitFor([&] { return menu_->isVisible(); }));
+    ASSERT_TRUE(xtest::ClickAt(QRect(40, 40, 1, 1), 1));  // the bare desktop
+    EXPECT_TRUE(WaitFor([&] { return !menu_->isVisible(); }));
+    EXPECT_TRUE(icon_->IsAdded());
+}
+
+TEST_F(TrayX, MenuItemChosenWithTheMouseRunsItsCommand) {
+    QSignalSpy chosen(menu_->findChild<QAction*>("32809"), &QAction::triggered);
+    QObject::connect(menu_->findChild<QAction*>("32809"), &QAction::triggered, tray_.get(),
+                     [this] { tray_->RestoreFromTray(true); });
+    MinimiseAndSeeIcon();
+    ASSERT_TRUE(xtest::ClickAt(icon_->Geometry(), 3));
+    ASSERT_TRUE(WaitFor([&] { return menu_->isVisible(); }));
+    QAction* main = menu_->findChild<QAction*>("32809");
+    ASSERT_TRUE(xtest::ClickAt(menu_->actionGeometry(main).translated(menu_->pos()), 1));
+    EXPECT_TRUE(WaitFor([&] { return chosen.count() == 1 && window_->isVisible(); }));
+    EXPECT_FALSE(icon_->IsAdded());
+}
+
+TEST_F(TrayX, IconAndTipFollowWhatTheWindowSets) {
+    MinimiseAndSeeIcon();
+    icon_->SetIconField(140);
+    icon_->Modify(kTrayIconField);
+    EXPECT_TRUE(IconShownWith(140));
+
+    // A tip longer than its buffer: cut at 127 bytes, never inside a character.
+    std::string longTip =
+        kDefaultTip + "\n通信中: " + std::string(40, 'x') + "接続先接続先接続先接続先接続先";
+    icon_->SetTipField(longTip);
+    ASSERT_LE(icon_->TipField().size(), kTrayTipBytes);
+    ASSERT_GT(icon_->TipField().size(), kTrayTipBytes - 3);
+    EXPECT_EQ(icon_->TipField(), longTip.substr(0, icon_->TipField().size()));
+    icon_->Modify(kTrayTipField);
+
+    // Hovering shows it, as the tray host passes the pointer to the icon. (A click elsewhere
+    // first: after a menu command chosen with the mouse in an earlier test of this process, Qt
+    // sends the pointer's moves to no one until the next click.)
+    ASSERT_TRUE(xtest::ClickAt(QRect(10, 10, 1, 1), 1));
+    ASSERT_TRUE(xtest::MovePointerTo(icon_->Geometry()));
+    EXPECT_TRUE(WaitFor([&] { return QToolTip::isVisible(); }));
+    EXPECT_EQ(QToolTip::text().toStdString(), icon_->TipField());
+
+    // A field set without a modify call stays unsent; the next icon change sends it.
+    icon_->SetIconField(142);
+    QTest::qWait(200);
+    EXPECT_TRUE(IconShownWith(140));
+    icon_->Modify(kTrayIconField);
+    EXPECT_TRUE(IconShownWith(142));
+}
+
+TEST_F(TrayX, BalloonShowsAndEmptyBalloonTakesItAway) {
+    MinimiseAndSeeIcon();
+    icon_->SetBalloonFields("接続完了", "接続先: apn.example");
+    icon_->Modify(kTrayInfoField);
+    QWidget* balloon = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (balloon = xtest::VisibleTopLevel("QBalloonTip")); }));
+    icon_->SetBalloonFields("", "");
+    icon_->Modify(kTrayInfoField);
+    EXPECT_TRUE(WaitFor([&] { return !xtest::VisibleTopLevel("QBalloonTip"); }));
+}
+
+TEST_F(TrayX, TitleBarMinimiseGoesToTheTrayNotTheTaskbar) {
+    tray_->InstallMinimiseHook();
+    QSignalSpy fromTitleBar(tray_.get(), &CTrayWindow::minimisedFromTitleBar);
+    // The window manager iconifies the window, as on the title bar's button.
+    ASSERT_TRUE(xtest::XDoTool({"windowminimize", QString::number(window_->winId())}));
+    ASSERT_TRUE(WaitFor([&] { return fromTitleBar.count() == 1; }));
+    EXPECT_FALSE(tray_->IsWindowShown());
+    EXPECT_TRUE(IconShownWith(kAppIconResource));
+    EXPECT_TRUE(window_->isHidden());
+
+    ASSERT_TRUE(xtest::ClickAt(icon_->Geometry(), 1));
+    EXPECT_TRUE(WaitFor([&] { return window_->isVisible(); }));
+    EXPECT_FALSE(window_->isMinimized());
+}
+
+TEST_F(TrayX, MinimisePressedRepeatedlyLeavesOneIconAndTheWayBack) {
+    tray_->InstallMinimiseHook();
+    for (int i = 0; i < 5; ++i) {
+        tray_->MinimiseToTray(true);
+        window_->showMinimized();  // a minimise arriving while already in the tray
+    }
+    QTest::qWait(300);
+    EXPECT_TRUE(IconShownWith(kAppIconResource));
+    EXPECT_FALSE(tray_->IsWindowShown());
+    EXPECT_EQ(icon_->HandleTrayNotify(kTrayIconId, kTrayLeftButtonUp), 1);
+    EXPECT_TRUE(WaitFor([&] { return window_->isVisible() && !window_->isMinimized(); }));
+    EXPECT_FALSE(icon_->IsAdded());
+}
+
+TEST_F(TrayX, SecondCopyNotificationRestoresAndOthersAreIgnored) {
+    MinimiseAndSeeIcon();
+    EXPECT_EQ(icon_->HandleTrayNotify(2, kTrayLeftButtonUp), 0);  // not our icon id
+    EXPECT_EQ(icon_->HandleTrayNotify(kTrayIconId, 0x0200), 0);   // a pointer move
+    QTest::qWait(100);
+    EXPECT_TRUE(window_->isHidden());
+    EXPECT_EQ(icon_->HandleTrayNotify(kTrayIconId, kTrayRightButtonUp), 0);
+    EXPECT_TRUE(WaitFor([&] { return menu_->isVisible(); }));
+    menu_->hide();
+    EXPECT_EQ(icon_->HandleTrayNotify(kTrayIconId, kTrayLeftButtonUp), 1);
+    EXPECT_TRUE(WaitFor([&] { return window_->isVisible(); }));
+    // Sent while the window is already shown, it raises the window.
+    EXPECT_EQ(icon_->HandleTrayNotify(kTrayIconId, kTrayLeftButtonUp), 1);
+    EXPECT_TRUE(window_->isVisible());
+}
+
+TEST_F(TrayX, BringToFrontTakesTheFocusFromAnotherProgram) {
+    QProcess other;
+    other.start("xmessage", {"-geometry", "400x200+150+120", "another program"});
+    ASSERT_TRUE(other.waitForStarted());
+    QString otherId;
+    ASSERT_TRUE(WaitFor([&] {
+        QProcess p;
+        p.start("xdotool", {"search", "--onlyvisible", "--class", "Xmessage"});
+        p.waitForFinished();
+        otherId = QString::fromLatin1(p.readAllStandardOutput()).split('\n').value(0).trimmed();
+        return !otherId.isEmpty();
+    }));
+    ASSERT_TRUE(xtest::XDoTool({"windowactivate", "--sync", otherId}));
+    ASSERT_TRUE(WaitFor([&] { return !window_->isActiveWindow(); }));
+
+    BringToFront(*window_);
+    EXPECT_TRUE(WaitFor([&] { return window_->isActiveWindow(); }));
+    QProcess active;
+    active.start("xdotool", {"getactivewindow"});
+    active.waitForFinished();
+    EXPECT_EQ(active.readAllStandardOutput().trimmed().toULongLong(), window_->winId());
+    other.kill();
+    other.waitForFinished();
+}
+
+TEST_F(TrayX, WindowDestroyedInTheTrayTakesItsIconAlong) {
+    MinimiseAndSeeIcon();
+    const QRect where = icon_->Geometry();
+    tray_.reset();
+    icon_.reset();
+    window_.reset();
+    EXPECT_TRUE(WaitFor([&] {
+        return !xtest::SameColour(xtest::ScreenColourAt(where), xtest::ColourOf(kAppIconResource));
+    }));
+}
+
+}  // namespace
