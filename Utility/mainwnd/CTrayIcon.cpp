@@ -21,6 +21,7 @@ QString Q(const std::string& s) {
 CTrayIcon::CTrayIcon(IconLoader loader, std::string defaultTip, QObject* parent)
     : QObject(parent), loader_(std::move(loader)), defaultTip_(CutUtf8(defaultTip, kTrayTipBytes)) {
     connect(&icon_, &QSystemTrayIcon::activated, this, &CTrayIcon::OnActivated);
+    connect(&hostWatch_, &CTrayHostWatch::trayGone, this, &CTrayIcon::OnTrayGone);
     Fill();
 }
 
@@ -66,6 +67,7 @@ bool CTrayIcon::Add() {
     icon_.setToolTip(Q(tip_));
     icon_.show();
     added_ = true;
+    hostWatch_.Watch();
     if (!balloonTitle_.empty() || !balloonText_.empty()) Modify(kTrayInfoField);
     return true;
 }
@@ -82,9 +84,16 @@ void CTrayIcon::Modify(unsigned flags) {
 
 void CTrayIcon::Delete() {
     if (!added_) return;
+    hostWatch_.Stop();
     if (menu_) menu_->hide();
     icon_.hide();
     added_ = false;
+}
+
+void CTrayIcon::OnTrayGone() {
+    if (!added_) return;
+    Delete();
+    emit trayGone();
 }
 
 QRect CTrayIcon::Geometry() const {

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "mainwnd/TrayHostWatch.h"
+
 class QMenu;
 
 class CTrayIcon : public QObject {
@@ -61,14 +63,19 @@ public:
 
 signals:
     void leftClicked();
+    // The tray the icon was in went away (the panel ended); the icon counts as deleted.
+    void trayGone();
 
 private:
     void OnActivated(QSystemTrayIcon::ActivationReason reason);
     void PopUpMenuAtCursor();
 
+    void OnTrayGone();
+
     IconLoader loader_;
     std::string defaultTip_;
     QSystemTrayIcon icon_;
+    CTrayHostWatch hostWatch_;
     QMenu* menu_ = nullptr;
     bool added_ = false;
     int iconId_ = 0;

@@ -12,6 +12,10 @@ CTrayWindow::CTrayWindow(QWidget& window, CTrayIcon& icon) : window_(window), ic
     retry_.setSingleShot(true);
     retry_.setInterval(kTrayAddRetryMs);
     connect(&retry_, &QTimer::timeout, this, &CTrayWindow::RetryAdd);
+    // A window in a tray that went away would be out of reach: it comes back.
+    connect(&icon_, &CTrayIcon::trayGone, this, [this] {
+        if (!windowShown_) RestoreFromTray(false);
+    });
 }
 
 CTrayWindow::~CTrayWindow() = default;
