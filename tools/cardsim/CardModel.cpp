@@ -198,7 +198,7 @@ std::string CardModel::Execute(const std::string& line, Clock::time_point now) {
     while (i < line.size() && total.kind == Outcome::Ok) {
         const char c = line[i];
         Outcome step;
-        if (c == ' ') {
+        if (c == ' ' || c == ';') {
             ++i;
             continue;
         } else if (c == '+' || c == '#' || c == '$') {
@@ -394,7 +394,7 @@ CardModel::Outcome CardModel::CmdCgdcont(char op, const std::vector<std::string>
     int id = 0;
     if (!ParseInt(args[0], id) || id < 1 || id > kMaxContextId) return Outcome::CmeError(3);
     if (args.size() == 1) {
-        changed_ = changed_ || state_.contexts.erase(id) > 0;
+        if (state_.contexts.erase(id) > 0) changed_ = true;
         return {};
     }
     if (args.size() < 3 || args[2].size() > 100) return Outcome::CmeError(3);

@@ -19,6 +19,7 @@ namespace {
 constexpr int kEchoGapMs = 3;        // a card echoes at once and answers a little later
 constexpr std::size_t kMaxLine = 4096;
 constexpr int kTickMs = 100;
+constexpr int kCloseDelayMs = 200;
 
 std::string Escape(const std::string& bytes) {
     std::string out;
@@ -129,6 +130,7 @@ bool CardSim::Remove(std::string& error) {
     outOffset_ = 0;
     line_.clear();
     removeWhenSent_ = false;
+    removeAt_ = {};
     handedOver_ = false;
     Log("--", "removed");
     return true;
@@ -182,14 +184,18 @@ void CardSim::PumpOutput(Clock::time_point now) {
         out_.pop_front();
         outOffset_ = 0;
     }
+    // The port goes a little after the last answer, so that its user has read it.
     if (out_.empty() && removeWhenSent_) {
-        std::string error;
-        Remove(error);
+        if (removeAt_ == Clock::time_point{}) removeAt_ = now + std::chrono::milliseconds(kCloseDelayMs);
+        if (now >= removeAt_) {
+            std::string error;
+            Remove(error);
+        }
     }
 }
 
 int CardSim::NextWakeMs(Clock::time_point now) const {
-    if (out_.empty()) return kTickMs;
+    if (out_.empty()) return removeWhenSent_ ? 10 : kTickMs;
     auto wake = out_.front().due;
     const auto byteTime = ByteTime(options_.baud);
     if (outOffset_ > 0 && byteTime.count() > 0)

@@ -76,6 +76,7 @@ private:
     bool lineTooLong_ = false;
     int commands_ = 0;
     bool removeWhenSent_ = false;
+    Clock::time_point removeAt_{};
     bool handedOver_ = false;
     bool quit_ = false;
     int listenFd_ = -1;
