@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -247,6 +248,9 @@ void CSerialPort::WriteBlock(const std::vector<std::uint8_t>& block) {
 }
 
 void CSerialPort::WorkerMain() {
+    // The quiet interval that ends a burst is a 1 ms wait; the default timer slack would
+    // stretch every answer by up to 50 us more.
+    ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     std::vector<std::uint8_t> buf(kMaxBlock);
     for (;;) {
         pollfd fds[3] = {{m_hComm, POLLIN, 0},

@@ -154,33 +154,26 @@ bool CardSim::Insert(std::string& error) {
 
 void CardSim::Queue(const std::string& bytes, int delayMs) {
     if (bytes.empty() || !port_.Present()) return;
-    Clock::time_point due = Clock::now() + std::chrono::milliseconds(delayMs);
-    if (due < lastDue_) due = lastDue_;  // the line keeps its order
+    // With --baud an answer takes its time on the line and arrives whole when its last byte
+    // would have: a pseudo-terminal delivers separate writes with millisecond jitter, which
+    // would break one answer into several bursts.
+    Clock::time_point start = Clock::now() + std::chrono::milliseconds(delayMs);
+    if (start < lastDue_) start = lastDue_;  // the line keeps its order
+    const Clock::time_point due =
+        start + ByteTime(options_.baud) * static_cast<long>(bytes.size());
     lastDue_ = due;
     out_.push_back({due, bytes});
 }
 
 void CardSim::PumpOutput(Clock::time_point now) {
-    const auto byteTime = ByteTime(options_.baud);
     while (!out_.empty() && port_.Present()) {
         Segment& seg = out_.front();
         if (seg.due > now) return;
-        if (outOffset_ == 0) segmentStart_ = std::max(seg.due, segmentStart_);
-        std::size_t allowed = seg.bytes.size() - outOffset_;
-        if (byteTime.count() > 0) {
-            const auto elapsed = now - segmentStart_;
-            const std::size_t sent = static_cast<std::size_t>(elapsed / byteTime) + 1;
-            if (sent <= outOffset_) return;
-            allowed = std::min(allowed, sent - outOffset_);
-        }
-        const ssize_t n = ::write(port_.Master(), seg.bytes.data() + outOffset_, allowed);
+        const std::size_t left = seg.bytes.size() - outOffset_;
+        const ssize_t n = ::write(port_.Master(), seg.bytes.data() + outOffset_, left);
         if (n < 0) return;  // full (EAGAIN): poll for room
         outOffset_ += static_cast<std::size_t>(n);
-        if (outOffset_ < seg.bytes.size()) {
-            if (static_cast<std::size_t>(n) < allowed) return;
-            continue;
-        }
-        segmentStart_ += byteTime * static_cast<long>(seg.bytes.size());
+        if (outOffset_ < seg.bytes.size()) return;
         out_.pop_front();
         outOffset_ = 0;
     }
@@ -194,15 +187,12 @@ void CardSim::PumpOutput(Clock::time_point now) {
     }
 }
 
-int CardSim::NextWakeMs(Clock::time_point now) const {
-    if (out_.empty()) return removeWhenSent_ ? 10 : kTickMs;
-    auto wake = out_.front().due;
-    const auto byteTime = ByteTime(options_.baud);
-    if (outOffset_ > 0 && byteTime.count() > 0)
-        wake = segmentStart_ + byteTime * static_cast<long>(outOffset_);
-    if (wake <= now) return 0;
-    const auto ms = std::chrono::duration_cast<std::chrono::microseconds>(wake - now).count();
-    return static_cast<int>(std::min<long long>(kTickMs, ms / 1000));
+timespec CardSim::NextWake(Clock::time_point now) const {
+    std::chrono::nanoseconds wait = std::chrono::milliseconds(kTickMs);
+    if (out_.empty() && removeWhenSent_) wait = std::chrono::milliseconds(10);
+    if (!out_.empty()) wait = std::min(wait, std::max(std::chrono::nanoseconds(0), out_.front().due - now));
+    const long long ns = wait.count();
+    return timespec{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
 }
 
 void CardSim::ReadLine() {
@@ -336,11 +326,7 @@ int CardSim::Run() {
         }
         fds.push_back({portEvents ? port_.Master() : -1, portEvents, 0});
         for (const auto& c : clients_) fds.push_back({c.fd, POLLIN, 0});
-        const int wait = NextWakeMs(Clock::now());
-        // Pacing needs finer steps than milliseconds.
-        const auto byteTime = ByteTime(options_.baud);
-        timespec ts{wait / 1000, (wait % 1000) * 1'000'000L};
-        if (wait == 0 && !out_.empty() && byteTime.count() > 0) ts = {0, 20'000};
+        timespec ts = NextWake(Clock::now());
         const int ready = ::ppoll(fds.data(), fds.size(), &ts, nullptr);
         if (ready < 0 && errno != EINTR) break;
         if (fds[0].revents & POLLIN) break;  // SIGTERM, SIGINT, SIGHUP

@@ -2,6 +2,7 @@
 // The running virtual card: its port, the AT model, output pacing, faults, the log and the
 // control channel, in one poll loop.
 #include <cstdio>
+#include <ctime>
 #include <deque>
 #include <string>
 #include <vector>
@@ -59,7 +60,7 @@ private:
     std::string HandleControl(const std::string& line);
     void Queue(const std::string& bytes, int delayMs);
     void PumpOutput(Clock::time_point now);
-    int NextWakeMs(Clock::time_point now) const;
+    timespec NextWake(Clock::time_point now) const;
     void AcceptClient();
     void ServeClient(Client& client);
     void Log(const char* direction, const std::string& text);
@@ -70,7 +71,6 @@ private:
     SimPort port_;
     std::deque<Segment> out_;
     std::size_t outOffset_ = 0;
-    Clock::time_point segmentStart_{};
     Clock::time_point lastDue_{};
     std::string line_;
     bool lineTooLong_ = false;
