@@ -69,7 +69,14 @@ bool ReadLeadingInt(std::string_view text, int& value) {
 
 bool ReadCmeError(std::string_view line, int& number) {
     if (!StartsWith(line, kCmeErrorPrefix)) return false;
-    return ReadLeadingInt(line.substr(kCmeErrorPrefix.size()), number);
+    const std::string_view rest = line.substr(kCmeErrorPrefix.size());
+    // Error numbers are unsigned and small; a sign or a huge value would land 0x4000 + n on
+    // another result code (0x2002 "ready", 0x3001 "lock on"), so such a line is malformed.
+    if (rest.empty() || rest[0] < '0' || rest[0] > '9') return false;
+    int n = 0;
+    if (!ReadLeadingInt(rest, n) || n > kMaxCmeError) return false;
+    number = n;
+    return true;
 }
 
 }  // namespace cardlink

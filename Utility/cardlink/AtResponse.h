@@ -26,8 +26,10 @@ bool StartsWith(std::string_view text, std::string_view prefix);
 // false when there is no digit. Values beyond the int range are clamped.
 bool ReadLeadingInt(std::string_view text, int& value);
 
-// For a line beginning with "+CME ERROR: ", the number after it; false when the line has another
-// form or no number follows.
+inline constexpr int kMaxCmeError = 0xBFFF;  // 0x4000 + n stays within 16 bits
+
+// For a line beginning with "+CME ERROR: ", the number after it (digits, at most kMaxCmeError);
+// false when the line has another form or no such number follows.
 bool ReadCmeError(std::string_view line, int& number);
 
 }  // namespace cardlink

@@ -35,6 +35,8 @@ TEST(InterpretAnswer, Table) {
         {"code plain error", AnswerKind::Code, "\r\nERROR\r\n", kCardNotOk, false, "", kAny},
         {"code malformed cme", AnswerKind::Code, "\r\n+CME ERROR:\r\n", kCardNotOk, false, "",
          kAny},
+        {"code negative cme", AnswerKind::Code, "\r\n+CME ERROR: -8190\r\n", kCardNotOk, false,
+         "", kAny},
         // signal level
         {"signal 3", AnswerKind::SignalLevel, "\r\n3\r\n\r\nOK\r\n", 0, false, "", 3},
         {"signal non-digit", AnswerKind::SignalLevel, "\r\nx\r\n\r\nOK\r\n", 0, false, "", 0},
@@ -106,6 +108,8 @@ TEST(InterpretAnswer, Table) {
         {"lock 2", AnswerKind::LockState, "\r\n+CLCK: 2\r\n\r\nOK\r\n", kCardBadAnswer, false,
          "", kAny},
         {"lock cme", AnswerKind::LockState, "\r\n+CME ERROR: 11\r\n", 0x400B, false, "", kAny},
+        {"lock negative cme is no lock state", AnswerKind::LockState,
+         "\r\n+CME ERROR: -4095\r\n", kCardBadAnswer, false, "", kAny},
         {"lock no value", AnswerKind::LockState, "\r\n+CLCK: \r\n\r\nOK\r\n", kCardBadAnswer,
          false, "", kAny},
         {"lock only OK", AnswerKind::LockState, "\r\nOK\r\n", kCardBadAnswer, true, "", kAny},
@@ -181,9 +185,9 @@ TEST(InterpretAnswer, ContextListIsNotParsedForTheFinalResult) {
     EXPECT_EQ(answer.slots[4], "");
 }
 
-TEST(CmeErrorCode, DoesNotOverflow) {
+TEST(CmeErrorCode, IsTheBasePlusTheNumber) {
     EXPECT_EQ(CmeErrorCode(16), 0x4010);
-    EXPECT_EQ(CmeErrorCode(2147483647), static_cast<int>(0x4000u + 2147483647u));
+    EXPECT_EQ(CmeErrorCode(0xBFFF), 0xFFFF);
 }
 
 }  // namespace
