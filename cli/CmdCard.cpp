@@ -2,6 +2,8 @@
 // initialise, error mode 1, the command, close) and ends with "result=0xHHHH".
 #include <cstdio>
 #include <iostream>
+#include <termios.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -41,13 +43,32 @@ bool IsCode(const std::string& code) {
     return true;
 }
 
+// One line of standard input. On a terminal the line is asked for on standard error and typed
+// without echo, as passwd does, so that the code never shows on the screen.
+bool ReadCodeLine(const char* prompt, std::string& line) {
+    const bool terminal = ::isatty(STDIN_FILENO);
+    termios saved{};
+    if (terminal && ::tcgetattr(STDIN_FILENO, &saved) == 0) {
+        termios quiet = saved;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        std::fprintf(stderr, "%s: ", prompt);
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    }
+    const bool got = static_cast<bool>(std::getline(std::cin, line));
+    if (terminal) {
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+        std::fputc('\n', stderr);
+    }
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    return got;
+}
+
 // Codes come one a line on standard input, never on the command line (where every user of the
-// machine could read them).
-bool ReadCodes(int wanted, bool upToTwo, std::vector<std::string>& codes) {
-    std::string line;
-    while (static_cast<int>(codes.size()) < (upToTwo ? 2 : wanted) && std::getline(std::cin, line)) {
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-        if (line.empty()) continue;
+// machine could read them). prompts[i] names code i; codes past `wanted` are optional.
+bool ReadCodes(const std::vector<const char*>& prompts, int wanted, std::vector<std::string>& codes) {
+    for (std::size_t i = 0; i < prompts.size(); ++i) {
+        std::string line;
+        if (!ReadCodeLine(prompts[i], line) || line.empty()) break;
         codes.push_back(line);
     }
     if (static_cast<int>(codes.size()) < wanted) return false;
@@ -210,8 +231,11 @@ int RunCardCommand(const CardCommandSpec& spec, CliContext& ctx) {
         }
     }
     if (!ValidWords(spec, args)) return CliUsageError(spec.name);
-    const bool enterPin = spec.action == EnterPin;
-    if (spec.codes > 0 && !ReadCodes(spec.codes, enterPin, args.codes)) {
+    std::vector<const char*> prompts;
+    if (spec.action == EnterPin) prompts = {"PIN or PUK", "new PIN (after a PUK; else empty)"};
+    if (spec.action == SetLock) prompts = {"PIN"};
+    if (spec.action == ChangePin) prompts = {"old PIN", "new PIN"};
+    if (spec.codes > 0 && !ReadCodes(prompts, spec.codes, args.codes)) {
         std::fprintf(stderr, "zr5ka-cli %s: codes are 4 to 8 digits, one a line on standard input\n",
                      spec.name);
         return 2;
