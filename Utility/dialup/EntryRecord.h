@@ -9,6 +9,7 @@ struct EntryRecord {
     char name[257];
     char user[257];
     char password[257];
+    bool operator==(const EntryRecord&) const = default;
 };
 static_assert(sizeof(EntryRecord) == 771, "the store file's record layout");
 

@@ -42,14 +42,16 @@ bool StagedFile::Stage(const std::string& path, std::string_view data, unsigned 
     std::uint32_t attributes = 0;
     bool carryAttributes = false;
     struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode)) return false;
-        if (mode == Mode::KeepExisting) {
+    // With Mode::Exactly nothing of the old file is used; the rename replaces even a planted
+    // link itself, never its target.
+    if (mode == Mode::KeepExisting) {
+        if (::lstat(path.c_str(), &st) == 0) {
+            if (!S_ISREG(st.st_mode)) return false;
             fileMode = st.st_mode & 07777;
             carryAttributes = GetFileAttributesOf(path, attributes);
+        } else if (errno != ENOENT) {
+            return false;
         }
-    } else if (errno != ENOENT) {
-        return false;
     }
     std::string pattern = path + ".XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());

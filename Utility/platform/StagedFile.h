@@ -16,9 +16,10 @@ public:
 
     enum class Mode {
         KeepExisting,  // an existing file's mode and DOS attributes carry over; else newMode
-        Exactly,       // always newMode, nothing carried over (private files)
+        Exactly,       // always newMode, nothing carried over, whatever is there (private files)
     };
-    // False when path exists but is not a regular file, or the temporary file cannot be written.
+    // False when the temporary file cannot be written, or (KeepExisting) when path exists but
+    // is not a regular file.
     bool Stage(const std::string& path, std::string_view data, unsigned newMode, Mode mode);
     // False, leaving the old file, when the rename fails.
     bool Commit();
