@@ -7,6 +7,7 @@
 #include "dialup/DialupResults.h"
 #include "dialup/EntryNameRule.h"
 #include "dialup/ModemChoice.h"
+#include "platform/AsciiCase.h"
 #include "platform/Ini.h"
 #include "platform/RasDevices.h"
 #include "platform/RasDialParams.h"
@@ -146,7 +147,7 @@ int CRasDialup::RepairEntry(const std::string& name, int slotNumber, const char*
     if (entry.dwSubEntries > 0 && slotNumber > 0) {
         entry.szLocalPhoneNumber = DialString(slotNumber);
         for (const auto& sub : entry.subEntries) {
-            if (BeginsWithNoCase(sub.szDeviceName, kCardModemName)) {
+            if (platform::BeginsWithNoCase(sub.szDeviceName, kCardModemName)) {
                 entry.szLocalPhoneNumber = sub.szLocalPhoneNumber;
                 break;
             }

@@ -11,9 +11,6 @@
 // The card modem's RAS device name; sub-entries and connections over it are recognised by it.
 inline constexpr std::string_view kCardModemName = "VOLANTE ZR5KA Modem";
 
-// True when name begins with prefix, ASCII case ignored, over the length of prefix.
-bool BeginsWithNoCase(std::string_view name, std::string_view prefix);
-
 // The full name of the first acceptable device in list order, or none.
 std::optional<std::string> ChooseModem(const std::vector<platform::RasDevInfo>& devices,
                                        bool acceptOtherModems);

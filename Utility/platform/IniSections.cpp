@@ -1,5 +1,7 @@
 #include "platform/IniSections.h"
 
+#include "platform/AsciiCase.h"
+
 namespace platform {
 
 namespace {
@@ -39,17 +41,6 @@ std::optional<std::string_view> HeaderName(std::string_view line) {
     return TrimBlanks(line.substr(1, close - 1));
 }
 
-bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
-
 // A section's extent: header line index, first byte of the body, one past its last byte.
 struct Extent {
     std::size_t header;
@@ -66,7 +57,7 @@ std::vector<Extent> ExtentsOf(const std::vector<TextLine>& lines, std::size_t te
         if (!name) continue;
         if (open) out[*open].bodyEnd = lines[i].begin;
         open.reset();
-        if (SameName(*name, section)) {
+        if (EqualsNoCase(*name, section)) {
             out.push_back({i, lines[i].end, textSize});
             open = out.size() - 1;
         }
@@ -77,7 +68,7 @@ std::vector<Extent> ExtentsOf(const std::vector<TextLine>& lines, std::size_t te
 }  // namespace
 
 bool IniSameSectionName(std::string_view a, std::string_view b) {
-    return SameName(a, b);
+    return EqualsNoCase(a, b);
 }
 
 std::string IniLineEnding(std::string_view text) {
@@ -92,7 +83,7 @@ std::vector<std::string> IniSectionNames(std::string_view text) {
         auto name = HeaderName(line.text);
         if (!name) continue;
         bool seen = false;
-        for (const auto& n : names) seen = seen || SameName(n, *name);
+        for (const auto& n : names) seen = seen || EqualsNoCase(n, *name);
         if (!seen) names.emplace_back(*name);
     }
     return names;

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "platform/AsciiCase.h"
 #include "platform/RasResults.h"
 
 #if __has_include("platform/Devices.h")
@@ -26,22 +27,11 @@ constexpr KnownModem kKnownModems[] = {
     {"USB\\Vid_05c6&Pid_3197&MI_00", "Qualcomm USB Modem 3197"},
 };
 
-bool SameNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
-
 std::string ModemNameOf(const DeviceInfo& port) {
     if (!port.modemName.empty()) return port.modemName;
     for (const auto& id : port.hardwareIds)
         for (const auto& known : kKnownModems)
-            if (SameNoCase(id, known.hardwareId)) return std::string(known.modemName);
+            if (EqualsNoCase(id, known.hardwareId)) return std::string(known.modemName);
     return "Modem on " + port.portName;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "platform/AsciiCase.h"
 #include "platform/Ini.h"
 #include "platform/RasNameRule.h"
 
@@ -32,30 +33,19 @@ constexpr std::string_view kOwnKeys[] = {
 constexpr std::string_view kSubFields[] = {kDeviceType, kDeviceName, kPhoneNumber};
 constexpr std::uint32_t kMaxSubEntries = 64;  // a damaged count must not make us read forever
 
-char Lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool SameKey(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    return true;
-}
-
 bool IsSubEntryKey(std::string_view key) {
-    if (key.size() < 4 || !SameKey(key.substr(0, 3), "Sub")) return false;
+    if (key.size() < 4 || !EqualsNoCase(key.substr(0, 3), "Sub")) return false;
     std::size_t i = 3;
     while (i < key.size() && key[i] >= '0' && key[i] <= '9') ++i;
     if (i == 3) return false;
     for (auto field : kSubFields)
-        if (SameKey(key.substr(i), field)) return true;
+        if (EqualsNoCase(key.substr(i), field)) return true;
     return false;
 }
 
 bool IsOwnKey(std::string_view key) {
     for (auto k : kOwnKeys)
-        if (SameKey(key, k)) return true;
+        if (EqualsNoCase(key, k)) return true;
     return IsSubEntryKey(key);
 }
 
@@ -78,7 +68,7 @@ std::array<std::uint8_t, 16> GuidFromHex(std::string_view text) {
     if (text.size() != 32) return out;
     auto nibble = [](char c) -> int {
         if (c >= '0' && c <= '9') return c - '0';
-        c = Lower(c);
+        c = AsciiLower(c);
         return (c >= 'a' && c <= 'f') ? c - 'a' + 10 : -1;
     };
     for (std::size_t i = 0; i < 16; ++i) {
