@@ -12,6 +12,7 @@
 #include "TempDir.h"
 #include "dialup/CDialupManager.h"
 #include "dialup/DialupResults.h"
+#include "dialup/EntryStoreImage.h"
 #include "platform/FileAttributes.h"
 #include "platform/FileIo.h"
 #include "platform/StagedFile.h"
@@ -156,6 +157,24 @@ TEST_F(EntryStoreTest, RandomContentNeverLoadsGarbage) {
     EXPECT_EQ(m.Entries, EntryTable{});
     ASSERT_EQ(m.SaveEntries(), 0);  // the next save writes the cleared table
     EXPECT_EQ(m.LoadEntries(), DialupResult::Success);
+}
+
+TEST_F(EntryStoreTest, StoresOfAnyLengthGiveAClearResult) {
+    std::uint32_t seed = 12345;
+    for (std::size_t length : {1u, 256u, 770u, 771u, 772u, 7709u, 7710u, 7711u, 20000u}) {
+        SCOPED_TRACE(length);
+        std::string bytes(length, '\0');
+        for (char& c : bytes) c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 24);
+        WriteBytes(bytes);
+        CDialupManager fresh;
+        Open(fresh);
+        const int rc = fresh.LoadEntries();
+        EXPECT_TRUE(rc == DialupResult::Success || rc == DialupResult::StoreDamaged) << rc;
+        if (rc == DialupResult::StoreDamaged) {
+            EXPECT_EQ(fresh.Entries, EntryTable{});
+        }
+        EXPECT_TRUE(HasTerminators(fresh.Entries));
+    }
 }
 
 TEST_F(EntryStoreTest, SavingOverAHiddenFileLeavesItHidden) {
