@@ -158,6 +158,8 @@ int CRasDialup::RepairEntry(const std::string& name, int slotNumber, const char*
     if (multiLink) {
         bool saved = false;
         rc = platform::RasGetEntryDialParams(PhonebookPath, params, saved);
+        // A name the re-creation would refuse must not lose its entry to the deletion.
+        if (rc == 0) rc = CheckEntryNameText(name, true);
         if (rc == 0) rc = platform::RasDeleteEntry(PhonebookPath, name);
         if (rc == 0)
             rc = CreatePhonebookEntry(name, params.szUserName, params.szPassword,

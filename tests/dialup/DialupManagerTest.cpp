@@ -274,6 +274,18 @@ TEST_F(DialupManagerTest, RepairRecreatesAMultiLinkEntry) {
     }
 }
 
+TEST_F(DialupManagerTest, RepairNeverDeletesAMultiLinkEntryItCannotRecreate) {
+    RasEntry e;
+    e.szDeviceType = "modem";
+    e.szDeviceName = "Other Modem";
+    e.dwSubEntries = 2;
+    e.subEntries = {{"modem", "Other Modem", "1"}, {"modem", "Other Modem 2", "2"}};
+    ASSERT_EQ(RasSetEntryProperties(pbk, "made_by_hand", e), 0);  // not a name we would create
+    const std::string before = Bytes(pbk);
+    EXPECT_EQ(m.RepairEntry("made_by_hand", 1, nullptr), kRasInvalidName);
+    EXPECT_EQ(Bytes(pbk), before);
+}
+
 TEST_F(DialupManagerTest, PhoneNumberAndCredentialsOfThePhonebookSide) {
     ASSERT_EQ(m.CreateEntry(0, "a.example", "ua", "pa", "*99***1#"), 0);
     EXPECT_EQ(m.SetEntryPhoneNumber("a.example", "*99***2#"), 0);
