@@ -55,10 +55,10 @@ bool ParseUsbProduct(const std::string& product, std::uint16_t& vendor, std::uin
     if (first == std::string::npos) return false;
     auto second = product.find('/', first + 1);
     auto v = ParseHex(std::string_view(product).substr(0, first), 4);
-    auto p = ParseHex(std::string_view(product).substr(
-                          first + 1, second == std::string::npos ? std::string::npos
-                                                                 : second - first - 1),
-                      4);
+    auto p = ParseHex(
+        std::string_view(product).substr(
+            first + 1, second == std::string::npos ? std::string::npos : second - first - 1),
+        4);
     if (!v || !p) return false;
     vendor = static_cast<std::uint16_t>(*v);
     id = static_cast<std::uint16_t>(*p);
@@ -205,7 +205,8 @@ std::vector<std::string> PciHardwareIds(std::uint16_t vendor, std::uint16_t devi
                                         std::optional<std::uint8_t> revision,
                                         std::uint32_t classCode) {
     const std::string base = "PCI\\VEN_" + Hex(vendor, 4, true) + "&DEV_" + Hex(device, 4, true);
-    const std::string subsys = base + "&SUBSYS_" + PciSubsystemText(subsystemVendor, subsystemDevice);
+    const std::string subsys =
+        base + "&SUBSYS_" + PciSubsystemText(subsystemVendor, subsystemDevice);
     std::vector<std::string> ids;
     if (revision) ids.push_back(subsys + "&REV_" + Hex(*revision, 2, true));
     ids.push_back(subsys);
@@ -220,7 +221,8 @@ bool BuildModemPort(UdevSource& source, const UdevDevice& tty, DeviceInfo& out) 
     for (std::string p = ParentPath(tty.syspath); p.size() > 4; p = ParentPath(p)) {
         UdevDevice rec;
         if (!source.Get(p, rec) || rec.subsystem != "usb") continue;
-        if (rec.devtype == "usb_interface" && !iface) iface = std::move(rec);
+        if (rec.devtype == "usb_interface" && !iface)
+            iface = std::move(rec);
         else if (rec.devtype == "usb_device") {
             dev = std::move(rec);
             break;

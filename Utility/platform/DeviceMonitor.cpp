@@ -38,7 +38,9 @@ DeviceMonitor::~DeviceMonitor() {
     if (inotifyFd_ >= 0) ::close(inotifyFd_);
 }
 
-bool DeviceMonitor::WatchingUdev() const { return udev_ && udev_->monitor; }
+bool DeviceMonitor::WatchingUdev() const {
+    return udev_ && udev_->monitor;
+}
 
 bool DeviceMonitor::Start() {
     if (useUdev_) {
@@ -126,8 +128,7 @@ void DeviceMonitor::Read(std::vector<DeviceEvent>& out) {
         }
     }
     if (folderGone || (inotifyFd_ < 0 && !folder_.empty())) WatchFolder();
-    if (changed || std::chrono::steady_clock::now() - lastScan_ >= kRescanInterval)
-        ScanFolder(out);
+    if (changed || std::chrono::steady_clock::now() - lastScan_ >= kRescanInterval) ScanFolder(out);
 }
 
 bool DeviceMonitor::Wait(int timeoutMs, std::vector<DeviceEvent>& out) {

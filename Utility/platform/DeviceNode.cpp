@@ -19,7 +19,9 @@ namespace {
 // a program that hangs from blocking the caller for ever.
 constexpr int kEjectAnswerTimeoutMs = 15000;
 
-bool Exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
+bool Exists(const std::string& path) {
+    return ::access(path.c_str(), F_OK) == 0;
+}
 
 bool Present(const DeviceInfo& device) {
     if (!device.deviceFile.empty()) return Exists(device.deviceFile);

@@ -10,15 +10,17 @@
 namespace platform {
 
 struct DeviceInfo {
-    std::string instanceId;                // device instance id, e.g. "USB\VID_1209&PID_0007&MI_00\1-2&0000"
-    std::vector<std::string> hardwareIds;  // e.g. "USB\Vid_1209&Pid_0007&Rev_0100&MI_00", "USB\Vid_1209&Pid_0007&MI_00"
-    std::string portName;                  // modem ports: the device node, e.g. "/dev/ttyUSB0"
-    std::string modemName;                 // modem ports: the RAS device name, e.g. "VOLANTE ZR5KA Modem"
+    // Device instance id, e.g. "USB\VID_1209&PID_0007&MI_00\3-1&0000".
+    std::string instanceId;
+    // e.g. "USB\Vid_1209&Pid_0007&Rev_0100&MI_00", "USB\Vid_1209&Pid_0007&MI_00".
+    std::vector<std::string> hardwareIds;
+    std::string portName;   // modem ports: the device node, e.g. "/dev/ttyUSB0"
+    std::string modemName;  // modem ports: the RAS device name, e.g. "VOLANTE ZR5KA Modem"
     bool removable = false;
-    bool disableable = false;              // an eject request can be made for it
-    std::string sysPath;                   // real devices: the sysfs path of the node
-    std::string deviceFile;                // virtual devices: the file that announces it
-    std::string ejectChannel;              // virtual devices: the socket that takes the eject request
+    bool disableable = false;  // an eject request can be made for it
+    std::string sysPath;       // real devices: the sysfs path of the node
+    std::string deviceFile;    // virtual devices: the file that announces it
+    std::string ejectChannel;  // virtual devices: the socket that takes the eject request
 };
 
 // False: the list is not available (neither udev nor the virtual device folder could be read).

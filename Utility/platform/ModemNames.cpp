@@ -71,8 +71,8 @@ std::string DecodeUdevEscapes(const std::string& text) {
 std::string ModemNameFromRecord(const UdevDevice& tty, const UdevDevice& usbDevice) {
     const std::string vendor = FirstOf(tty, usbDevice, "ID_VENDOR_FROM_DATABASE", "ID_VENDOR_ENC",
                                        "ID_VENDOR", "manufacturer");
-    const std::string model = FirstOf(tty, usbDevice, "ID_MODEL_FROM_DATABASE", "ID_MODEL_ENC",
-                                      "ID_MODEL", "product");
+    const std::string model =
+        FirstOf(tty, usbDevice, "ID_MODEL_FROM_DATABASE", "ID_MODEL_ENC", "ID_MODEL", "product");
     std::string name = vendor;
     if (!model.empty()) name += (name.empty() ? "" : " ") + model;
     return (name.empty() ? "USB" : name) + " Modem";

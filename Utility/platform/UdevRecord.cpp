@@ -14,10 +14,10 @@ std::string UdevDevice::Attribute(std::string_view key) const {
 
 const std::vector<std::string>& UdevAttributesOfInterest() {
     static const std::vector<std::string> names = {
-        "idVendor", "idProduct", "bDeviceClass",  "bcdDevice",        "bNumInterfaces",   "bInterfaceNumber",
-        "serial",   "removable",  "manufacturer",     "product",          "vendor",
-        "device",   "class",      "subsystem_vendor", "subsystem_device", "revision",
-        "remove",
+        "idVendor",         "idProduct", "bDeviceClass", "bcdDevice",        "bNumInterfaces",
+        "bInterfaceNumber", "serial",    "removable",    "manufacturer",     "product",
+        "vendor",           "device",    "class",        "subsystem_vendor", "subsystem_device",
+        "revision",         "remove",
     };
     return names;
 }
@@ -92,18 +92,29 @@ bool ParseUdevExport(std::string_view text, std::vector<UdevDevice>& out) {
         std::string_view rest = line.substr(3);
         std::string key, value;
         switch (line[0]) {
-            case 'P': current.syspath = "/sys" + std::string(rest); break;
-            case 'N': current.devnode = "/dev/" + std::string(rest); break;
-            case 'M': current.sysname.assign(rest); break;
-            case 'U': current.subsystem.assign(rest); break;
-            case 'T': current.devtype.assign(rest); break;
+            case 'P':
+                current.syspath = "/sys" + std::string(rest);
+                break;
+            case 'N':
+                current.devnode = "/dev/" + std::string(rest);
+                break;
+            case 'M':
+                current.sysname.assign(rest);
+                break;
+            case 'U':
+                current.subsystem.assign(rest);
+                break;
+            case 'T':
+                current.devtype.assign(rest);
+                break;
             case 'E':
                 if (SplitKeyValue(rest, key, value)) current.properties[key] = value;
                 break;
             case 'A':
                 if (SplitKeyValue(rest, key, value)) current.attributes[key] = value;
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     return FinishRecord(current, open, out);

@@ -27,7 +27,8 @@ void FillRecord(udev_device* dev, UdevDevice& out) {
     for (const auto& attr : UdevAttributesOfInterest()) {
         if (const char* v = udev_device_get_sysattr_value(dev, attr.c_str())) {
             std::string value(v);
-            while (!value.empty() && (value.back() == '\n' || value.back() == ' ')) value.pop_back();
+            while (!value.empty() && (value.back() == '\n' || value.back() == ' '))
+                value.pop_back();
             out.attributes[attr] = value;
         } else if (::access((out.syspath + "/" + attr).c_str(), F_OK) == 0) {
             out.attributes[attr] = "";  // exists but cannot be read (write-only, as "remove")
@@ -88,6 +89,8 @@ std::unique_ptr<UdevSource> MakeSystemUdevSource() {
 }
 
 // Shared with the device monitor, which receives udev_device objects of its own.
-void FillUdevRecord(udev_device* dev, UdevDevice& out) { FillRecord(dev, out); }
+void FillUdevRecord(udev_device* dev, UdevDevice& out) {
+    FillRecord(dev, out);
+}
 
 }  // namespace platform

@@ -22,9 +22,8 @@ constexpr std::size_t kMaxSocketPath = 107;
 
 bool PlainText(std::string_view s, std::size_t maxLength) {
     if (s.empty() || s.size() > maxLength) return false;
-    return std::none_of(s.begin(), s.end(), [](char c) {
-        return static_cast<unsigned char>(c) < 0x20 || c == 0x7f;
-    });
+    return std::none_of(s.begin(), s.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
 }
 
 // '#' separates the parts of an interface name, so no id may hold one.
@@ -50,7 +49,8 @@ bool ParseDeviceFile(std::string_view text, VirtualDevice& out) {
     std::vector<std::string_view> lines;
     while (!text.empty()) {
         auto nl = text.find('\n');
-        if (nl == std::string_view::npos) return false;  // a last line without its end: half written
+        if (nl == std::string_view::npos)
+            return false;  // a last line without its end: half written
         std::string_view line = text.substr(0, nl);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         lines.push_back(line);

@@ -36,11 +36,14 @@ RecordedUdevSource LoadRecorded(const std::string& name) {
 TEST(HardwareIdFormat, UsbIdsOfInterfaceAndWholeDevice) {
     EXPECT_EQ(UsbHardwareIds(0x05c6, 0x3197, 0x0000, 0),
               (Ids{"USB\\Vid_05c6&Pid_3197&Rev_0000&MI_00", "USB\\Vid_05c6&Pid_3197&MI_00"}));
-    EXPECT_EQ(UsbHardwareIds(0x1209, 0x0007, std::nullopt, 2), (Ids{"USB\\Vid_1209&Pid_0007&MI_02"}));
+    EXPECT_EQ(UsbHardwareIds(0x1209, 0x0007, std::nullopt, 2),
+              (Ids{"USB\\Vid_1209&Pid_0007&MI_02"}));
     EXPECT_EQ(UsbHardwareIds(0xABCD, 0x00EF, 0x1234, std::nullopt),
               (Ids{"USB\\Vid_abcd&Pid_00ef&Rev_1234", "USB\\Vid_abcd&Pid_00ef"}));
-    EXPECT_EQ(UsbInstanceId(0x05c6, 0x3197, 0, "2-1&0000"), "USB\\VID_05C6&PID_3197&MI_00\\2-1&0000");
-    EXPECT_EQ(UsbInstanceId(0x05c6, 0x3100, std::nullopt, "A#B\\C"), "USB\\VID_05C6&PID_3100\\A_B_C");
+    EXPECT_EQ(UsbInstanceId(0x05c6, 0x3197, 0, "2-1&0000"),
+              "USB\\VID_05C6&PID_3197&MI_00\\2-1&0000");
+    EXPECT_EQ(UsbInstanceId(0x05c6, 0x3100, std::nullopt, "A#B\\C"),
+              "USB\\VID_05C6&PID_3100\\A_B_C");
 }
 
 TEST(HardwareIdFormat, PciSubsystemIsDeviceThenVendor) {
@@ -48,11 +51,8 @@ TEST(HardwareIdFormat, PciSubsystemIsDeviceThenVendor) {
         std::uint16_t vendor, device;
         const char* text;
     } cases[] = {
-        {0x1AF4, 0x1045, "10451AF4"},
-        {0x1209, 0x0007, "00071209"},
-        {0x0000, 0x0000, "00000000"},
-        {0xFFFF, 0xFFFF, "FFFFFFFF"},
-        {0x17aa, 0x20f1, "20F117AA"},
+        {0x1AF4, 0x1045, "10451AF4"}, {0x1209, 0x0007, "00071209"}, {0x0000, 0x0000, "00000000"},
+        {0xFFFF, 0xFFFF, "FFFFFFFF"}, {0x17aa, 0x20f1, "20F117AA"},
     };
     for (const auto& c : cases) EXPECT_EQ(PciSubsystemText(c.vendor, c.device), c.text);
     EXPECT_EQ(PciHardwareIds(0x1033, 0x0035, 0x1209, 0x0007, 0x43, 0x0C0310),
@@ -95,9 +95,10 @@ TEST(ModemName, KnownTableThenUdevNamesThenSysfs) {
 
 TEST(UdevExport, ParsesRecordsAndRejectsOneWithoutPath) {
     std::vector<UdevDevice> out;
-    ASSERT_TRUE(ParseUdevExport("P: /devices/a\nN: ttyX\nE: SUBSYSTEM=tty\nA: remove=\n\n\n"
-                                "P: /devices/b\r\nU: usb\r\nT: usb_device\r\nE: BAD\r\n",
-                                out));
+    ASSERT_TRUE(
+        ParseUdevExport("P: /devices/a\nN: ttyX\nE: SUBSYSTEM=tty\nA: remove=\n\n\n"
+                        "P: /devices/b\r\nU: usb\r\nT: usb_device\r\nE: BAD\r\n",
+                        out));
     ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(out[0].syspath, "/sys/devices/a");
     EXPECT_EQ(out[0].sysname, "a");
@@ -217,9 +218,10 @@ TEST(LiveUdev, PciDevicesMatchTheirSysfsNumbers) {
         // The property the IDs are built from says what sysfs says.
         std::string subsys = pci.Property("PCI_SUBSYS_ID");
         ASSERT_EQ(subsys.size(), 9u) << pci.syspath;
-        EXPECT_EQ(PciSubsystemText(static_cast<std::uint16_t>(*ParseHex(subsys.substr(0, 4), 4)),
-                                   static_cast<std::uint16_t>(*ParseHex(subsys.substr(5), 4))),
-                  PciSubsystemText(static_cast<std::uint16_t>(*sv), static_cast<std::uint16_t>(*sd)));
+        EXPECT_EQ(
+            PciSubsystemText(static_cast<std::uint16_t>(*ParseHex(subsys.substr(0, 4), 4)),
+                             static_cast<std::uint16_t>(*ParseHex(subsys.substr(5), 4))),
+            PciSubsystemText(static_cast<std::uint16_t>(*sv), static_cast<std::uint16_t>(*sd)));
         EXPECT_TRUE(pci.HasAttribute("remove")) << pci.syspath;
     }
     std::vector<DeviceInfo> hcs, modems;

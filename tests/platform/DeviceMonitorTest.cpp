@@ -74,8 +74,7 @@ TEST(EventTracker, UdevArrivalAndRemovalCarryTheSameName) {
     tracker.OnUdevEvent(source, "add", Tty("1-2", "ttyUSB1"), out);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0].event, kDbtDeviceArrival);
-    EXPECT_EQ(out[0].interfaceName,
-              ModemInterfaceName("USB\\VID_05C6&PID_3197&MI_00\\1-2&0000"));
+    EXPECT_EQ(out[0].interfaceName, ModemInterfaceName("USB\\VID_05C6&PID_3197&MI_00\\1-2&0000"));
     tracker.OnUdevEvent(source, "change", Tty("1-2", "ttyUSB1"), out);
     tracker.OnUdevEvent(source, "add", Record("/sys/devices/platform/tty/ttyS0", "tty"), out);
     EXPECT_EQ(out.size(), 1u);
@@ -88,8 +87,7 @@ TEST(EventTracker, UdevArrivalAndRemovalCarryTheSameName) {
     ASSERT_EQ(out.size(), 3u);
     EXPECT_EQ(out[1].event, kDbtDeviceRemoveComplete);
     EXPECT_EQ(out[1].interfaceName, out[0].interfaceName);
-    EXPECT_EQ(out[2].interfaceName,
-              ModemInterfaceName("USB\\VID_1209&PID_0007&MI_00\\1-1&0000"));
+    EXPECT_EQ(out[2].interfaceName, ModemInterfaceName("USB\\VID_1209&PID_0007&MI_00\\1-1&0000"));
 }
 
 TEST(EventTracker, FolderScansGiveRemovalsThenArrivals) {
