@@ -44,7 +44,8 @@ int EjectReal(const DeviceInfo& device) {
     return err == EACCES || err == EPERM ? kCrAccessDenied : kCrFailure;
 }
 
-// One request line to the announcing program, one answer line back: "ok", or "veto NAME".
+// One request line to the announcing program, one answer line back: "OK ...", "VETO NAME", or
+// "ERROR ..." (the control protocol of the virtual card).
 int EjectVirtual(const DeviceInfo& device, int& vetoType, std::string& vetoName) {
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
@@ -77,9 +78,9 @@ int EjectVirtual(const DeviceInfo& device, int& vetoType, std::string& vetoName)
         }
         answer = answer.substr(0, answer.find('\n'));
         if (!answer.empty() && answer.back() == '\r') answer.pop_back();
-        if (answer == "ok") {
+        if (answer == "OK" || answer.rfind("OK ", 0) == 0) {
             result = kCrSuccess;
-        } else if (answer.rfind("veto", 0) == 0) {
+        } else if (answer.rfind("VETO", 0) == 0) {
             result = kCrRemoveVetoed;
             vetoType = kPnpVetoDevice;
             vetoName = answer.size() > 5 ? answer.substr(5) : "?";

@@ -1,6 +1,7 @@
 #include "platform/VirtualDevices.h"
 
 #include <dirent.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,6 +36,10 @@ bool AddId(std::vector<std::string>& ids, std::string_view value) {
     if (!ValidId(value) || ids.size() >= kMaxIds) return false;
     ids.emplace_back(value);
     return true;
+}
+
+bool ProcessGone(long pid) {
+    return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
 bool PortExists(const std::string& port) {
@@ -84,6 +89,11 @@ bool ParseDeviceFile(std::string_view text, VirtualDevice& out) {
             out.controller.instanceId = value;
         } else if (key == "controller_hardware_id") {
             if (!AddId(out.controller.hardwareIds, value)) return false;
+        } else if (key == "pid") {
+            if (value.empty() || value.size() > 9 || value.front() == '0' ||
+                value.find_first_not_of("0123456789") != std::string_view::npos)
+                return false;
+            out.pid = std::stol(std::string(value));
         } else if (key == "eject") {
             if (!PlainText(value, kMaxSocketPath) || value.front() != '/') return false;
             out.modem.ejectChannel = value;
@@ -117,6 +127,7 @@ std::string FormatDeviceFile(const VirtualDevice& device) {
             text += "controller_hardware_id=" + id + "\n";
     }
     if (!device.modem.ejectChannel.empty()) text += "eject=" + device.modem.ejectChannel + "\n";
+    if (device.pid > 0) text += "pid=" + std::to_string(device.pid) + "\n";
     return text + "end\n";
 }
 
@@ -153,6 +164,7 @@ bool ReadVirtualDevices(const std::string& folder, std::vector<VirtualDevice>& o
         VirtualDevice device;
         if (!ParseDeviceFile(text, device)) continue;
         if (!device.modem.portName.empty() && !PortExists(device.modem.portName)) continue;
+        if (ProcessGone(device.pid)) continue;
         device.modem.deviceFile = path;
         device.controller.deviceFile = path;
         out.push_back(std::move(device));

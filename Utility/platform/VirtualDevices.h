@@ -11,9 +11,11 @@
 //   controller_instance=PCI\VEN_1033&DEV_0035&SUBSYS_00071209&REV_43\SIM&4711   (optional)
 //   controller_hardware_id=PCI\VEN_1033&DEV_0035&SUBSYS_00071209               (one a line)
 //   eject=/run/user/1000/card.ctl                          (optional: the eject socket)
+//   pid=4711                                               (optional: the announcing process)
 //   end
 //
-// A file counts only once it is complete (its last line is "end"). Unknown keys are ignored.
+// A file counts only once it is complete (its last line is "end"). Unknown keys are ignored. A
+// file whose announcing process is gone is stale (it was killed before it could remove it).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +28,7 @@ struct VirtualDevice {
     DeviceInfo modem;
     bool hasController = false;
     DeviceInfo controller;
+    long pid = 0;  // 0: not given
 };
 
 inline constexpr std::string_view kDeviceFileHeader = "ZR5KA-DEVICE 1";
@@ -40,7 +43,7 @@ std::string FormatDeviceFile(const VirtualDevice& device);
 std::string VirtualDeviceFolder();
 
 // Reads every complete, well-formed device file of the folder in name order; files that are
-// malformed, half written or name a port that does not exist are left out. False when the
+// malformed, half written, stale or name a port that does not exist are left out. False when the
 // folder cannot be read, or is not private to this user (another user could announce devices).
 bool ReadVirtualDevices(const std::string& folder, std::vector<VirtualDevice>& out);
 

@@ -80,7 +80,7 @@ TEST_F(DetectCli, EjectAsksTheAnnouncingProgram) {
         char buf[32];
         (void)!::read(c, buf, sizeof buf);
         std::filesystem::remove(Folder() + "/card.device");
-        (void)!::write(c, "ok\n", 3);
+        (void)!::write(c, "OK\n", 3);
         ::close(c);
     });
     EXPECT_EQ(Run({"eject"}, &status), "result=1\n");

@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 
 #include <filesystem>
 #include <thread>
@@ -25,12 +26,21 @@ const std::string kGood =
     "controller_instance=PCI\\VEN_1033&DEV_0035&SUBSYS_00071209\\SIM&1\n"
     "controller_hardware_id=PCI\\VEN_1033&DEV_0035&SUBSYS_00071209\n"
     "eject=/run/card.ctl\n"
+    "pid=1\n"
     "end\n";
 
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
     auto at = text.find(from);
     if (at != std::string::npos) text.replace(at, from.size(), to);
     return text;
+}
+
+// The id of a process that has ended (a child that was reaped).
+long StalePid() {
+    pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ::waitpid(child, nullptr, 0);
+    return child;
 }
 
 }  // namespace
@@ -48,6 +58,7 @@ TEST(DeviceFile, ParsesACompleteFile) {
     EXPECT_EQ(d.controller.hardwareIds.front(), "PCI\\VEN_1033&DEV_0035&SUBSYS_00071209");
     EXPECT_EQ(d.controller.ejectChannel, "/run/card.ctl");
     EXPECT_TRUE(d.controller.removable && d.controller.disableable);
+    EXPECT_EQ(d.pid, 1);
 
     VirtualDevice again;
     ASSERT_TRUE(ParseDeviceFile(FormatDeviceFile(d), again));
@@ -91,6 +102,8 @@ TEST(DeviceFile, DamagedFilesAreRefused) {
         {"socket path too long", Replace(kGood, "/run/card.ctl", "/" + std::string(200, 'x')),
          false},
         {"id too long", Replace(kGood, "SIM&1\n", std::string(300, 'A') + "\n"), false},
+        {"bad pid", Replace(kGood, "pid=1", "pid=-1"), false},
+        {"pid with leading zero", Replace(kGood, "pid=1", "pid=01"), false},
         {"binary", std::string("ZR5KA-DEVICE 1\n\0\0\0\nend\n", 24), false},
     };
     for (const auto& c : cases) {
@@ -114,11 +127,18 @@ TEST(VirtualFolder, ReadsGoodFilesAndSkipsBadOnes) {
     WriteText(f + "/huge.device", std::string(100 * 1024, '#') + kGood);
     std::filesystem::create_directory(f + "/folder.device");
     std::filesystem::create_symlink(f + "/a-card.device", f + "/link.device");
+    auto alive = TestCardDevice(pty.path(), "E");
+    alive.pid = ::getpid();
+    WriteDeviceFile(f, "e-alive.device", alive);
+    auto stale = TestCardDevice(pty.path(), "S");
+    stale.pid = StalePid();
+    WriteDeviceFile(f, "stale.device", stale);
 
     std::vector<VirtualDevice> devices;
     ASSERT_TRUE(ReadVirtualDevices(f, devices));
-    ASSERT_EQ(devices.size(), 2u);
+    ASSERT_EQ(devices.size(), 3u);
     EXPECT_EQ(devices[0].modem.instanceId, "USB\\VID_1209&PID_0007&MI_00\\SIM&A");
+    EXPECT_EQ(devices[2].modem.instanceId, "USB\\VID_1209&PID_0007&MI_00\\SIM&E");
     EXPECT_EQ(devices[0].modem.portName, pty.path());
     EXPECT_EQ(devices[0].modem.deviceFile, f + "/a-card.device");
     EXPECT_EQ(devices[1].modem.instanceId, "USB\\VID_1209&PID_0007&MI_00\\SIM&B");
@@ -240,10 +260,9 @@ TEST(VirtualEject, RequestGoesToTheAnnouncingProgram) {
         int result;
         const char* veto;
     } cases[] = {
-        {"ok\n", kCrSuccess, ""},
-        {"veto pppd\n", kCrRemoveVetoed, "pppd"},
-        {"error busy\n", kCrFailure, ""},
-        {"", kCrFailure, ""},  // closed without an answer
+        {"OK\n", kCrSuccess, ""},         {"OK ejected\r\n", kCrSuccess, ""},
+        {"ok\n", kCrFailure, ""},         {"VETO pppd\n", kCrRemoveVetoed, "pppd"},
+        {"ERROR busy\n", kCrFailure, ""}, {"", kCrFailure, ""},  // closed without an answer
     };
     int n = 0;
     for (const auto& c : cases) {
