@@ -217,6 +217,8 @@ std::vector<std::string> PciHardwareIds(std::uint16_t vendor, std::uint16_t devi
 
 bool BuildModemPort(UdevSource& source, const UdevDevice& tty, DeviceInfo& out) {
     if (tty.subsystem != "tty") return false;
+    // Consoles, pseudo-terminals and the like have no parent device at all.
+    if (tty.syspath.rfind("/sys/devices/virtual/", 0) == 0) return false;
     std::optional<UdevDevice> iface, dev;
     for (std::string p = ParentPath(tty.syspath); p.size() > 4; p = ParentPath(p)) {
         UdevDevice rec;

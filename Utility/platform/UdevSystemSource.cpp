@@ -24,6 +24,8 @@ void FillRecord(udev_device* dev, UdevDevice& out) {
         const char* name = udev_list_entry_get_name(entry);
         if (name) out.properties[name] = text(udev_list_entry_get_value(entry));
     }
+    // Only USB and PCI attributes are ever looked at; a tty's would be read in vain.
+    if (out.subsystem != "usb" && out.subsystem != "pci") return;
     for (const auto& attr : UdevAttributesOfInterest()) {
         if (const char* v = udev_device_get_sysattr_value(dev, attr.c_str())) {
             std::string value(v);
