@@ -3,26 +3,23 @@
 // flags for icon, buttons and default button, and the system's answers.
 #include <QString>
 
+#include "app/MessageStyle.h"
+
 class QWidget;
 
-// Style flags and answers, with the values the system gives them.
-inline constexpr unsigned MB_OK = 0x0;
-inline constexpr unsigned MB_OKCANCEL = 0x1;
+// The system's style flag names (values in MessageStyle.h) and answers.
+inline constexpr unsigned MB_OK = mb::kOk;
+inline constexpr unsigned MB_OKCANCEL = mb::kOkCancel;
 inline constexpr unsigned MB_YESNOCANCEL = 0x3;
-inline constexpr unsigned MB_YESNO = 0x4;
+inline constexpr unsigned MB_YESNO = mb::kYesNo;
 inline constexpr unsigned MB_RETRYCANCEL = 0x5;
-inline constexpr unsigned MB_ICONERROR = 0x10;
-inline constexpr unsigned MB_ICONQUESTION = 0x20;
-inline constexpr unsigned MB_ICONWARNING = 0x30;
-inline constexpr unsigned MB_ICONINFORMATION = 0x40;
-inline constexpr unsigned MB_DEFBUTTON2 = 0x100;
+inline constexpr unsigned MB_ICONERROR = mb::kIconError;
+inline constexpr unsigned MB_ICONQUESTION = mb::kIconQuestion;
+inline constexpr unsigned MB_ICONWARNING = mb::kIconWarning;
+inline constexpr unsigned MB_ICONINFORMATION = mb::kIconInformation;
+inline constexpr unsigned MB_DEFBUTTON2 = mb::kDefButton2;
 inline constexpr unsigned MB_DEFBUTTON3 = 0x200;
-
-inline constexpr int IDOK = 1;
-inline constexpr int IDCANCEL = 2;
 inline constexpr int IDRETRY = 4;
-inline constexpr int IDYES = 6;
-inline constexpr int IDNO = 7;
 
 // What a box shows; handed to the test hook (ModalHook.h) instead of a window.
 struct MessageBoxRequest {
