@@ -29,6 +29,9 @@ void BuildPeriodList(std::vector<std::string>& list, int chargeDay, const COleDa
         list.push_back(Range(from, to));
         return;
     }
+    // Above 32 every day count gives calendar months, as 32 does; a hand-edited value of
+    // millions must not count down day by day.
+    if (chargeDay > 32) chargeDay = 32;
     platform::DateTimeFields t;
     to.GetFields(t);
     int endMonth = t.month + (t.day > chargeDay ? 1 : 0);
