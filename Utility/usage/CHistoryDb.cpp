@@ -107,10 +107,14 @@ std::int32_t ClampTo32(std::int64_t v) {
     return static_cast<std::int32_t>(v);
 }
 
-bool SyncFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+// Gives the copy the mode of the file it replaces (the engine creates it 0644, which would take
+// the other users' access to the shared history away) and puts it on disk.
+bool SettleCopy(const std::string& copy, const std::string& original) {
+    struct stat st {};
+    if (::lstat(original.c_str(), &st) != 0) return false;
+    const int fd = ::open(copy.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return false;
-    const bool ok = ::fsync(fd) == 0;
+    const bool ok = ::fchmod(fd, st.st_mode & 07777) == 0 && ::fsync(fd) == 0;
     ::close(fd);
     return ok;
 }
@@ -456,7 +460,7 @@ std::int32_t CHistoryDb::Compact(const std::optional<std::string>& path,
     {
         CHistoryStatement vacuum(db, "VACUUM INTO ?1");
         vacuum.BindText(1, temp);
-        if (vacuum.Step() != SQLITE_DONE || !SyncFile(temp)) {
+        if (vacuum.Step() != SQLITE_DONE || !SettleCopy(temp, source)) {
             ::unlink(temp.c_str());
             return kHistoryCompactFailed;
         }
