@@ -10,24 +10,12 @@
 #include "platform/FileAttributes.h"
 #include "platform/FileIo.h"
 #include "usage/HistoryGate.h"
+#include "usage/HistorySchema.h"
 
 using platform::COleDateTime;
 using platform::COleDateTimeSpan;
 
 namespace {
-
-// Marks our files among SQLite files ("ZR5K"), and the layout of this version.
-constexpr std::int32_t kApplicationId = 0x5A52354B;
-constexpr std::int32_t kSchemaVersion = 1;
-
-constexpr const char* kCreateSchema =
-    "CREATE TABLE HISTORY_GATE(SALT BLOB NOT NULL, ITERATIONS INTEGER NOT NULL, "
-    "HASH BLOB NOT NULL);"
-    "CREATE TABLE RAS_HISTORY(ENTRY TEXT, TIME_START REAL, TIME_END REAL, TIME_DURATION REAL, "
-    "DATA_SEND TEXT, DATA_RECV TEXT, LEFT_FREE TEXT, LEFT_LIMIT TEXT, CHARGE TEXT);"
-    // The period queries and the pruning select by TIME_END, the entry totals by ENTRY.
-    "CREATE INDEX RAS_HISTORY_TIME_END ON RAS_HISTORY(TIME_END);"
-    "CREATE INDEX RAS_HISTORY_ENTRY ON RAS_HISTORY(ENTRY);";
 
 // Half a second: a stored time belongs to the second it rounds to, as it is shown.
 constexpr double kHalfSecond = 0.5 / 86400.0;
@@ -181,8 +169,8 @@ std::int32_t CHistoryDb::OpenExisting() {
         if (rc != SQLITE_ROW) return MapEngineError(rc);
         version = v.ColumnInt64(0);
     }
-    if (appId != kApplicationId || version < 1) return kHistoryNotHistory;
-    if (version > kSchemaVersion) return kHistoryNewerVersion;
+    if (appId != kHistoryApplicationId || version < 1) return kHistoryNotHistory;
+    if (version > kHistorySchemaVersion) return kHistoryNewerVersion;
 
     HistoryGate gate;
     {
@@ -200,12 +188,10 @@ std::int32_t CHistoryDb::OpenExisting() {
     }
     if (!HistoryGateAccepts(gate, password_)) return kHistoryWrongPassword;
     {
-        CHistoryStatement t(db_,
-                            "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND "
-                            "name = 'RAS_HISTORY'");
+        CHistoryStatement t(db_, kHistorySchemaCheckSql);
         rc = t.Step();
         if (rc != SQLITE_ROW) return MapEngineError(rc);
-        if (t.ColumnInt64(0) != 1) return kHistoryNotHistory;
+        if (t.ColumnInt64(0) != kHistorySchemaObjects) return kHistoryNotHistory;
     }
     r = Exec("COMMIT");
     if (r != kHistoryOk) return r;
@@ -235,10 +221,10 @@ std::int32_t CHistoryDb::Create() {
     if (ok) sqlite3_busy_timeout(db_, 0);
     ok = ok && Exec("PRAGMA locking_mode=EXCLUSIVE") == kHistoryOk;
     ok = ok && Exec("BEGIN EXCLUSIVE") == kHistoryOk;
-    ok = ok && Exec(("PRAGMA application_id=" + std::to_string(kApplicationId) +
-                     ";PRAGMA user_version=" + std::to_string(kSchemaVersion))
+    ok = ok && Exec(("PRAGMA application_id=" + std::to_string(kHistoryApplicationId) +
+                     ";PRAGMA user_version=" + std::to_string(kHistorySchemaVersion))
                         .c_str()) == kHistoryOk;
-    ok = ok && Exec(kCreateSchema) == kHistoryOk;
+    ok = ok && Exec(HistorySchemaSql().c_str()) == kHistoryOk;
     if (ok) {
         CHistoryStatement ins(db_,
                               "INSERT INTO HISTORY_GATE(SALT, ITERATIONS, HASH) VALUES(?1,?2,?3)");
@@ -279,7 +265,7 @@ void CHistoryDb::CloseTable() {
 std::int32_t CHistoryDb::GetEntryNames(std::vector<std::string>& names) {
     names.clear();
     if (!db_) return kHistoryNotOpen;
-    CHistoryStatement st(db_, "SELECT DISTINCT ENTRY FROM RAS_HISTORY WHERE ENTRY IS NOT NULL");
+    CHistoryStatement st(db_, "SELECT ENTRY FROM RAS_HISTORY_ENTRIES WHERE ROWS > 0");
     int rc;
     while ((rc = st.Step()) == SQLITE_ROW) names.push_back(st.ColumnText(0));
     return rc == SQLITE_DONE ? kHistoryOk : MapEngineError(rc);
@@ -287,7 +273,15 @@ std::int32_t CHistoryDb::GetEntryNames(std::vector<std::string>& names) {
 
 std::int32_t CHistoryDb::DeleteAll() {
     CloseTable();
-    return Exec("DELETE FROM RAS_HISTORY");
+    if (!db_) return kHistoryNotOpen;
+    // Row by row the trigger would take each out of the sums; all go, and the sums with them.
+    const std::string sql =
+        "BEGIN;DROP TRIGGER RAS_HISTORY_REMOVE;DELETE FROM RAS_HISTORY;"
+        "DELETE FROM RAS_HISTORY_DAYS;DELETE FROM RAS_HISTORY_ENTRIES;" +
+        HistoryRemoveTriggerSql() + "COMMIT;";
+    const std::int32_t r = Exec(sql.c_str());
+    if (r != kHistoryOk) Exec("ROLLBACK");
+    return r;
 }
 
 std::int32_t CHistoryDb::InsertRecord(const std::string& entry, const COleDateTime& start,
@@ -351,16 +345,14 @@ std::int32_t CHistoryDb::GetEntryTotals(const std::string& entry, EntryTotals& o
     if (entry.empty()) return kHistoryBadText;
     if (!db_) return kHistoryNotOpen;
     CHistoryStatement st(db_,
-                         "SELECT sum(CASE WHEN typeof(TIME_DURATION) IN ('real','integer') "
-                         "THEN TIME_DURATION END), sum(CAST(DATA_SEND AS INTEGER)), "
-                         "sum(CAST(DATA_RECV AS INTEGER)) FROM RAS_HISTORY WHERE ENTRY = ?1");
+                         "SELECT DURATION, SENT, RECV FROM RAS_HISTORY_ENTRIES WHERE ENTRY = ?1");
     st.BindText(1, entry);
     const int rc = st.Step();
-    if (rc == SQLITE_DONE) return kHistoryNoRow;
+    if (rc == SQLITE_DONE) return kHistoryOk;  // no row of that entry: every sum 0
     if (rc != SQLITE_ROW) return MapEngineError(rc);
     out.duration = COleDateTimeSpan(st.ColumnDouble(0));
-    out.sent = SumOrZero(st, 1);
-    out.received = SumOrZero(st, 2);
+    out.sent = st.ColumnInt64(1);
+    out.received = st.ColumnInt64(2);
     return kHistoryOk;
 }
 
@@ -394,24 +386,28 @@ std::int32_t CHistoryDb::GetPeriodTotals(const std::string& start, const std::st
     std::int32_t r = DayBounds(start, end, lo, hi, linear);
     if (r != kHistoryOk) return r;
     if (!db_) return kHistoryNotOpen;
+    // From 1899-12-31 on, the sums per day answer; before it, where the stored values are not
+    // ordered as numbers, the rows themselves.
     const char* sql =
         linear ? "SELECT count(*), sum(CASE WHEN typeof(TIME_DURATION) IN ('real','integer') "
                  "THEN TIME_DURATION END), sum(CAST(DATA_SEND AS INTEGER)), "
                  "sum(CAST(DATA_RECV AS INTEGER)), sum(CAST(LEFT_FREE AS INTEGER)), "
                  "sum(CAST(LEFT_LIMIT AS INTEGER)), sum(CAST(CHARGE AS INTEGER)) FROM RAS_HISTORY "
                  "WHERE ole_linear(TIME_END) >= ?1 AND ole_linear(TIME_END) < ?2"
-               : "SELECT count(*), sum(CASE WHEN typeof(TIME_DURATION) IN ('real','integer') "
-                 "THEN TIME_DURATION END), sum(CAST(DATA_SEND AS INTEGER)), "
-                 "sum(CAST(DATA_RECV AS INTEGER)), sum(CAST(LEFT_FREE AS INTEGER)), "
-                 "sum(CAST(LEFT_LIMIT AS INTEGER)), sum(CAST(CHARGE AS INTEGER)) FROM RAS_HISTORY "
-                 "WHERE TIME_END >= ?1 AND TIME_END < ?2";
+               : "SELECT sum(ROWS), sum(DURATION), sum(SENT), sum(RECV), sum(FREE), sum(CAP), "
+                 "sum(CHARGE) FROM RAS_HISTORY_DAYS WHERE DAY >= ?1 AND DAY <= ?2";
     CHistoryStatement st(db_, sql);
-    st.BindDouble(1, lo);
-    st.BindDouble(2, hi);
+    if (linear) {
+        st.BindDouble(1, lo);
+        st.BindDouble(2, hi);
+    } else {
+        st.BindInt64(1, std::llround(lo + kHalfSecond));
+        st.BindInt64(2, static_cast<std::int64_t>(std::floor(hi)));
+    }
     const int rc = st.Step();
     if (rc == SQLITE_DONE) return kHistoryNoRow;
     if (rc != SQLITE_ROW) return MapEngineError(rc);
-    if (st.ColumnInt64(0) == 0) return kHistoryOk;  // no row in the range: every figure 0
+    if (SumOrZero(st, 0) <= 0) return kHistoryOk;  // no row in the range: every figure 0
     out.duration = COleDateTimeSpan(st.ColumnDouble(1));
     out.sent = SumOrZero(st, 2);
     out.received = SumOrZero(st, 3);
@@ -428,14 +424,48 @@ std::int32_t CHistoryDb::DeletePeriod(const std::string& start, const std::strin
     if (r != kHistoryOk) return r;
     if (!db_) return kHistoryNotOpen;
     CloseTable();
-    CHistoryStatement st(db_, linear ? "DELETE FROM RAS_HISTORY WHERE ole_linear(TIME_END) >= ?1 "
-                                       "AND ole_linear(TIME_END) < ?2"
-                                     : "DELETE FROM RAS_HISTORY WHERE TIME_END >= ?1 AND "
-                                       "TIME_END < ?2");
-    st.BindDouble(1, lo);
-    st.BindDouble(2, hi);
-    const int rc = st.Step();
-    return rc == SQLITE_DONE ? kHistoryOk : MapEngineError(rc);
+    if (linear) {
+        CHistoryStatement st(db_,
+                             "DELETE FROM RAS_HISTORY WHERE ole_linear(TIME_END) >= ?1 AND "
+                             "ole_linear(TIME_END) < ?2");
+        st.BindDouble(1, lo);
+        st.BindDouble(2, hi);
+        const int rc = st.Step();
+        return rc == SQLITE_DONE ? kHistoryOk : MapEngineError(rc);
+    }
+    // Whole days go: their sums go with them, the entries' sums lose what the days held, and
+    // the rows are deleted without taking each out of the sums one by one.
+    r = Exec("BEGIN");
+    if (r != kHistoryOk) return r;
+    auto step = [&](const char* sql, bool days) {
+        if (r != kHistoryOk) return;
+        CHistoryStatement st(db_, sql);
+        if (days) {
+            st.BindInt64(1, std::llround(lo + kHalfSecond));
+            st.BindInt64(2, static_cast<std::int64_t>(std::floor(hi)));
+        } else {
+            st.BindDouble(1, lo);
+            st.BindDouble(2, hi);
+        }
+        const int rc = st.Step();
+        if (rc != SQLITE_DONE) r = MapEngineError(rc);
+    };
+    step(
+        "UPDATE RAS_HISTORY_ENTRIES SET ROWS = ROWS - d.N, DURATION = DURATION - d.D, "
+        "SENT = SENT - d.S, RECV = RECV - d.R FROM (SELECT ENTRY AS NAME, count(*) AS N, "
+        "total(CASE WHEN typeof(TIME_DURATION) IN ('real','integer') THEN TIME_DURATION "
+        "ELSE 0.0 END) AS D, sum(coalesce(CAST(DATA_SEND AS INTEGER), 0)) AS S, "
+        "sum(coalesce(CAST(DATA_RECV AS INTEGER), 0)) AS R FROM RAS_HISTORY "
+        "WHERE TIME_END >= ?1 AND TIME_END < ?2 AND ENTRY IS NOT NULL GROUP BY ENTRY) AS d "
+        "WHERE RAS_HISTORY_ENTRIES.ENTRY = d.NAME",
+        false);
+    if (r == kHistoryOk) r = Exec("DROP TRIGGER RAS_HISTORY_REMOVE");
+    step("DELETE FROM RAS_HISTORY WHERE TIME_END >= ?1 AND TIME_END < ?2", false);
+    step("DELETE FROM RAS_HISTORY_DAYS WHERE DAY >= ?1 AND DAY <= ?2", true);
+    if (r == kHistoryOk) r = Exec(HistoryRemoveTriggerSql().c_str());
+    if (r == kHistoryOk) r = Exec("COMMIT");
+    if (r != kHistoryOk) Exec("ROLLBACK");
+    return r;
 }
 
 std::int32_t CHistoryDb::Compact(const std::optional<std::string>& path,

@@ -216,3 +216,42 @@ TEST_F(HistoryBadFileTest, AFolderThatCannotBeWrittenGivesCreateFailed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HistoryBadFileTest, ChangesByAnotherToolKeepTheSumsRight) {
+    {
+        CHistoryDb db;
+        ASSERT_EQ(db.Open(Path(), std::string(kTestPassword)), kHistoryOk);
+        ASSERT_EQ(AddRow(db, "2008/05/20 10:00:00", 100, 1, 10, "a"), kHistoryOk);
+        ASSERT_EQ(AddRow(db, "2008/05/21 10:00:00", 200, 2, 20, "b"), kHistoryOk);
+        ASSERT_EQ(AddRow(db, "2008/05/22 10:00:00", 400, 4, 40, "a"), kHistoryOk);
+    }
+    RawExec(Path(),
+            "UPDATE RAS_HISTORY SET DATA_SEND = '1000', TIME_END = 39591.5 WHERE DATA_SEND = '100';"
+            "DELETE FROM RAS_HISTORY WHERE ENTRY = 'b';");
+    CHistoryDb db;
+    ASSERT_EQ(db.Open(Path(), std::string(kTestPassword)), kHistoryOk);
+    PeriodTotals t;
+    ASSERT_EQ(db.GetPeriodTotals("2008/05/20", "2008/05/22", t), kHistoryOk);
+    EXPECT_EQ(t.sent, 400);  // the changed row moved to 2008/05/23
+    EXPECT_EQ(t.charge, 40);
+    ASSERT_EQ(db.GetPeriodTotals("2008/05/23", "2008/05/23", t), kHistoryOk);
+    EXPECT_EQ(t.sent, 1000);
+    EntryTotals e;
+    ASSERT_EQ(db.GetEntryTotals("a", e), kHistoryOk);
+    EXPECT_EQ(e.sent, 1400);
+    ASSERT_EQ(db.GetEntryTotals("b", e), kHistoryOk);
+    EXPECT_EQ(e.sent, 0);
+    std::vector<std::string> names;
+    ASSERT_EQ(db.GetEntryNames(names), kHistoryOk);
+    EXPECT_EQ(names, std::vector<std::string>{"a"});
+    ASSERT_EQ(db.DeleteAll(), kHistoryOk);
+    ASSERT_EQ(db.GetPeriodTotals("2008/05/01", "2008/05/31", t), kHistoryOk);
+    EXPECT_EQ(t.sent, 0);
+    ASSERT_EQ(AddRow(db, "2008/05/20 10:00:00", 7, 1, 10, "a"), kHistoryOk);
+    ASSERT_EQ(db.GetEntryTotals("a", e), kHistoryOk);
+    EXPECT_EQ(e.sent, 7);  // the trigger is back after emptying the table
+}
+
+}  // namespace

@@ -200,6 +200,13 @@ TEST_F(HistoryDbTest, PeriodSumsAndDeletionIncludeBothBoundDays) {
     EXPECT_NEAR(t.duration.GetTotalSeconds(), 60.0 * inside, 1e-6);
 
     ASSERT_EQ(db.DeletePeriod("2008/05/20", "2008/06/20"), kHistoryOk);
+    // The sums forget the deleted rows.
+    ASSERT_EQ(db.GetPeriodTotals("2008/05/20", "2008/06/20", t), kHistoryOk);
+    EXPECT_EQ(t.sent, 0);
+    EntryTotals e;
+    ASSERT_EQ(db.GetEntryTotals("mopera.net", e), kHistoryOk);
+    EXPECT_EQ(e.sent, (std::int64_t{1} << std::size(kBounds)) - 1 - sent);
+    EXPECT_NEAR(e.duration.GetTotalSeconds(), 60.0 * (std::size(kBounds) - inside), 1e-6);
     const auto rows = AllRows(db);
     std::vector<std::string> left;
     for (const auto& r : rows) left.push_back(r.TIME_END.Format("%Y/%m/%d %H:%M:%S"));
