@@ -93,7 +93,7 @@ void CTrayIcon::Delete() {
 void CTrayIcon::OnTrayGone() {
     if (!added_) return;
     Delete();
-    emit trayGone();
+    Q_EMIT trayGone();
 }
 
 QRect CTrayIcon::Geometry() const {
@@ -110,7 +110,7 @@ void CTrayIcon::SetMenu(QMenu* menu) {
 int CTrayIcon::HandleTrayNotify(std::int64_t wParam, std::int64_t lParam) {
     if (wParam != kTrayIconId) return 0;
     if (lParam == kTrayLeftButtonUp) {
-        emit leftClicked();
+        Q_EMIT leftClicked();
         return 1;
     }
     if (lParam == kTrayRightButtonUp) PopUpMenuAtCursor();
@@ -118,7 +118,7 @@ int CTrayIcon::HandleTrayNotify(std::int64_t wParam, std::int64_t lParam) {
 }
 
 void CTrayIcon::OnActivated(QSystemTrayIcon::ActivationReason reason) {
-    if (reason == QSystemTrayIcon::Trigger) emit leftClicked();
+    if (reason == QSystemTrayIcon::Trigger) Q_EMIT leftClicked();
 }
 
 void CTrayIcon::PopUpMenuAtCursor() {

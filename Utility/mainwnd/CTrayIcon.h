@@ -61,7 +61,7 @@ public:
 
     QSystemTrayIcon& Native() { return icon_; }
 
-signals:
+Q_SIGNALS:
     void leftClicked();
     // The tray the icon was in went away (the panel ended); the icon counts as deleted.
     void trayGone();

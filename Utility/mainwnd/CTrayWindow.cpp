@@ -45,7 +45,7 @@ void CTrayWindow::PutAway(bool animate) {
     window_.setEnabled(false);
     windowShown_ = false;
     if (animate && wasVisible) AnimateCaption(window_, normalRect_, icon_.Geometry());
-    emit putAway();
+    Q_EMIT putAway();
 }
 
 void CTrayWindow::RetryAdd() {
@@ -86,7 +86,7 @@ bool CTrayWindow::eventFilter(QObject* watched, QEvent* event) {
             MinimiseToTray(true);
             // Shown again later in its normal state, not as an icon on the taskbar.
             window_.setWindowState(window_.windowState() & ~Qt::WindowMinimized);
-            if (!windowShown_) emit minimisedFromTitleBar();
+            if (!windowShown_) Q_EMIT minimisedFromTitleBar();
         });
     }
     return QObject::eventFilter(watched, event);

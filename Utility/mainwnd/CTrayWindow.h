@@ -29,7 +29,7 @@ public:
     // without a tray the desktop's own minimise stays (the taskbar brings the window back).
     void InstallMinimiseHook();
 
-signals:
+Q_SIGNALS:
     // The window went to the tray from its title bar (the window then shows its state icon).
     void minimisedFromTitleBar();
     // The window went to the tray (on any path, also after a late tray).

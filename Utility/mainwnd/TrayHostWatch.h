@@ -19,7 +19,7 @@ public:
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
-signals:
+Q_SIGNALS:
     void trayGone();
 
 private:
