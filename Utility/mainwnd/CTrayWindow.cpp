@@ -44,8 +44,24 @@ void CTrayWindow::PutAway(bool animate) {
     window_.hide();
     window_.setEnabled(false);
     windowShown_ = false;
-    if (animate && wasVisible) AnimateCaption(window_, normalRect_, icon_.Geometry());
+    if (animate && wasVisible) {
+        placeWaits_ = 0;
+        AnimateToIcon(++animation_);
+    }
     Q_EMIT putAway();
+}
+
+void CTrayWindow::AnimateToIcon(int animation) {
+    if (animation != animation_ || windowShown_ || !icon_.IsAdded()) return;
+    // A new icon sits at the screen's origin until the tray host has placed it (a moment after
+    // the add): the caption flies once the place is known, or not at all.
+    const QRect to = icon_.Geometry();
+    if (!to.isEmpty() && to.topLeft() != QPoint(0, 0)) {
+        AnimateCaption(window_, normalRect_, to);
+        return;
+    }
+    if (++placeWaits_ <= kPlaceWaits)
+        QTimer::singleShot(kPlaceWaitMs, this, [this, animation] { AnimateToIcon(animation); });
 }
 
 void CTrayWindow::RetryAdd() {
@@ -60,6 +76,7 @@ void CTrayWindow::RetryAdd() {
 
 void CTrayWindow::RestoreFromTray(bool animate) {
     retry_.stop();
+    ++animation_;  // an outline still waiting for the icon's place is not wanted any more
     if (!windowShown_) {
         window_.setEnabled(true);
         const QRect from = icon_.Geometry();

@@ -41,12 +41,18 @@ protected:
 private:
     void PutAway(bool animate);
     void RetryAdd();
+    void AnimateToIcon(int animation);
+
+    static constexpr int kPlaceWaits = 40;
+    static constexpr int kPlaceWaitMs = 25;
 
     QWidget& window_;
     CTrayIcon& icon_;
     bool windowShown_ = true;
     bool minimiseQueued_ = false;
     int attempt_ = 0;
+    int animation_ = 0;
+    int placeWaits_ = 0;
     QRect normalRect_;
     QTimer retry_;
 };

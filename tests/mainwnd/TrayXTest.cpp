@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QPointer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
@@ -18,6 +19,7 @@
 #include "mainwnd/CTrayIcon.h"
 #include "mainwnd/CTrayWindow.h"
 #include "mainwnd/TrayFields.h"
+#include "res/Menus.h"
 
 using xtest::WaitFor;
 
@@ -25,21 +27,10 @@ namespace {
 
 const std::string kDefaultTip = "VOLANTE ZR5KA ユーティリティ";
 
-// Menu 169's items as the window builds them.
+// Menu 169 as the window builds it.
 std::unique_ptr<QMenu> TrayMenu() {
     auto menu = std::make_unique<QMenu>();
-    const std::pair<int, const char*> items[] = {
-        {32805, "電波状態表示"},       {32806, "接続"}, {32807, "取り外し"},
-        {32808, "ダイヤルアップ状態"}, {0, nullptr},    {32809, "メイン画面"},
-    };
-    for (auto [id, text] : items) {
-        if (!text) {
-            menu->addSeparator();
-            continue;
-        }
-        QAction* a = menu->addAction(QString::fromUtf8(text));
-        a->setObjectName(QString::number(id));
-    }
+    BuildTrayMenu(menu.get());
     return menu;
 }
 
@@ -272,6 +263,30 @@ TEST_F(TrayX, WindowDestroyedInTheTrayTakesItsIconAlong) {
     EXPECT_TRUE(WaitFor([&] {
         return !xtest::SameColour(xtest::ScreenColourAt(where), xtest::ColourOf(kAppIconResource));
     }));
+}
+
+// The outline flies to where the tray shows the icon, and back to the window's place.
+TEST_F(TrayX, CaptionAnimationFliesBetweenTheWindowAndTheIcon) {
+    tray_->MinimiseToTray(true);
+    QWidget* outline = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (outline = window_->findChild<QWidget*>("trayAnimation")); }));
+    QPointer<QWidget> flying(outline);
+    ASSERT_TRUE(WaitFor([&] { return flying.isNull(); }));  // gone by itself
+    const QRect iconRect = icon_->Geometry();
+    EXPECT_NE(iconRect.topLeft(), QPoint(0, 0));
+
+    tray_->RestoreFromTray(true);
+    outline = window_->findChild<QWidget*>("trayAnimation");
+    ASSERT_NE(outline, nullptr);
+    EXPECT_LE((outline->geometry().topLeft() - iconRect.topLeft()).manhattanLength(), 30);
+    flying = outline;
+    ASSERT_TRUE(WaitFor([&] { return flying.isNull(); }));
+    EXPECT_TRUE(window_->isVisible());
+
+    // Without animation no outline at all.
+    tray_->MinimiseToTray(false);
+    QTest::qWait(300);
+    EXPECT_EQ(window_->findChild<QWidget*>("trayAnimation"), nullptr);
 }
 
 }  // namespace
