@@ -4,6 +4,7 @@
 #include <QMenu>
 
 #include "app/TextCut.h"
+#include "mainwnd/StatusTip.h"
 #include "mainwnd/TrayFields.h"
 
 namespace {
@@ -11,6 +12,10 @@ namespace {
 // The balloon asks for 3 ms, which the desktop raises to its minimum display time; ten seconds
 // is the shortest time a balloon stays on the system the utility comes from.
 constexpr int kBalloonShownMs = 10000;
+
+constexpr int kConnectedIcon = 140;
+constexpr int kReadyIcon = 142;
+constexpr const char* kConnectedBalloonTitle = "接続完了";
 
 QString Q(const std::string& s) {
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
@@ -94,6 +99,34 @@ void CTrayIcon::OnTrayGone() {
     if (!added_) return;
     Delete();
     Q_EMIT trayGone();
+}
+
+void CTrayIcon::ModifyStateIcon(int iconResourceId) {
+    SetIconField(iconResourceId);
+    ResetTipField();
+    Modify(kTrayIconField);
+}
+
+void CTrayIcon::ModifyConnected(const std::string& entryName) {
+    SetIconField(kConnectedIcon);
+    SetBalloonFields(kConnectedBalloonTitle, BuildConnectedBalloonText(entryName));
+    Modify(kTrayIconField | kTrayInfoField);
+}
+
+void CTrayIcon::ModifyConnectionTip(std::string_view tip) {
+    SetTipField(tip);
+    Modify(kTrayTipField);
+}
+
+void CTrayIcon::ModifyDefaultTip() {
+    ResetTipField();
+    Modify(kTrayTipField);
+}
+
+void CTrayIcon::ModifyConnectionEnded() {
+    SetBalloonFields("", "");
+    Modify(kTrayInfoField);
+    SetIconField(kReadyIcon);
 }
 
 QRect CTrayIcon::Geometry() const {

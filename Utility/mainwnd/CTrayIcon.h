@@ -48,6 +48,21 @@ public:
     void Delete();
     bool IsAdded() const { return added_; }
 
+    // The changes other parts of the window make while the window is in the tray (each is one
+    // modify call; without the icon only the fields change):
+    // the state or signal level changed: the state's icon; the tip field goes back to the
+    // default tip, sent with the next tip change.
+    void ModifyStateIcon(int iconResourceId);
+    // the connection is up: icon 140 and the balloon "接続完了" / "接続先: " + entry name.
+    void ModifyConnected(const std::string& entryName);
+    // every second of a connection: the status tip (BuildConnectionTip).
+    void ModifyConnectionTip(std::string_view tip);
+    // the connection ended while the window is put away: the default tip.
+    void ModifyDefaultTip();
+    // any connection end: the balloon taken away; the icon field becomes 142 (ready), sent
+    // with the next icon change.
+    void ModifyConnectionEnded();
+
     // Where the desktop shows the icon; empty when it does not tell (or the icon is not added).
     QRect Geometry() const;
 

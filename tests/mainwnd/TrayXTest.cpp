@@ -290,3 +290,44 @@ TEST_F(TrayX, CaptionAnimationFliesBetweenTheWindowAndTheIcon) {
 }
 
 }  // namespace
+
+namespace {
+
+// The changes of a connection's life, as the window makes them while it is in the tray.
+TEST_F(TrayX, ConnectionLifeInTheTray) {
+    MinimiseAndSeeIcon();
+    icon_->ModifyStateIcon(134);  // signal level 0
+    EXPECT_TRUE(IconShownWith(134));
+
+    icon_->ModifyConnected("mobile.quillon.ne.jp");
+    EXPECT_TRUE(IconShownWith(140));
+    EXPECT_EQ(icon_->BalloonTitleField(), "接続完了");
+    EXPECT_EQ(icon_->BalloonTextField(), "接続先: mobile.quillon.ne.jp");
+    ASSERT_TRUE(WaitFor([&] { return xtest::VisibleTopLevel("QBalloonTip"); }));
+
+    icon_->ModifyConnectionTip(kDefaultTip + "\n通信中: mobile.quillon.ne.jp");
+    EXPECT_EQ(icon_->Native().toolTip().toStdString(),
+              kDefaultTip + "\n通信中: mobile.quillon.ne.jp");
+
+    icon_->ModifyConnectionEnded();
+    EXPECT_TRUE(WaitFor([&] { return !xtest::VisibleTopLevel("QBalloonTip"); }));
+    EXPECT_EQ(icon_->IconField(), 142);
+    EXPECT_TRUE(IconShownWith(140));  // not sent yet
+    icon_->ModifyDefaultTip();
+    EXPECT_EQ(icon_->Native().toolTip().toStdString(), kDefaultTip);
+
+    // A state change resets the tip field but sends only the icon.
+    icon_->ModifyConnectionTip("x");
+    icon_->ModifyStateIcon(142);
+    EXPECT_TRUE(IconShownWith(142));
+    EXPECT_EQ(icon_->TipField(), kDefaultTip);
+    EXPECT_EQ(icon_->Native().toolTip().toStdString(), "x");
+
+    // Out of the tray the calls change the fields only.
+    tray_->RestoreFromTray(true);
+    icon_->ModifyConnected("other.example");
+    EXPECT_FALSE(icon_->IsAdded());
+    EXPECT_FALSE(xtest::VisibleTopLevel("QBalloonTip"));
+}
+
+}  // namespace
