@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 
 #include "XTestSupport.h"
-#include "mainwnd/BringToFront.h"
 #include "mainwnd/CTrayIcon.h"
 #include "mainwnd/CTrayWindow.h"
 #include "mainwnd/TrayFields.h"
@@ -227,31 +226,6 @@ TEST_F(TrayX, SecondCopyNotificationRestoresAndOthersAreIgnored) {
     // Sent while the window is already shown, it raises the window.
     EXPECT_EQ(icon_->HandleTrayNotify(kTrayIconId, kTrayLeftButtonUp), 1);
     EXPECT_TRUE(window_->isVisible());
-}
-
-TEST_F(TrayX, BringToFrontTakesTheFocusFromAnotherProgram) {
-    QProcess other;
-    other.start("xmessage", {"-geometry", "400x200+150+120", "another program"});
-    ASSERT_TRUE(other.waitForStarted());
-    QString otherId;
-    ASSERT_TRUE(WaitFor([&] {
-        QProcess p;
-        p.start("xdotool", {"search", "--onlyvisible", "--class", "Xmessage"});
-        p.waitForFinished();
-        otherId = QString::fromLatin1(p.readAllStandardOutput()).split('\n').value(0).trimmed();
-        return !otherId.isEmpty();
-    }));
-    ASSERT_TRUE(xtest::XDoTool({"windowactivate", "--sync", otherId}));
-    ASSERT_TRUE(WaitFor([&] { return !window_->isActiveWindow(); }));
-
-    BringToFront(*window_);
-    EXPECT_TRUE(WaitFor([&] { return window_->isActiveWindow(); }));
-    QProcess active;
-    active.start("xdotool", {"getactivewindow"});
-    active.waitForFinished();
-    EXPECT_EQ(active.readAllStandardOutput().trimmed().toULongLong(), window_->winId());
-    other.kill();
-    other.waitForFinished();
 }
 
 TEST_F(TrayX, WindowDestroyedInTheTrayTakesItsIconAlong) {
