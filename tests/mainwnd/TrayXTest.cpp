@@ -305,3 +305,27 @@ TEST_F(TrayX, ConnectionLifeInTheTray) {
 }
 
 }  // namespace
+
+namespace {
+
+// The start in the tray: the window is put away before it was ever shown.
+TEST_F(TrayX, StartInTheTrayShowsOnlyTheIconUntilClicked) {
+    window_.reset();
+    tray_.reset();
+    QWidget fresh;
+    fresh.setGeometry(220, 160, 300, 180);
+    CTrayWindow tray(fresh, *icon_);
+    QObject::connect(icon_.get(), &CTrayIcon::leftClicked, &tray,
+                     [&] { tray.RestoreFromTray(true); });
+    tray.MinimiseToTray(false);
+    EXPECT_FALSE(tray.IsWindowShown());
+    EXPECT_TRUE(IconShownWith(kAppIconResource));
+    EXPECT_FALSE(fresh.isVisible());
+    EXPECT_EQ(fresh.findChild<QWidget*>("trayAnimation"), nullptr);
+    ASSERT_TRUE(xtest::ClickAt(icon_->Geometry(), 1));
+    EXPECT_TRUE(WaitFor([&] { return fresh.isVisible() && fresh.isEnabled(); }));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&fresh, 20000));
+    EXPECT_FALSE(icon_->IsAdded());
+}
+
+}  // namespace
