@@ -85,8 +85,8 @@ int main(int argc, char** argv) {
     if (!mkdtemp(dirTemplate)) return Fail("mkdtemp", -1);
     const std::string dir = dirTemplate, link = dir + "/card";
     std::string sim = ProgramDir() + "/zr5ka-cardsim";
-    std::vector<std::string> args = {sim, "--link", link, "--baud", "115200", "--context",
-                                     "1=apn.example"};
+    std::vector<std::string> args = {sim,      "--exit-with-parent", "--link", link, "--baud",
+                                     "115200", "--context",          "1=apn.example"};
     std::vector<char*> argvSim;
     for (auto& a : args) argvSim.push_back(a.data());
     argvSim.push_back(nullptr);

@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 #include "CardSim.h"
 #include "ControlChannel.h"
@@ -31,7 +34,8 @@ void PrintHelp() {
         "  --state FILE             keep PIN, lock, counters and contexts across restarts\n"
         "  --log FILE               every command line received and answer sent (codes masked)\n"
         "  --baud N                 pace answers as a line of N baud would (off)\n"
-        "  --fault SPEC             %s (repeatable)\n\n"
+        "  --fault SPEC             %s (repeatable)\n"
+        "  --exit-with-parent       end when the process that started it ends (tests)\n\n"
         "Control commands: remove, insert, fault SPEC, send TEXT, status, quit",
         kFaultUsage);
     for (const auto& ext : SimExtensions())
@@ -117,6 +121,12 @@ int main(int argc, char** argv) {
         if (name == "--help" || name == "-h") {
             PrintHelp();
             return 0;
+        }
+        if (name == "--exit-with-parent") {
+            // A test that crashes must not leave its card running.
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (::getppid() == 1) return 0;  // it ended already
+            continue;
         }
         int used = 0;
         for (auto& ext : SimExtensions()) {
