@@ -31,8 +31,8 @@ struct CardCommandSpec {
     const char* name;
     const char* usage;
     int minWords, maxWords;
-    int codes;             // codes to read from standard input (enter-pin: 1 or 2)
-    bool stateIsSuccess;   // a state code (0x2001-0x2007, 0x3000/0x3001) is a successful read
+    int codes;            // codes to read from standard input (enter-pin: 1 or 2)
+    bool stateIsSuccess;  // a state code (0x2001-0x2007, 0x3000/0x3001) is a successful read
     CardAction action;
 };
 
@@ -65,7 +65,8 @@ bool ReadCodeLine(const char* prompt, std::string& line) {
 
 // Codes come one a line on standard input, never on the command line (where every user of the
 // machine could read them). prompts[i] names code i; codes past `wanted` are optional.
-bool ReadCodes(const std::vector<const char*>& prompts, int wanted, std::vector<std::string>& codes) {
+bool ReadCodes(const std::vector<const char*>& prompts, int wanted,
+               std::vector<std::string>& codes) {
     for (std::size_t i = 0; i < prompts.size(); ++i) {
         std::string line;
         if (!ReadCodeLine(prompts[i], line) || line.empty()) break;
@@ -79,18 +80,28 @@ bool ReadCodes(const std::vector<const char*>& prompts, int wanted, std::vector<
 
 const char* SimStateName(int result) {
     switch (result) {
-        case cardlink::kSimBusy: return "busy";
-        case cardlink::kSimReady: return "ready";
-        case cardlink::kSimPinRequired: return "pin";
-        case cardlink::kSimPukRequired: return "puk";
-        case cardlink::kSimFailure: return "failure";
-        case cardlink::kSimWrong: return "wrong";
-        case cardlink::kSimNotInserted: return "absent";
-        default: return nullptr;
+        case cardlink::kSimBusy:
+            return "busy";
+        case cardlink::kSimReady:
+            return "ready";
+        case cardlink::kSimPinRequired:
+            return "pin";
+        case cardlink::kSimPukRequired:
+            return "puk";
+        case cardlink::kSimFailure:
+            return "failure";
+        case cardlink::kSimWrong:
+            return "wrong";
+        case cardlink::kSimNotInserted:
+            return "absent";
+        default:
+            return nullptr;
     }
 }
 
-int DoNothing(CCardModem&, const CardArgs&) { return 0; }
+int DoNothing(CCardModem&, const CardArgs&) {
+    return 0;
+}
 
 int Identity(CCardModem& modem, const CardArgs&) {
     std::string maker, model;
@@ -171,14 +182,16 @@ int WriteContext(CCardModem& modem, const CardArgs& args) {
     return modem.WriteContext(id);
 }
 
-int ClearContexts(CCardModem& modem, const CardArgs&) { return modem.WriteContext(0); }
+int ClearContexts(CCardModem& modem, const CardArgs&) {
+    return modem.WriteContext(0);
+}
 
 const CardCommandSpec kCardCommands[] = {
     {"init", "[--port PATH]  open the card and prepare it (echo off, numeric errors)", 0, 0, 0,
      false, DoNothing},
     {"identity", "[--port PATH]  manufacturer= and model=", 0, 0, 0, false, Identity},
-    {"pin-status", "[--port PATH]  state= (ready, pin, puk, busy, failure, wrong, absent)", 0, 0,
-     0, true, PinStatus},
+    {"pin-status", "[--port PATH]  state= (ready, pin, puk, busy, failure, wrong, absent)", 0, 0, 0,
+     true, PinStatus},
     {"retries", "[--port PATH]  retries= left for the code the card expects", 0, 0, 0, false,
      Retries},
     {"enter-pin", "[--port PATH]  stdin: PIN, or PUK and new PIN (one a line)", 0, 0, 1, false,
@@ -236,7 +249,8 @@ int RunCardCommand(const CardCommandSpec& spec, CliContext& ctx) {
     if (spec.action == SetLock) prompts = {"PIN"};
     if (spec.action == ChangePin) prompts = {"old PIN", "new PIN"};
     if (spec.codes > 0 && !ReadCodes(prompts, spec.codes, args.codes)) {
-        std::fprintf(stderr, "zr5ka-cli %s: codes are 4 to 8 digits, one a line on standard input\n",
+        std::fprintf(stderr,
+                     "zr5ka-cli %s: codes are 4 to 8 digits, one a line on standard input\n",
                      spec.name);
         return 2;
     }
@@ -276,7 +290,8 @@ int Handler(CliContext& ctx) {
 template <int... I>
 std::vector<CliRegistration> RegisterAll(std::integer_sequence<int, I...>) {
     std::vector<CliRegistration> out;
-    (out.emplace_back(CliCommand{kCardCommands[I].name, kCardCommands[I].usage, &Handler<I>, 30 + I}),
+    (out.emplace_back(
+         CliCommand{kCardCommands[I].name, kCardCommands[I].usage, &Handler<I>, 30 + I}),
      ...);
     return out;
 }

@@ -15,6 +15,7 @@ int DiscoverCardPort(std::string& portName, bool pelicanMode);
 // The port to open: the one named on the command line, else the PortName setting, else what
 // discovery finds; "" when there is none.
 std::string ChooseCardPort(const std::string& commandLinePort, const std::string& settingPort,
-                           bool pelicanMode, int (*discover)(std::string&, bool) = &DiscoverCardPort);
+                           bool pelicanMode,
+                           int (*discover)(std::string&, bool) = &DiscoverCardPort);
 
 }  // namespace cardlink

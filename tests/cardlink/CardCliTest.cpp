@@ -19,8 +19,9 @@ struct CliRun {
 CliRun RunCli(const CardSimProcess& card, const std::string& words, const std::string& input = "") {
     const std::string inFile = card.dir() + "/stdin";
     std::ofstream(inFile) << input;
-    const std::string cmd = "ZR5KA_COMMON_APPDATA='" + card.dir() + "' '" ZR5KA_BINARY_DIR
-                            "/zr5ka-cli' " + words + " <'" + inFile + "' 2>/dev/null";
+    const std::string cmd = "ZR5KA_COMMON_APPDATA='" + card.dir() +
+                            "' '" ZR5KA_BINARY_DIR "/zr5ka-cli' " + words + " <'" + inFile +
+                            "' 2>/dev/null";
     CliRun run;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return run;
@@ -108,9 +109,9 @@ TEST(CardCli, UsageErrorsAndFailures) {
     CardSimProcess card;
     const std::string port = "--port " + card.link();
     EXPECT_EQ(RunCli(card, port + " set-lock maybe", "1234\n").status, 2);
-    EXPECT_EQ(RunCli(card, port + " enter-pin", "12\n").status, 2);      // not a code
-    EXPECT_EQ(RunCli(card, port + " enter-pin", "").status, 2);          // no code at all
-    EXPECT_EQ(RunCli(card, port + " change-pin", "1234\n").status, 2);   // new PIN missing
+    EXPECT_EQ(RunCli(card, port + " enter-pin", "12\n").status, 2);     // not a code
+    EXPECT_EQ(RunCli(card, port + " enter-pin", "").status, 2);         // no code at all
+    EXPECT_EQ(RunCli(card, port + " change-pin", "1234\n").status, 2);  // new PIN missing
     EXPECT_EQ(RunCli(card, port + " write-context 11 x").status, 2);
     EXPECT_EQ(RunCli(card, port + " identity extra").status, 2);
     EXPECT_EQ(RunCli(card, "identity").status, 1);  // no port anywhere: nothing found

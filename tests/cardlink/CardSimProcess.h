@@ -56,7 +56,7 @@ public:
     }
 
     bool Present() const {
-        struct stat st{};
+        struct stat st {};
         return stat(link_.c_str(), &st) == 0;
     }
 

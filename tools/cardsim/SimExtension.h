@@ -14,7 +14,7 @@ class CardModel;
 class SimServices {
 public:
     virtual ~SimServices() = default;
-    virtual bool Present() const = 0;               // the port exists (not removed)
+    virtual bool Present() const = 0;                // the port exists (not removed)
     virtual const std::string& PtyPath() const = 0;  // "" while removed
     virtual const std::string& LinkPath() const = 0;
     virtual int MasterFd() const = 0;  // -1 while removed

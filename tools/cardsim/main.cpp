@@ -44,11 +44,16 @@ void PrintHelp() {
 }
 
 bool ParseSim(const std::string& v, SimSetting& sim) {
-    if (v == "ready") sim = SimSetting::Ready;
-    else if (v == "absent") sim = SimSetting::Absent;
-    else if (v == "wrong") sim = SimSetting::Wrong;
-    else if (v == "failure") sim = SimSetting::Failure;
-    else return false;
+    if (v == "ready")
+        sim = SimSetting::Ready;
+    else if (v == "absent")
+        sim = SimSetting::Absent;
+    else if (v == "wrong")
+        sim = SimSetting::Wrong;
+    else if (v == "failure")
+        sim = SimSetting::Failure;
+    else
+        return false;
     return true;
 }
 
@@ -64,13 +69,15 @@ bool ParseNumber(const std::string& v, int min, int max, int& out) {
 bool ApplyOption(SimOptions& o, const std::string& name, const std::string& v) {
     int n = 0;
     std::string error;
-    if (name == "--link") o.link = v;
+    if (name == "--link")
+        o.link = v;
     else if (name == "--identity") {
         const std::size_t comma = v.find(',');
         if (comma == std::string::npos) return false;
         o.config.manufacturer = v.substr(0, comma);
         o.config.model = v.substr(comma + 1);
-    } else if (name == "--sim") return ParseSim(v, o.config.sim);
+    } else if (name == "--sim")
+        return ParseSim(v, o.config.sim);
     else if (name == "--busy-ms") {
         if (!ParseNumber(v, 0, 3600000, o.config.busyMs)) return false;
     } else if (name == "--pin") {
@@ -88,18 +95,25 @@ bool ApplyOption(SimOptions& o, const std::string& name, const std::string& v) {
             eq + 1 == v.size())
             return false;
         o.initial.contexts[n] = v.substr(eq + 1);
-    } else if (name == "--number") o.config.number = v;
-    else if (name == "--version") o.config.version = v;
-    else if (name == "--signal") return ParseNumber(v, 0, 9, o.config.signal);
-    else if (name == "--state") o.stateFile = v;
-    else if (name == "--log") o.logFile = v;
-    else if (name == "--baud") return ParseNumber(v, 0, 4000000, o.baud);
+    } else if (name == "--number")
+        o.config.number = v;
+    else if (name == "--version")
+        o.config.version = v;
+    else if (name == "--signal")
+        return ParseNumber(v, 0, 9, o.config.signal);
+    else if (name == "--state")
+        o.stateFile = v;
+    else if (name == "--log")
+        o.logFile = v;
+    else if (name == "--baud")
+        return ParseNumber(v, 0, 4000000, o.baud);
     else if (name == "--fault") {
         if (!ApplyFault(o.faults, v, error)) {
             std::fprintf(stderr, "zr5ka-cardsim: %s\n", error.c_str());
             return false;
         }
-    } else return false;
+    } else
+        return false;
     return true;
 }
 
