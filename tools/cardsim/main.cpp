@@ -34,9 +34,9 @@ void PrintHelp() {
         "  --state FILE             keep PIN, lock, counters and contexts across restarts\n"
         "  --log FILE               every command line received and answer sent (codes masked)\n"
         "  --baud N                 pace answers as a line of N baud would (off)\n"
-        "  --fault SPEC             %s (repeatable)\n"
+        "  --fault FAULT            %s (repeatable)\n"
         "  --exit-with-parent       end when the process that started it ends (tests)\n\n"
-        "Control commands: remove, insert, fault SPEC, send TEXT, status, quit",
+        "Control commands: remove, insert, fault FAULT, send TEXT, status, quit",
         kFaultUsage);
     for (const auto& ext : SimExtensions())
         if (ext.usage && *ext.usage) std::printf(", %s", ext.usage);
