@@ -119,3 +119,23 @@ TEST(CardCli, UsageErrorsAndFailures) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CardCli, TheCardsLogNeverHoldsACode) {
+    TempDir logs;
+    const std::string log = logs.path() + "/card.log";
+    CardSimProcess card({"--pin", "4826", "--lock", "on", "--log", log});
+    const std::string port = "--port " + card.link();
+    EXPECT_EQ(RunCli(card, port + " enter-pin", "4826\n").out, "result=0x0000\n");
+    EXPECT_EQ(RunCli(card, port + " change-pin", "4826\n9173\n").out, "result=0x0000\n");
+    std::ifstream in(log);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find("< AT+CPIN=\"****\""), std::string::npos) << text;
+    EXPECT_NE(text.find("< AT+CPWD=\"SC\",\"****\",\"****\""), std::string::npos) << text;
+    EXPECT_NE(text.find("> \\r\\nOK\\r\\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("4826"), std::string::npos);
+    EXPECT_EQ(text.find("9173"), std::string::npos);
+}
+
+}  // namespace
