@@ -23,6 +23,8 @@ namespace {
 // Counts notifications and signals an event on every delivery.
 class CountingPort : public CSerialPort {
 public:
+    // The worker calls the overrides: it must be gone before this object's members are.
+    ~CountingPort() override { Close(); }
     void OnReceive(std::uint32_t count) override {
         received += count;
         data.Set();
