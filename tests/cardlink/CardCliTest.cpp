@@ -1,7 +1,9 @@
 // zr5ka-cli card commands against the virtual card, as a user runs them.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sys/wait.h>
 
@@ -19,9 +21,10 @@ struct CliRun {
 CliRun RunCli(const CardSimProcess& card, const std::string& words, const std::string& input = "") {
     const std::string inFile = card.dir() + "/stdin";
     std::ofstream(inFile) << input;
-    const std::string cmd = "ZR5KA_COMMON_APPDATA='" + card.dir() +
-                            "' '" ZR5KA_BINARY_DIR "/zr5ka-cli' " + words + " <'" + inFile +
-                            "' 2>/dev/null";
+    // The device folder of its own: discovery must not see other tests' virtual cards.
+    const std::string cmd = "ZR5KA_COMMON_APPDATA='" + card.dir() + "' ZR5KA_DEVICE_DIR='" +
+                            card.dir() + "/devices' '" ZR5KA_BINARY_DIR "/zr5ka-cli' " + words +
+                            " <'" + inFile + "' 2>/dev/null";
     CliRun run;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return run;
@@ -103,6 +106,22 @@ TEST(CardCli, PortFromTheSettingsFile) {
     std::ofstream(folder + "/ZR5KAUTL.ini") << "[UTL_CONFIG]\r\nPortName=" << card.link() << "\r\n";
     const CliRun run = RunCli(card, "identity");
     EXPECT_EQ(LastLine(run.out), "result=0x0000");
+}
+
+TEST(CardCli, PortFoundByDiscovery) {
+    CardSimProcess card;
+    char real[PATH_MAX];
+    ASSERT_NE(realpath(card.link().c_str(), real), nullptr);
+    const std::string devices = card.dir() + "/devices";
+    ASSERT_EQ(mkdir(devices.c_str(), 0700), 0);
+    std::ofstream(devices + "/card.device")
+        << "ZR5KA-DEVICE 1\ninstance=USB\\VID_1209&PID_0007&MI_00\\SIM&1\n"
+        << "hardware_id=USB\\Vid_1209&Pid_0007&Rev_0100&MI_00\n"
+        << "hardware_id=USB\\Vid_1209&Pid_0007&MI_00\nport=" << real
+        << "\nmodem_name=VOLANTE ZR5KA Modem\nremovable=1\nend\n";
+    const CliRun run = RunCli(card, "identity");  // no --port, no PortName
+    EXPECT_EQ(run.out, "manufacturer=VOLANTE\nmodel=ZR5KA\nresult=0x0000\n");
+    EXPECT_EQ(run.status, 0);
 }
 
 TEST(CardCli, UsageErrorsAndFailures) {
