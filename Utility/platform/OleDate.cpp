@@ -165,12 +165,24 @@ int COleDateTime::Field(int DateTimeFields::*field) const {
     return GetFields(f) ? f.*field : -1;
 }
 
-int COleDateTime::GetYear() const { return Field(&DateTimeFields::year); }
-int COleDateTime::GetMonth() const { return Field(&DateTimeFields::month); }
-int COleDateTime::GetDay() const { return Field(&DateTimeFields::day); }
-int COleDateTime::GetHour() const { return Field(&DateTimeFields::hour); }
-int COleDateTime::GetMinute() const { return Field(&DateTimeFields::minute); }
-int COleDateTime::GetSecond() const { return Field(&DateTimeFields::second); }
+int COleDateTime::GetYear() const {
+    return Field(&DateTimeFields::year);
+}
+int COleDateTime::GetMonth() const {
+    return Field(&DateTimeFields::month);
+}
+int COleDateTime::GetDay() const {
+    return Field(&DateTimeFields::day);
+}
+int COleDateTime::GetHour() const {
+    return Field(&DateTimeFields::hour);
+}
+int COleDateTime::GetMinute() const {
+    return Field(&DateTimeFields::minute);
+}
+int COleDateTime::GetSecond() const {
+    return Field(&DateTimeFields::second);
+}
 
 std::string COleDateTime::Format(std::string_view format) const {
     DateTimeFields f;
