@@ -2,7 +2,6 @@
 // the data folder of this machine ($ZR5KA_COMMON_APPDATA for a temporary one). Options:
 //   --port PATH       the card's port (the virtual card's link)
 //   --entry K=NAME    create entry slot K (0-9) with NAME first
-#if __has_include("cardlink/CCardModem.h") && __has_include("dialup/CDialupManager.h")
 #include <cstdio>
 #include <cstdlib>
 
@@ -107,4 +106,3 @@ const ShownDialogRegistration kEntryModify({
 });
 
 }  // namespace
-#endif
