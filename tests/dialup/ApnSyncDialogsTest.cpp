@@ -56,6 +56,7 @@ protected:
                                (data_.path() + "/ZR5KAUTL.pbk").c_str(), "VOLANTE ZR5KA Modem", 0),
             0);
         defaults_ = ApnSyncTarget::OperatorDefaultEntry();
+        dialup_.EntryIndex = 5;
     }
     void TearDown() override { modem_.ClosePort(); }
 
@@ -92,7 +93,7 @@ protected:
 
     ApnSyncTarget& Target() {
         target_ = std::make_unique<ApnSyncTarget>(
-            ApnSyncTarget{modem_, dialup_, sim_->link(), cardList_, entryIndex_});
+            ApnSyncTarget{modem_, dialup_, sim_->link(), cardList_});
         return *target_;
     }
 
@@ -101,7 +102,6 @@ protected:
     cardlink::CCardModem modem_;
     CDialupManager dialup_;
     CardApnList cardList_{};
-    std::int32_t entryIndex_ = 5;
     OperatorDefaults defaults_;
     std::unique_ptr<ApnSyncTarget> target_;
 };
@@ -142,7 +142,7 @@ TEST_F(ApnSync, InitialiseLeavesOneEntryAndOneContext) {
     EXPECT_EQ(user, defaults_.userName);
     EXPECT_EQ(password, defaults_.password);
     EXPECT_EQ(phone, "*99***1#");
-    EXPECT_EQ(entryIndex_, 0);
+    EXPECT_EQ(dialup_.EntryIndex, 0);
     EXPECT_FALSE(modem_.IsOpen());
 }
 
@@ -246,7 +246,7 @@ TEST_F(ApnSync, UnknownCardApnMustBeChangedBeforeOk) {
     EXPECT_EQ(phone, "*99***3#");
     ASSERT_EQ(dialup_.GetEntry("a.example", user, password, phone), 0);
     EXPECT_EQ(user, "ua");
-    EXPECT_EQ(entryIndex_, 0);
+    EXPECT_EQ(dialup_.EntryIndex, 0);
     EXPECT_EQ(ReadCard(), Apns({{0, "a.example"}, {2, "c.example"}}));  // the card untouched
 }
 

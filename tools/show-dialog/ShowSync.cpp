@@ -22,7 +22,6 @@ struct SyncWorld {
     CDialupManager dialup;
     std::string port;
     CardApnList cardList{};
-    std::int32_t entryIndex = 0;
     std::unique_ptr<ApnSyncTarget> target;
 };
 
@@ -50,8 +49,8 @@ bool Prepare(const ShowContext& ctx) {
     if (!w.port.empty() && w.modem.OpenPort(w.port) == 0 && w.modem.InitModem() == 0)
         w.modem.ReadContextList(w.cardList);
     w.modem.ClosePort();
-    w.target = std::make_unique<ApnSyncTarget>(
-        ApnSyncTarget{w.modem, w.dialup, w.port, w.cardList, w.entryIndex});
+    w.target =
+        std::make_unique<ApnSyncTarget>(ApnSyncTarget{w.modem, w.dialup, w.port, w.cardList});
     return true;
 }
 
