@@ -393,3 +393,38 @@ TEST_F(ApnSync, CardApnThePhonebookRefusesIsExplained) {
     EXPECT_EQ(ReadCard(), Apns({{0, "a.example"}}));
     EXPECT_EQ(UtilityNames(), Names(Apns({{0, "a.example"}})));
 }
+
+// The card goes away in the middle of the list dialog's card writes: the write error, no
+// agreement, and the choice dialog can still be left.
+TEST_F(ApnSync, CardVanishingDuringTheListWritesIsReported) {
+    StartCard({{1, "x.example"}, {2, "y.example"}, {3, "z.example"}});
+    AddEntry(0, "a.example");
+    // The virtual card drops its port once it has taken this many command lines since it
+    // started (the test's own read of the contexts included): during the dialog's card writes.
+    ASSERT_EQ(sim_->Control("fault close-after=4"), 0);
+    ModalScript script;
+    script
+        .Dialog([](QDialog& d) {
+            Choose(d, 1091);
+            EXPECT_TRUE(d.isVisible());
+            Button(d, 2)->click();
+        })
+        .Dialog([](QDialog& d) {
+            for (int k : {1, 2}) {
+                SelectRow(d, k);
+                Button(d, 1091)->click();
+            }
+            SelectRow(d, 0);
+            Button(d, 1092)->click();
+            Button(d, 1)->click();
+        })
+        .Dialog([](QDialog& d) { Button(d, 1)->click(); })
+        .BoxText(IDS_ENTRY_DELETE_CAPTION, ResFormat(IDS_ENTRY_DELETE_TEXT, "y.example"), IDYES)
+        .BoxText(IDS_ENTRY_DELETE_CAPTION, ResFormat(IDS_ENTRY_DELETE_TEXT, "z.example"), IDYES)
+        .Box(IDS_WRITE_ERROR_CAPTION, IDS_WRITE_ERROR_TEXT, IDOK, MB_ICONERROR)
+        .Box(IDS_SYNC_CANCEL_ASK_CAPTION, IDS_SYNC_CANCEL_ASK_TEXT, IDYES);
+    CSyncApnDlg dlg(Target());
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_FALSE(modem_.IsOpen());
+    EXPECT_EQ(cardList_[0], "x.example");
+}
