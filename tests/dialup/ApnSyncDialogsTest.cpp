@@ -394,14 +394,12 @@ TEST_F(ApnSync, CardApnThePhonebookRefusesIsExplained) {
     EXPECT_EQ(UtilityNames(), Names(Apns({{0, "a.example"}})));
 }
 
-// The card goes away in the middle of the list dialog's card writes: the write error, no
-// agreement, and the choice dialog can still be left.
-TEST_F(ApnSync, CardVanishingDuringTheListWritesIsReported) {
-    StartCard({{1, "x.example"}, {2, "y.example"}, {3, "z.example"}});
+// The card goes away while the list dialog is open: OK finds no port, says so, and nothing
+// at all is changed, neither on the card nor in the utility; the dialog stays open.
+TEST_F(ApnSync, CardVanishingWhileTheListIsOpenChangesNothing) {
+    StartCard({{1, "x.example"}, {2, "y.example"}});
     AddEntry(0, "a.example");
-    // The virtual card drops its port once it has taken this many command lines since it
-    // started (the test's own read of the contexts included): during the dialog's card writes.
-    ASSERT_EQ(sim_->Control("fault close-after=4"), 0);
+    AddEntry(1, "b.example");
     ModalScript script;
     script
         .Dialog([](QDialog& d) {
@@ -409,22 +407,26 @@ TEST_F(ApnSync, CardVanishingDuringTheListWritesIsReported) {
             EXPECT_TRUE(d.isVisible());
             Button(d, 2)->click();
         })
-        .Dialog([](QDialog& d) {
-            for (int k : {1, 2}) {
+        .Dialog([this](QDialog& d) {
+            for (int k : {0, 1}) {
                 SelectRow(d, k);
                 Button(d, 1091)->click();
             }
-            SelectRow(d, 0);
-            Button(d, 1092)->click();
+            ASSERT_EQ(sim_->Control("remove"), 0);
             Button(d, 1)->click();
+            EXPECT_TRUE(d.isVisible()) << "the list stays open when the card cannot be reached";
+            Button(d, 2)->click();
         })
-        .Dialog([](QDialog& d) { Button(d, 1)->click(); })
+        .BoxText(IDS_ENTRY1_DELETE_CAPTION,
+                 ResFormat(IDS_ENTRY1_DELETE_TEXT, QString::fromStdString(defaults_.apn)), IDYES)
         .BoxText(IDS_ENTRY_DELETE_CAPTION, ResFormat(IDS_ENTRY_DELETE_TEXT, "y.example"), IDYES)
-        .BoxText(IDS_ENTRY_DELETE_CAPTION, ResFormat(IDS_ENTRY_DELETE_TEXT, "z.example"), IDYES)
-        .Box(IDS_WRITE_ERROR_CAPTION, IDS_WRITE_ERROR_TEXT, IDOK, MB_ICONERROR)
+        .Box(IDS_PORT_OPEN_ERROR_CAPTION, IDS_PORT_OPEN_ERROR_TEXT, IDOK, MB_ICONERROR)
         .Box(IDS_SYNC_CANCEL_ASK_CAPTION, IDS_SYNC_CANCEL_ASK_TEXT, IDYES);
     CSyncApnDlg dlg(Target());
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_FALSE(modem_.IsOpen());
-    EXPECT_EQ(cardList_[0], "x.example");
+    EXPECT_EQ(UtilityNames(), Names(Apns({{0, "a.example"}, {1, "b.example"}})));
+    EXPECT_EQ(cardList_, Apns({{0, "x.example"}, {1, "y.example"}}));
+    ASSERT_EQ(sim_->Control("insert"), 0);
+    EXPECT_EQ(ReadCard(), Apns({{0, "x.example"}, {1, "y.example"}}));
 }
