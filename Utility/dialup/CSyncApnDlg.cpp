@@ -60,7 +60,7 @@ void CSyncApnDlg::reject() {
 
 bool CSyncApnDlg::Initialise() {
     cardlink::CCardModem& modem = m_target.modem;
-    const int port = AcquireCardPort(modem, m_target.portName);
+    const int port = AcquireCardPort(this, modem, m_target.portName);
     if (port == kCardPortUnavailable) {
         ReleaseCardPort(modem, port);
         return false;
@@ -94,7 +94,7 @@ bool CSyncApnDlg::CopyToCard() {
     std::vector<std::string> names;
     m_target.dialup.ListEntrySlots(names);
     cardlink::CCardModem& modem = m_target.modem;
-    const int port = AcquireCardPort(modem, m_target.portName);
+    const int port = AcquireCardPort(this, modem, m_target.portName);
     if (port == kCardPortUnavailable) {
         ReleaseCardPort(modem, port);
         return false;

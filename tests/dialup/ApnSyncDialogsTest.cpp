@@ -358,6 +358,8 @@ TEST_F(ApnSync, CardGoneBeforeTheWritesChangesNothing) {
         .Box(IDS_SYNC_CANCEL_ASK_CAPTION, IDS_SYNC_CANCEL_ASK_TEXT, IDYES);
     CSyncApnDlg dlg(Target());
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    ASSERT_EQ(script.Shown().size(), 3u);
+    EXPECT_EQ(script.Shown()[1].owner, &dlg) << "the port message belongs to the dialog";
     EXPECT_EQ(UtilityNames(), Names(Apns({{0, "a.example"}, {1, "b.example"}})));
     ASSERT_EQ(sim_->Control("insert"), 0);
     EXPECT_EQ(ReadCard(), Apns({{0, "x.example"}}));
