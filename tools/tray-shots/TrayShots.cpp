@@ -66,12 +66,12 @@ int main(int argc, char** argv) {
         return Fail("no tray on this display");
 
     QWidget window;
-    window.setWindowTitle(ResText(201));
+    window.setWindowTitle(ResText(IDS_PRODUCT_NAME));
     window.setWindowIcon(ResIcon(IDR_MAINFRAME));
     window.resize(360, 240);
     QMenu menu;
     BuildTrayMenu(&menu);
-    CTrayIcon icon(&ResIcon, ResText(201).toStdString());
+    CTrayIcon icon(&ResIcon, ResText(IDS_PRODUCT_NAME).toStdString());
     icon.SetMenu(&menu);
     CTrayWindow tray(window, icon);
     window.show();
@@ -82,8 +82,8 @@ int main(int argc, char** argv) {
         return Fail("the tray did not place the icon");
     // Connected: the connection icon and the four-line tip.
     icon.SetIconField(140);
-    icon.SetTipField(BuildConnectionTip(ResText(201).toStdString(), "mobile.quillon.ne.jp",
-                                        "00:12:34", "1,234 kBytes"));
+    icon.SetTipField(BuildConnectionTip(ResText(IDS_PRODUCT_NAME).toStdString(),
+                                        "mobile.quillon.ne.jp", "00:12:34", "1,234 kBytes"));
     icon.Modify(kTrayIconField | kTrayTipField);
     const QRect at = icon.Geometry();
 
