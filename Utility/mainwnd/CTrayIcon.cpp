@@ -6,6 +6,7 @@
 #include "app/TextCut.h"
 #include "mainwnd/StatusTip.h"
 #include "mainwnd/TrayFields.h"
+#include "res/ResImages.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ bool CTrayIcon::TrayAvailable() {
 }
 
 void CTrayIcon::Fill() {
-    iconId_ = kAppIconResource;
+    iconId_ = IDR_MAINFRAME;
     tip_ = defaultTip_;
     balloonTitle_.clear();
     balloonText_.clear();

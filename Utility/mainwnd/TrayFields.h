@@ -10,7 +10,6 @@ inline constexpr unsigned kTrayTipField = 0x04;   // NIF_TIP
 inline constexpr unsigned kTrayInfoField = 0x10;  // NIF_INFO
 
 inline constexpr int kTrayIconId = 1;
-inline constexpr int kAppIconResource = 128;
 
 // The balloon title's buffer holds 63 bytes and the terminating zero.
 inline constexpr std::size_t kBalloonTitleBytes = 63;

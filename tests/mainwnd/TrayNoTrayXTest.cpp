@@ -17,6 +17,7 @@
 #include "mainwnd/CTrayWindow.h"
 #include "mainwnd/TrayAddRetry.h"
 #include "mainwnd/TrayFields.h"
+#include "res/ResImages.h"
 
 using xtest::WaitFor;
 
@@ -120,7 +121,7 @@ TEST_F(NoTrayX, TrayThatComesLateTakesTheWindowOnTheNextAttempt) {
     EXPECT_TRUE(WaitFor([&] {
         QRect g = icon_->Geometry();
         return !g.isEmpty() &&
-               xtest::SameColour(xtest::ScreenColourAt(g), xtest::ColourOf(kAppIconResource));
+               xtest::SameColour(xtest::ScreenColourAt(g), xtest::ColourOf(IDR_MAINFRAME));
     }));
 }
 

@@ -18,6 +18,7 @@
 #include "mainwnd/CTrayIcon.h"
 #include "mainwnd/CTrayWindow.h"
 #include "mainwnd/TrayFields.h"
+#include "res/ResImages.h"
 #include "res/Menus.h"
 
 using xtest::WaitFor;
@@ -64,7 +65,7 @@ protected:
     void MinimiseAndSeeIcon() {
         tray_->MinimiseToTray(true);
         ASSERT_FALSE(tray_->IsWindowShown());
-        ASSERT_TRUE(IconShownWith(kAppIconResource));
+        ASSERT_TRUE(IconShownWith(IDR_MAINFRAME));
         ASSERT_TRUE(WaitFor([&] { return !window_->isVisible(); }));
     }
 
@@ -86,7 +87,7 @@ TEST_F(TrayX, IconAppearsWhenMinimisedAndGoesWhenRestored) {
     EXPECT_TRUE(WaitFor([&] { return window_->isVisible() && window_->isEnabled(); }));
     // The picture left the tray.
     EXPECT_TRUE(WaitFor([&] {
-        return !xtest::SameColour(xtest::ScreenColourAt(where), xtest::ColourOf(kAppIconResource));
+        return !xtest::SameColour(xtest::ScreenColourAt(where), xtest::ColourOf(IDR_MAINFRAME));
     }));
 }
 
@@ -190,7 +191,7 @@ TEST_F(TrayX, TitleBarMinimiseGoesToTheTrayNotTheTaskbar) {
     ASSERT_TRUE(xtest::XDoTool({"windowminimize", QString::number(window_->winId())}));
     ASSERT_TRUE(WaitFor([&] { return fromTitleBar.count() == 1; }));
     EXPECT_FALSE(tray_->IsWindowShown());
-    EXPECT_TRUE(IconShownWith(kAppIconResource));
+    EXPECT_TRUE(IconShownWith(IDR_MAINFRAME));
     EXPECT_TRUE(window_->isHidden());
 
     ASSERT_TRUE(xtest::ClickAt(icon_->Geometry(), 1));
@@ -205,7 +206,7 @@ TEST_F(TrayX, MinimisePressedRepeatedlyLeavesOneIconAndTheWayBack) {
         window_->showMinimized();  // a minimise arriving while already in the tray
     }
     QTest::qWait(300);
-    EXPECT_TRUE(IconShownWith(kAppIconResource));
+    EXPECT_TRUE(IconShownWith(IDR_MAINFRAME));
     EXPECT_FALSE(tray_->IsWindowShown());
     EXPECT_EQ(icon_->HandleTrayNotify(kTrayIconId, kTrayLeftButtonUp), 1);
     EXPECT_TRUE(WaitFor([&] { return window_->isVisible() && !window_->isMinimized(); }));
@@ -235,7 +236,7 @@ TEST_F(TrayX, WindowDestroyedInTheTrayTakesItsIconAlong) {
     icon_.reset();
     window_.reset();
     EXPECT_TRUE(WaitFor([&] {
-        return !xtest::SameColour(xtest::ScreenColourAt(where), xtest::ColourOf(kAppIconResource));
+        return !xtest::SameColour(xtest::ScreenColourAt(where), xtest::ColourOf(IDR_MAINFRAME));
     }));
 }
 
@@ -319,7 +320,7 @@ TEST_F(TrayX, StartInTheTrayShowsOnlyTheIconUntilClicked) {
                      [&] { tray.RestoreFromTray(true); });
     tray.MinimiseToTray(false);
     EXPECT_FALSE(tray.IsWindowShown());
-    EXPECT_TRUE(IconShownWith(kAppIconResource));
+    EXPECT_TRUE(IconShownWith(IDR_MAINFRAME));
     EXPECT_FALSE(fresh.isVisible());
     EXPECT_EQ(fresh.findChild<QWidget*>("trayAnimation"), nullptr);
     ASSERT_TRUE(xtest::ClickAt(icon_->Geometry(), 1));
