@@ -1,6 +1,7 @@
 #include "mainwnd/CTrayWindow.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QWidget>
 
 #include "mainwnd/BringToFront.h"
@@ -18,7 +19,9 @@ CTrayWindow::CTrayWindow(QWidget& window, CTrayIcon& icon) : window_(window), ic
     });
 }
 
-CTrayWindow::~CTrayWindow() = default;
+CTrayWindow::~CTrayWindow() {
+    if (!windowShown_) QGuiApplication::setQuitOnLastWindowClosed(quitOnLastWindowClosed_);
+}
 
 void CTrayWindow::MinimiseToTray(bool animate) {
     retry_.stop();
@@ -41,6 +44,12 @@ void CTrayWindow::PutAway(bool animate) {
     const bool wasVisible = window_.isVisible();
     if (wasVisible)
         normalRect_ = window_.isMinimized() ? window_.normalGeometry() : window_.frameGeometry();
+    // A window in the tray is still open: closing a message meanwhile must not end the program
+    // as if the last window had closed.
+    if (windowShown_) {
+        quitOnLastWindowClosed_ = QGuiApplication::quitOnLastWindowClosed();
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+    }
     window_.hide();
     window_.setEnabled(false);
     windowShown_ = false;
@@ -82,6 +91,7 @@ void CTrayWindow::RestoreFromTray(bool animate) {
         const QRect from = icon_.Geometry();
         icon_.Delete();
         if (animate) AnimateCaption(window_, from, normalRect_);
+        QGuiApplication::setQuitOnLastWindowClosed(quitOnLastWindowClosed_);
     }
     window_.showNormal();
     windowShown_ = true;

@@ -53,6 +53,7 @@ private:
     int attempt_ = 0;
     int animation_ = 0;
     int placeWaits_ = 0;
+    bool quitOnLastWindowClosed_ = true;
     QRect normalRect_;
     QTimer retry_;
 };

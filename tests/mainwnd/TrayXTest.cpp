@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
 #include <QWidget>
 #include <memory>
@@ -327,6 +328,31 @@ TEST_F(TrayX, StartInTheTrayShowsOnlyTheIconUntilClicked) {
     EXPECT_TRUE(WaitFor([&] { return fresh.isVisible() && fresh.isEnabled(); }));
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&fresh, 20000));
     EXPECT_FALSE(icon_->IsAdded());
+}
+
+}  // namespace
+
+namespace {
+
+// Closing another window (a message, a dialog) while the main window is in the tray leaves the
+// program running; Qt would otherwise take it for the last window and end the event loop.
+TEST_F(TrayX, MessageClosedWhileInTheTrayDoesNotEndTheProgram) {
+    MinimiseAndSeeIcon();
+    QWidget message;
+    message.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&message, 20000));
+    bool endedByTest = false;
+    QTimer::singleShot(100, &message, [&] { message.close(); });
+    QTimer::singleShot(2000, qApp, [&] {
+        endedByTest = true;
+        qApp->quit();
+    });
+    qApp->exec();
+    EXPECT_TRUE(endedByTest);
+    EXPECT_TRUE(icon_->IsAdded());
+    // Back on the screen, the program's own rule holds again.
+    tray_->RestoreFromTray(true);
+    EXPECT_TRUE(QGuiApplication::quitOnLastWindowClosed());
 }
 
 }  // namespace
