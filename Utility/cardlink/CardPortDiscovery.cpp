@@ -1,11 +1,11 @@
 #include "cardlink/CardPortDiscovery.h"
 
+#include "cardlink/CardDetection.h"
+
 namespace cardlink {
 
-int DiscoverCardPort(std::string& portName, bool /*pelicanMode*/) {
-    // Seam for the device detection (FindCardPort over the modem devices): not built yet.
-    portName.clear();
-    return kPortNoDevice;
+int DiscoverCardPort(std::string& portName, bool pelicanMode) {
+    return FindCardPort(portName, pelicanMode) == kFindCardPortFound ? kPortFound : kPortNoDevice;
 }
 
 std::string ChooseCardPort(const std::string& commandLinePort, const std::string& settingPort,

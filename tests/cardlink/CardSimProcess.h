@@ -33,7 +33,9 @@ public:
     bool running() const { return pid_ > 0; }
 
     void Start(std::vector<std::string> args) {
-        args.insert(args.begin(), {Binary(), "--link", link_});
+        // Its device file stays in the test's folder, out of sight of other tests' discovery.
+        args.insert(args.begin(),
+                    {Binary(), "--link", link_, "--device-dir", dir_.path() + "/devices"});
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
