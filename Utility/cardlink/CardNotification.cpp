@@ -2,6 +2,7 @@
 
 #include "cardlink/CardProduct.h"
 #include "cardlink/HardwareIdMatch.h"
+#include "platform/Devices.h"
 
 bool DeviceInterfaceNameToPath(std::string_view interfaceName, std::string& path) {
     path.clear();
@@ -21,4 +22,14 @@ bool IsCardDevicePath(std::string_view path, bool pelicanMode) {
         return true;
     return pelicanMode && (StartsWithNoCase(path, kQualcomm3100HardwareId) ||
                            StartsWithNoCase(path, kQualcomm3197ModemInterfaceHardwareId));
+}
+
+CardNotice ReadCardNotification(std::uint32_t event, std::string_view interfaceName,
+                                bool pelicanMode) {
+    if (event != platform::kDbtDeviceArrival && event != platform::kDbtDeviceRemoveComplete)
+        return CardNotice::None;
+    std::string path;
+    if (!DeviceInterfaceNameToPath(interfaceName, path) || !IsCardDevicePath(path, pelicanMode))
+        return CardNotice::None;
+    return event == platform::kDbtDeviceArrival ? CardNotice::Arrival : CardNotice::Removal;
 }
