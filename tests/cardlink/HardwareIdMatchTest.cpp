@@ -4,7 +4,10 @@
 #include "cardlink/CardNotification.h"
 #include "cardlink/CardProduct.h"
 #include "cardlink/HardwareIdMatch.h"
+#include "platform/AsciiCase.h"
 #include "platform/DeviceIds.h"
+
+using platform::EqualsNoCase;
 
 using Ids = std::vector<std::string>;
 
