@@ -220,7 +220,10 @@ bool BuildModemPort(UdevSource& source, const UdevDevice& tty, DeviceInfo& out) 
     // Consoles, pseudo-terminals and the like have no parent device at all.
     if (tty.syspath.rfind("/sys/devices/virtual/", 0) == 0) return false;
     std::optional<UdevDevice> iface, dev;
-    for (std::string p = ParentPath(tty.syspath); p.size() > 4; p = ParentPath(p)) {
+    // sysfs device trees are a dozen levels deep; a deeper path is not one of them.
+    int levels = 0;
+    for (std::string p = ParentPath(tty.syspath); p.size() > 4 && levels < 64;
+         p = ParentPath(p), ++levels) {
         UdevDevice rec;
         if (!source.Get(p, rec) || rec.subsystem != "usb") continue;
         if (rec.devtype == "usb_interface" && !iface)
