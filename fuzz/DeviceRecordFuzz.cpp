@@ -7,7 +7,8 @@
 #include <string_view>
 
 #include "cardlink/CardNotification.h"
-#include "platform/DeviceIds.h"
+#include "platform/HostControllers.h"
+#include "platform/ModemPorts.h"
 #include "platform/VirtualDevices.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

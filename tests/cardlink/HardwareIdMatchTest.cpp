@@ -6,6 +6,7 @@
 #include "cardlink/HardwareIdMatch.h"
 #include "platform/AsciiCase.h"
 #include "platform/DeviceIds.h"
+#include "platform/Devices.h"
 
 using platform::EqualsNoCase;
 
