@@ -5,7 +5,9 @@
 namespace cardlink {
 
 int DiscoverCardPort(std::string& portName, bool pelicanMode) {
-    return FindCardPort(portName, pelicanMode) == kFindCardPortFound ? kPortFound : kPortNoDevice;
+    portName.clear();
+    const int found = ::FindCardPort(portName, pelicanMode);
+    return found == kFindCardPortFound && !portName.empty() ? kPortFound : kPortNoDevice;
 }
 
 std::string ChooseCardPort(const std::string& commandLinePort, const std::string& settingPort,
