@@ -25,7 +25,7 @@ protected:
 
     // Starts the card and waits for its port.
     void StartCard(std::vector<std::string> extra = {}) {
-        std::vector<std::string> argv = {kCardsim, "--link", Link()};
+        std::vector<std::string> argv = {kCardsim, "--exit-with-parent", "--link", Link()};
         argv.insert(argv.end(), extra.begin(), extra.end());
         card_ = std::make_unique<ChildProcess>(argv, Env());
         ASSERT_TRUE(card_->Started());
