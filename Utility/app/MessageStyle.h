@@ -1,21 +1,20 @@
 #pragma once
-// Style flags of a message box and the answers of boxes and dialogs, with the values the
-// system gives them. The core decides which box to show; the windows show it.
+// Style flags of a message box, with the values the system gives them, and the answers.
+#include <cstdint>
 
-inline constexpr unsigned MB_OK = 0x0;
-inline constexpr unsigned MB_OKCANCEL = 0x1;
-inline constexpr unsigned MB_YESNOCANCEL = 0x3;
-inline constexpr unsigned MB_YESNO = 0x4;
-inline constexpr unsigned MB_RETRYCANCEL = 0x5;
-inline constexpr unsigned MB_ICONERROR = 0x10;
-inline constexpr unsigned MB_ICONQUESTION = 0x20;
-inline constexpr unsigned MB_ICONWARNING = 0x30;
-inline constexpr unsigned MB_ICONINFORMATION = 0x40;
-inline constexpr unsigned MB_DEFBUTTON2 = 0x100;
-inline constexpr unsigned MB_DEFBUTTON3 = 0x200;
+namespace mb {
+inline constexpr std::uint32_t kOk = 0x0;
+inline constexpr std::uint32_t kOkCancel = 0x1;
+inline constexpr std::uint32_t kYesNo = 0x4;
+inline constexpr std::uint32_t kIconError = 0x10;
+inline constexpr std::uint32_t kIconQuestion = 0x20;
+inline constexpr std::uint32_t kIconWarning = 0x30;
+inline constexpr std::uint32_t kIconInformation = 0x40;
+inline constexpr std::uint32_t kDefButton2 = 0x100;
+}  // namespace mb
 
+// Dialog and message-box results.
 inline constexpr int IDOK = 1;
 inline constexpr int IDCANCEL = 2;
-inline constexpr int IDRETRY = 4;
 inline constexpr int IDYES = 6;
 inline constexpr int IDNO = 7;
