@@ -239,7 +239,7 @@ void CUtilityDlg::RefreshStateDisplay(bool poll) {
             // boxes); the queued request then ends the display, also from the tray.
             m_timerSignalPoll.stop();
             m_timerSignalOneshot.stop();
-            QMetaObject::invokeMethod(this, [this] { ToggleSignalWatch(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, [this] { StopSignalWatch(); }, Qt::QueuedConnection);
             ::ShowCommError();
             return;
         }
@@ -267,14 +267,16 @@ void CUtilityDlg::ToggleSignalWatch() {
         SetSignalButtonText(oneShot ? 183 : 184);
         RefreshStateDisplay(true);
     } else if (m_s.m_state == SignalWatch) {
-        m_s.m_state = Ready;
-        m_timerSignalPoll.stop();
-        m_timerSignalOneshot.stop();
-        if (trayItem) trayItem->setChecked(false);
-        SetSignalButtonText(oneShot ? 181 : 182);
-        RefreshStateDisplay(true);
-        m_app.m_cardModem.ClosePort();
+        StopSignalWatch();
     }
+}
+
+void CUtilityDlg::StopSignalWatch() {
+    if (m_s.m_state != SignalWatch) return;
+    m_s.m_state = Ready;
+    EndSignalWatchQuietly();
+    RefreshStateDisplay(true);
+    m_app.m_cardModem.ClosePort();
 }
 
 void CUtilityDlg::EndSignalWatchQuietly() {

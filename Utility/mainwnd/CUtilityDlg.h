@@ -35,6 +35,9 @@ public:
     void UpdateControls() override;
     void RefreshStateDisplay(bool poll);
     void ToggleSignalWatch();
+    // Ends a running signal display without touching the card first (after a failed read the
+    // card may be gone; asking it again would only bring a second message).
+    void StopSignalWatch();
     void FillEntryCombo();
     void RefillEntryCombo(int slot) override;
 
