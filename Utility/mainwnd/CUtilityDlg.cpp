@@ -1,6 +1,7 @@
 #include "mainwnd/CUtilityDlg.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -184,13 +185,16 @@ void CUtilityDlg::ApplySignalModeTexts() {
         item->setCheckable(true);
         item->setChecked(watching);
     }
-    if (oneShot) {
-        SetSignalButtonText(watching ? 183 : 181);
-        m_signalButton->setFixedWidth(200);
-    } else {
-        SetSignalButtonText(watching ? 184 : 182);
-        m_signalButton->setFixedWidth(150);
+    // The mode's width (200 or 150 pixels), widened where this desktop's font needs more for
+    // either of the mode's two texts, so the button does not change size when it is pressed.
+    const int idle = oneShot ? 181 : 182, running = oneShot ? 183 : 184;
+    int width = oneShot ? 200 : 150;
+    for (int id : {idle, running}) {
+        SetSignalButtonText(id);
+        width = std::max(width, m_signalButton->sizeHint().width());
     }
+    m_signalButton->setFixedWidth(width);
+    SetSignalButtonText(watching ? running : idle);
 }
 
 void CUtilityDlg::SetSignalButtonText(int stringId) { m_signalButton->setText(ResText(stringId)); }
