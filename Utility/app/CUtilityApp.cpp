@@ -5,6 +5,7 @@
 #include "app/GuestCheck.h"
 #include "app/MessageBox.h"
 #include "app/SettingsFile.h"
+#include "usage/UsageSettings.h"
 #include "cardlink/CardDetection.h"
 #include "cardlink/OsClass.h"
 #include "mainwnd/CUtilityDlg.h"
@@ -71,7 +72,6 @@ bool CUtilityApp::InitInstance(int argc, const char* const* argv) {
     }
 
     LoadChargePlan(m_strIniPath, m_dialup);
-    m_dialup.RecomputePlan();
     m_dialup.Initialize(m_strDatPath.c_str(), m_strPbkPath.c_str(), kCardModemName,
                         m_config.PelicanMode);
     m_dialup.HistoryDb.Open(m_strMdbPath, std::string(ZR5KA_BUILD_PASSPHRASE));
