@@ -11,20 +11,25 @@
 #include "mainwnd/CUtilityDlg.h"
 #include "mainwnd/WindowMessages.h"
 #include "platform/SessionChannel.h"
+#include "res/StringIds.h"
 
 namespace {
 CUtilityApp* g_app = nullptr;
 constexpr const char* kCardModemName = "VOLANTE ZR5KA Modem";
 }  // namespace
 
-CUtilityApp::CUtilityApp() { g_app = this; }
+CUtilityApp::CUtilityApp() {
+    g_app = this;
+}
 
 CUtilityApp::~CUtilityApp() {
     m_pMainWnd.reset();
     if (g_app == this) g_app = nullptr;
 }
 
-CUtilityApp* CUtilityApp::Instance() { return g_app; }
+CUtilityApp* CUtilityApp::Instance() {
+    return g_app;
+}
 
 bool CUtilityApp::TakeInstanceLock() {
     using platform::InstanceLockResult;
@@ -36,9 +41,9 @@ bool CUtilityApp::TakeInstanceLock() {
         // it is not there, the copy runs in another session.
         const std::string path = platform::SessionChannelPath(kMainWindowClass);
         if (!platform::PostSessionMessage(path, {WM_TRAYNOTIFY, kTrayIconId, WM_LBUTTONUP}))
-            ShowMessage(nullptr, 103, 104, MB_ICONWARNING);
+            ShowMessage(nullptr, IDS_MULTI_USER_CAPTION, IDS_MULTI_USER_TEXT, MB_ICONWARNING);
     } else if (r == InstanceLockResult::kAccessDenied) {
-        ShowMessage(nullptr, 103, 104, MB_ICONWARNING);
+        ShowMessage(nullptr, IDS_MULTI_USER_CAPTION, IDS_MULTI_USER_TEXT, MB_ICONWARNING);
     }
     // Timed out or failed: stop silently.
     return false;
@@ -63,11 +68,11 @@ bool CUtilityApp::InitInstance(int argc, const char* const* argv) {
     if (m_bAutoStartLaunch && m_config.AutoStart == 0) return false;
 
     if (IsGuestUser()) {
-        ShowMessage(nullptr, 220, 221, MB_ICONERROR);
+        ShowMessage(nullptr, IDS_GUEST_CAPTION, IDS_GUEST_TEXT, MB_ICONERROR);
         return false;
     }
     if (GetOsClass() < 7) {
-        ShowMessage(nullptr, 222, 223, MB_ICONERROR);
+        ShowMessage(nullptr, IDS_UNSUPPORTED_OS_CAPTION, IDS_UNSUPPORTED_OS_TEXT, MB_ICONERROR);
         return false;
     }
 

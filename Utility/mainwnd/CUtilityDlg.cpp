@@ -33,7 +33,9 @@
 
 namespace {
 
-QString Utf8(const std::string& s) { return QString::fromStdString(s); }
+QString Utf8(const std::string& s) {
+    return QString::fromStdString(s);
+}
 
 template <class W>
 W* Named(W* w, int id) {
@@ -44,10 +46,11 @@ W* Named(W* w, int id) {
 }  // namespace
 
 CUtilityDlg::CUtilityDlg(CUtilityApp& app)
-    : QDialog(nullptr), m_app(app),
+    : QDialog(nullptr),
+      m_app(app),
       m_prep(m_s, app.m_cardModem, app.m_dialup, app.m_strPortName, app.m_config, *this) {
     setObjectName("102");
-    setWindowTitle(ResText(201));
+    setWindowTitle(ResText(IDS_PRODUCT_NAME));
     setWindowIcon(ResIcon(128));
     // A small fixed window: no size or maximise items.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -97,9 +100,9 @@ void CUtilityDlg::BuildControls() {
     body->addLayout(grid, 1);
     top->addLayout(body);
 
-    m_connectButton = Named(new QPushButton(ResText(185), this), 1018);
+    m_connectButton = Named(new QPushButton(ResText(IDS_BUTTON_CONNECT), this), 1018);
     m_removeButton = Named(new QPushButton(QStringLiteral("取り外し(&E)"), this), 1019);
-    m_signalButton = Named(new QPushButton(ResText(181), this), 1038);
+    m_signalButton = Named(new QPushButton(ResText(IDS_SIGNAL_BUTTON_ONESHOT), this), 1038);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {m_connectButton, m_removeButton, m_signalButton}) {
         b->setAutoDefault(false);  // Enter presses no button, as in the system's dialog
@@ -181,13 +184,14 @@ void CUtilityDlg::ApplySignalModeTexts() {
     const bool oneShot = m_app.m_config.AntDispOneshot != 0;
     const bool watching = m_s.m_state == SignalWatch;
     if (QAction* item = FindMenuCommand(m_trayMenu.get(), ID_TRAY_SIGNAL)) {
-        item->setText(ResText(oneShot ? 133 : 132));
+        item->setText(ResText(oneShot ? IDS_TRAY_SIGNAL_ONESHOT : IDS_TRAY_SIGNAL_ALWAYS));
         item->setCheckable(true);
         item->setChecked(watching);
     }
     // The mode's width (200 or 150 pixels), widened where this desktop's font needs more for
     // either of the mode's two texts, so the button does not change size when it is pressed.
-    const int idle = oneShot ? 181 : 182, running = oneShot ? 183 : 184;
+    const int idle = oneShot ? IDS_SIGNAL_BUTTON_ONESHOT : IDS_SIGNAL_BUTTON_ALWAYS,
+              running = oneShot ? IDS_SIGNAL_BUTTON_STOP_ONESHOT : IDS_SIGNAL_BUTTON_STOP_ALWAYS;
     int width = oneShot ? 200 : 150;
     for (int id : {idle, running}) {
         SetSignalButtonText(id);
@@ -197,7 +201,9 @@ void CUtilityDlg::ApplySignalModeTexts() {
     SetSignalButtonText(watching ? running : idle);
 }
 
-void CUtilityDlg::SetSignalButtonText(int stringId) { m_signalButton->setText(ResText(stringId)); }
+void CUtilityDlg::SetSignalButtonText(int stringId) {
+    m_signalButton->setText(ResText(stringId));
+}
 
 void CUtilityDlg::UpdateControls() {
     const ControlEnabling e =
@@ -219,16 +225,22 @@ void CUtilityDlg::UpdateControls() {
     if (e.refillCombo) RefillEntryCombo(m_app.m_dialup.EntryIndex);
 
     const std::pair<int, bool> items[] = {
-        {ID_CARD_SIGNAL, e.menuSignal},       {ID_CARD_CONNECT, e.menuConnect},
-        {ID_CARD_REMOVE, e.menuRemove},       {ID_SET_DIALUP, e.menuDialupSettings},
-        {ID_SET_PIN_LOCK, e.menuPinOnOff},    {ID_SET_PIN_CHANGE, e.menuChangePin},
-        {ID_SET_DIALUP_STATUS, e.menuDialupStatus}, {ID_HELP_CARD_INFO, e.menuCardInfo},
+        {ID_CARD_SIGNAL, e.menuSignal},
+        {ID_CARD_CONNECT, e.menuConnect},
+        {ID_CARD_REMOVE, e.menuRemove},
+        {ID_SET_DIALUP, e.menuDialupSettings},
+        {ID_SET_PIN_LOCK, e.menuPinOnOff},
+        {ID_SET_PIN_CHANGE, e.menuChangePin},
+        {ID_SET_DIALUP_STATUS, e.menuDialupStatus},
+        {ID_HELP_CARD_INFO, e.menuCardInfo},
     };
     for (auto [id, on] : items)
         if (QAction* a = FindMenuCommand(m_menuBar, id)) a->setEnabled(on);
     const std::pair<int, bool> trayItems[] = {
-        {ID_TRAY_SIGNAL, e.traySignal}, {ID_TRAY_CONNECT, e.trayConnect},
-        {ID_TRAY_REMOVE, e.trayRemove}, {ID_TRAY_STATUS, e.trayDialupStatus},
+        {ID_TRAY_SIGNAL, e.traySignal},
+        {ID_TRAY_CONNECT, e.trayConnect},
+        {ID_TRAY_REMOVE, e.trayRemove},
+        {ID_TRAY_STATUS, e.trayDialupStatus},
     };
     for (auto [id, on] : trayItems)
         if (QAction* a = FindMenuCommand(m_trayMenu.get(), id)) a->setEnabled(on);
@@ -243,7 +255,8 @@ void CUtilityDlg::RefreshStateDisplay(bool poll) {
             // boxes); the queued request then ends the display, also from the tray.
             m_timerSignalPoll.stop();
             m_timerSignalOneshot.stop();
-            QMetaObject::invokeMethod(this, [this] { StopSignalWatch(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { StopSignalWatch(); }, Qt::QueuedConnection);
             ::ShowCommError();
             return;
         }
@@ -268,7 +281,8 @@ void CUtilityDlg::ToggleSignalWatch() {
         m_timerSignalPoll.start();
         if (oneShot) m_timerSignalOneshot.start(m_app.m_config.AntDispOneshotTime * 1000);
         if (trayItem) trayItem->setChecked(true);
-        SetSignalButtonText(oneShot ? 183 : 184);
+        SetSignalButtonText(oneShot ? IDS_SIGNAL_BUTTON_STOP_ONESHOT
+                                    : IDS_SIGNAL_BUTTON_STOP_ALWAYS);
         RefreshStateDisplay(true);
     } else if (m_s.m_state == SignalWatch) {
         StopSignalWatch();
@@ -288,7 +302,8 @@ void CUtilityDlg::EndSignalWatchQuietly() {
     m_timerSignalOneshot.stop();
     if (QAction* trayItem = FindMenuCommand(m_trayMenu.get(), ID_TRAY_SIGNAL))
         trayItem->setChecked(false);
-    SetSignalButtonText(m_app.m_config.AntDispOneshot != 0 ? 181 : 182);
+    SetSignalButtonText(m_app.m_config.AntDispOneshot != 0 ? IDS_SIGNAL_BUTTON_ONESHOT
+                                                           : IDS_SIGNAL_BUTTON_ALWAYS);
 }
 
 void CUtilityDlg::FillEntryCombo() {
@@ -369,18 +384,27 @@ int CUtilityDlg::OnTrayNotify(std::int64_t iconId, std::int64_t mouseMessage) {
 
 void CUtilityDlg::OnSessionMessages() {
     for (const auto& m : m_channel.TakeMessages()) {
-        if (m.message == WM_TRAYNOTIFY) OnTrayNotify(m.wParam, m.lParam);
-        else if (m.message == WM_CARD_PRESENCE) OnCardPresence(m.wParam);
+        if (m.message == WM_TRAYNOTIFY)
+            OnTrayNotify(m.wParam, m.lParam);
+        else if (m.message == WM_CARD_PRESENCE)
+            OnCardPresence(m.wParam);
     }
 }
 
 void CUtilityDlg::OnCommand(int id) {
     switch (id) {
         case ID_CARD_SIGNAL:
-        case ID_TRAY_SIGNAL: ToggleSignalWatch(); break;
-        case ID_TRAY_MAIN: RestoreFromTray(true); break;
-        case ID_CARD_EXIT: CloseCommand(); break;
-        default: break;  // the other commands come with their dialogs
+        case ID_TRAY_SIGNAL:
+            ToggleSignalWatch();
+            break;
+        case ID_TRAY_MAIN:
+            RestoreFromTray(true);
+            break;
+        case ID_CARD_EXIT:
+            CloseCommand();
+            break;
+        default:
+            break;  // the other commands come with their dialogs
     }
 }
 
@@ -399,7 +423,9 @@ void CUtilityDlg::closeEvent(QCloseEvent* event) {
 
 void CUtilityDlg::reject() {}
 
-void CUtilityDlg::changeEvent(QEvent* event) { QDialog::changeEvent(event); }
+void CUtilityDlg::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+}
 
 void CUtilityDlg::MinimiseToTray(bool /*animate*/) {
     // Without a tray the window stays where it is: nothing is lost.
@@ -431,7 +457,9 @@ int CUtilityDlg::ShowMessage(int captionId, int textId, unsigned style) {
     return ::ShowMessage(m_initialised ? this : nullptr, captionId, textId, style);
 }
 
-void CUtilityDlg::ShowCommError() { ::ShowCommError(); }
+void CUtilityDlg::ShowCommError() {
+    ::ShowCommError();
+}
 
 int CUtilityDlg::RunPinDialog(int remaining, std::string& pin) {
     CAuthPinDlg dlg(remaining);
@@ -449,8 +477,7 @@ int CUtilityDlg::RunPukDialog(int remaining, std::string& puk, std::string& newP
 }
 
 int CUtilityDlg::RunSyncApnDialog(std::array<std::string, 10>& cardApns) {
-    ApnSyncTarget target{m_app.m_cardModem, m_app.m_dialup, m_app.m_strPortName, cardApns,
-                         m_app.m_dialup.EntryIndex};
+    ApnSyncTarget target{m_app.m_cardModem, m_app.m_dialup, m_app.m_strPortName, cardApns};
     CSyncApnDlg dlg(target, this);
     return dlg.DoModal();
 }

@@ -89,14 +89,14 @@ private:
 
     QMenuBar* m_menuBar = nullptr;
     std::unique_ptr<QMenu> m_trayMenu;
-    QLabel* m_picture = nullptr;       // 1037
-    QLabel* m_entryLabel = nullptr;    // 1039
-    QComboBox* m_entryCombo = nullptr; // 1057
-    QLabel* m_entryText = nullptr;     // 1040
-    QLabel* m_timeLabel = nullptr;     // 1041
-    QLabel* m_timeText = nullptr;      // 1042
-    QLabel* m_volumeLabel = nullptr;   // 1043
-    QLabel* m_volumeText = nullptr;    // 1044
+    QLabel* m_picture = nullptr;             // 1037
+    QLabel* m_entryLabel = nullptr;          // 1039
+    QComboBox* m_entryCombo = nullptr;       // 1057
+    QLabel* m_entryText = nullptr;           // 1040
+    QLabel* m_timeLabel = nullptr;           // 1041
+    QLabel* m_timeText = nullptr;            // 1042
+    QLabel* m_volumeLabel = nullptr;         // 1043
+    QLabel* m_volumeText = nullptr;          // 1044
     QPushButton* m_connectButton = nullptr;  // 1018
     QPushButton* m_removeButton = nullptr;   // 1019
     QPushButton* m_signalButton = nullptr;   // 1038

@@ -9,6 +9,7 @@
 #include "cardlink/CardDetection.h"
 #include "dialup/CDialupManager.h"
 #include "dialup/FactoryEntry.h"
+#include "res/StringIds.h"
 
 using cardlink::CmeErrorCode;
 
@@ -26,7 +27,11 @@ bool AcceptedIdentity(const std::string& maker, const std::string& model, bool p
 CCardPreparation::CCardPreparation(MainWindowState& state, cardlink::CCardModem& modem,
                                    CDialupManager& dialup, std::string& portName,
                                    const CUtilityConfig& config, ICardPreparationHost& host)
-    : st_(state), modem_(modem), dialup_(dialup), portName_(portName), config_(config),
+    : st_(state),
+      modem_(modem),
+      dialup_(dialup),
+      portName_(portName),
+      config_(config),
       host_(host) {}
 
 bool CCardPreparation::Fail(std::int32_t newState) {
@@ -63,7 +68,7 @@ bool CCardPreparation::InitialiseCard() {
     }
     if (modem_.OpenPort(portName_) == 1) {
         host_.BringToFront();
-        host_.ShowMessage(106, 107, mb::kIconError);
+        host_.ShowMessage(IDS_PORT_OPEN_ERROR_CAPTION, IDS_PORT_OPEN_ERROR_TEXT, mb::kIconError);
         return Fail(CardError);
     }
     if (modem_.InitModem() != 0) return CommErrorNoCard();
@@ -71,9 +76,15 @@ bool CCardPreparation::InitialiseCard() {
     if (!CheckIdentity()) return false;
     if (!RunPinStateLoop()) return false;
     switch (modem_.GetPinLockState()) {
-        case cardlink::kPinLockOff: st_.m_bPinLockOn = false; break;
-        case cardlink::kPinLockOn: st_.m_bPinLockOn = true; break;
-        default: host_.ShowCommError(); return false;  // the state stays Ready
+        case cardlink::kPinLockOff:
+            st_.m_bPinLockOn = false;
+            break;
+        case cardlink::kPinLockOn:
+            st_.m_bPinLockOn = true;
+            break;
+        default:
+            host_.ShowCommError();
+            return false;  // the state stays Ready
     }
     host_.UpdateControls();
     return true;
@@ -89,7 +100,7 @@ bool CCardPreparation::CheckIdentity() {
     if (!makerOk || !modelOk) return CommErrorNoCard();
     if (!AcceptedIdentity(maker, model, config_.PelicanMode != 0)) {
         host_.BringToFront();
-        host_.ShowMessage(108, 109, mb::kIconError);
+        host_.ShowMessage(IDS_DEVICE_CHECK_CAPTION, IDS_DEVICE_CHECK_TEXT, mb::kIconError);
         return FailNoCard();
     }
     return true;
@@ -112,17 +123,25 @@ bool CCardPreparation::RunPinStateLoop() {
         }
         Step step = Step::Stop;
         switch (status) {
-            case cardlink::kSimReady: st_.m_state = Ready; return true;
-            case cardlink::kSimPinRequired: step = HandlePinRequired(); break;
-            case cardlink::kSimPukRequired: step = HandlePukRequired(); break;
-            case cardlink::kSimFailure: return HandleSimFailure();
+            case cardlink::kSimReady:
+                st_.m_state = Ready;
+                return true;
+            case cardlink::kSimPinRequired:
+                step = HandlePinRequired();
+                break;
+            case cardlink::kSimPukRequired:
+                step = HandlePukRequired();
+                break;
+            case cardlink::kSimFailure:
+                return HandleSimFailure();
             case cardlink::kSimWrong:
                 host_.BringToFront();
-                host_.ShowMessage(110, 111, mb::kIconError);
+                host_.ShowMessage(IDS_USIM_UNSUPPORTED_CAPTION, IDS_USIM_UNSUPPORTED_TEXT,
+                                  mb::kIconError);
                 return Fail(UsimUnsupported);
             case cardlink::kSimNotInserted:
                 host_.BringToFront();
-                host_.ShowMessage(122, 123, mb::kIconError);
+                host_.ShowMessage(IDS_USIM_MISSING_CAPTION, IDS_USIM_MISSING_TEXT, mb::kIconError);
                 return Fail(UsimMissing);
             default:  // another answer, a failed command, or a card that stays busy
                 return CommErrorNoCard();
@@ -149,13 +168,15 @@ CCardPreparation::Step CCardPreparation::HandlePinRequired() {
     if (rc == 0) return Step::AskAgain;
     if (rc == kCmeIncorrectPassword) {
         host_.BringToFront();
-        if (count < 2) host_.ShowMessage(120, 121, mb::kIconError);
-        else host_.ShowMessage(118, 119, mb::kIconError);
+        if (count < 2)
+            host_.ShowMessage(IDS_PIN_LOCKED_CAPTION, IDS_PIN_LOCKED_TEXT, mb::kIconError);
+        else
+            host_.ShowMessage(IDS_PIN_MISMATCH_CAPTION, IDS_PIN_MISMATCH_TEXT, mb::kIconError);
         return Step::AskAgain;
     }
     if (rc == kCmePukRequired) {
         host_.BringToFront();
-        host_.ShowMessage(120, 121, mb::kIconError);
+        host_.ShowMessage(IDS_PIN_LOCKED_CAPTION, IDS_PIN_LOCKED_TEXT, mb::kIconError);
         return Step::AskAgain;
     }
     CommError(CardError);
@@ -181,16 +202,16 @@ CCardPreparation::Step CCardPreparation::HandlePukRequired() {
     if (rc == kCmeIncorrectPassword) {
         host_.BringToFront();
         if (count < 2) {
-            host_.ShowMessage(126, 127, mb::kIconError);
+            host_.ShowMessage(IDS_USIM_BLOCKED_CAPTION, IDS_USIM_BLOCKED_TEXT, mb::kIconError);
             Fail(UsimLocked);
             return Step::Stop;
         }
-        host_.ShowMessage(199, 200, mb::kIconError);
+        host_.ShowMessage(IDS_PUK_MISMATCH_CAPTION, IDS_PUK_MISMATCH_TEXT, mb::kIconError);
         return Step::AskAgain;
     }
     if (rc == kCmeSimFailure) {
         host_.BringToFront();
-        host_.ShowMessage(126, 127, mb::kIconError);
+        host_.ShowMessage(IDS_USIM_BLOCKED_CAPTION, IDS_USIM_BLOCKED_TEXT, mb::kIconError);
         Fail(UsimLocked);
         return Step::Stop;
     }
@@ -204,17 +225,16 @@ bool CCardPreparation::HandleSimFailure() {
     const int rc = modem_.GetPinRetryCount(count);
     if (rc == cardlink::kCardNotOk) {
         host_.BringToFront();
-        host_.ShowMessage(114, 115, mb::kIconError);
+        host_.ShowMessage(IDS_USIM_FAILURE_CAPTION, IDS_USIM_FAILURE_TEXT, mb::kIconError);
         return Fail(UsimFailure);
     }
     if (rc == 0 && count == 0) {
         host_.BringToFront();
-        host_.ShowMessage(112, 113, mb::kIconError);
+        host_.ShowMessage(IDS_PUK_LOCKED_CAPTION, IDS_PUK_LOCKED_TEXT, mb::kIconError);
         return Fail(UsimLocked);
     }
     return CommError(CardError);
 }
-
 
 bool CCardPreparation::CheckApnSync() {
     EnsureFactoryEntry(dialup_);
@@ -234,11 +254,12 @@ bool CCardPreparation::CheckApnSync() {
     const int answer = host_.RunSyncApnDialog(st_.m_entryNames);
     st_.m_bDialupSettingsOpen = false;
     if (answer == IDOK) {
-        host_.ShowMessage(158, 159, mb::kIconInformation);
+        host_.ShowMessage(IDS_SYNC_DONE_CAPTION, IDS_SYNC_DONE_TEXT, mb::kIconInformation);
         return true;
     }
     if (answer == IDCANCEL) {
-        host_.ShowMessage(152, 153, mb::kIconInformation);
+        host_.ShowMessage(IDS_SYNC_CANCELLED_CAPTION, IDS_SYNC_CANCELLED_TEXT,
+                          mb::kIconInformation);
         return false;
     }
     return true;

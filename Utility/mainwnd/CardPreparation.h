@@ -34,8 +34,8 @@ public:
     void SetSimBusyLimitMs(int ms) { simBusyLimitMs_ = ms; }
 
 private:
-    bool Fail(std::int32_t newState);                // UpdateControls, false
-    bool FailNoCard();                               // NoCard, lock off, not usable
+    bool Fail(std::int32_t newState);  // UpdateControls, false
+    bool FailNoCard();                 // NoCard, lock off, not usable
     bool CommErrorNoCard();
     bool CommError(std::int32_t newState);
     bool CheckIdentity();
