@@ -143,11 +143,11 @@ void CTrayIcon::SetMenu(QMenu* menu) {
 
 int CTrayIcon::HandleTrayNotify(std::int64_t wParam, std::int64_t lParam) {
     if (wParam != kTrayIconId) return 0;
-    if (lParam == kTrayLeftButtonUp) {
+    if (lParam == WM_LBUTTONUP) {
         Q_EMIT leftClicked();
         return 1;
     }
-    if (lParam == kTrayRightButtonUp) PopUpMenuAtCursor();
+    if (lParam == WM_RBUTTONUP) PopUpMenuAtCursor();
     return 0;
 }
 

@@ -3,17 +3,12 @@
 // that say which of them a modify call sends (the values are the system's own).
 #include <cstddef>
 
-#include "mainwnd/StatusTip.h"  // kTrayTipBytes, kBalloonTextBytes
+#include "mainwnd/StatusTip.h"       // kTrayTipBytes, kBalloonTextBytes
+#include "mainwnd/WindowMessages.h"  // kTrayIconId, WM_LBUTTONUP, WM_RBUTTONUP
 
 inline constexpr unsigned kTrayIconField = 0x02;  // NIF_ICON
 inline constexpr unsigned kTrayTipField = 0x04;   // NIF_TIP
 inline constexpr unsigned kTrayInfoField = 0x10;  // NIF_INFO
 
-inline constexpr int kTrayIconId = 1;
-
 // The balloon title's buffer holds 63 bytes and the terminating zero.
 inline constexpr std::size_t kBalloonTitleBytes = 63;
-
-// Mouse messages that a tray notification carries (from the icon or from a second copy).
-inline constexpr long kTrayLeftButtonUp = 0x0202;   // WM_LBUTTONUP
-inline constexpr long kTrayRightButtonUp = 0x0205;  // WM_RBUTTONUP

@@ -209,24 +209,24 @@ TEST_F(TrayX, MinimisePressedRepeatedlyLeavesOneIconAndTheWayBack) {
     QTest::qWait(300);
     EXPECT_TRUE(IconShownWith(IDR_MAINFRAME));
     EXPECT_FALSE(tray_->IsWindowShown());
-    EXPECT_EQ(icon_->HandleTrayNotify(kTrayIconId, kTrayLeftButtonUp), 1);
+    EXPECT_EQ(icon_->HandleTrayNotify(kTrayIconId, WM_LBUTTONUP), 1);
     EXPECT_TRUE(WaitFor([&] { return window_->isVisible() && !window_->isMinimized(); }));
     EXPECT_FALSE(icon_->IsAdded());
 }
 
 TEST_F(TrayX, SecondCopyNotificationRestoresAndOthersAreIgnored) {
     MinimiseAndSeeIcon();
-    EXPECT_EQ(icon_->HandleTrayNotify(2, kTrayLeftButtonUp), 0);  // not our icon id
-    EXPECT_EQ(icon_->HandleTrayNotify(kTrayIconId, 0x0200), 0);   // a pointer move
+    EXPECT_EQ(icon_->HandleTrayNotify(2, WM_LBUTTONUP), 0);      // not our icon id
+    EXPECT_EQ(icon_->HandleTrayNotify(kTrayIconId, 0x0200), 0);  // a pointer move
     QTest::qWait(100);
     EXPECT_TRUE(window_->isHidden());
-    EXPECT_EQ(icon_->HandleTrayNotify(kTrayIconId, kTrayRightButtonUp), 0);
+    EXPECT_EQ(icon_->HandleTrayNotify(kTrayIconId, WM_RBUTTONUP), 0);
     EXPECT_TRUE(WaitFor([&] { return menu_->isVisible(); }));
     menu_->hide();
-    EXPECT_EQ(icon_->HandleTrayNotify(kTrayIconId, kTrayLeftButtonUp), 1);
+    EXPECT_EQ(icon_->HandleTrayNotify(kTrayIconId, WM_LBUTTONUP), 1);
     EXPECT_TRUE(WaitFor([&] { return window_->isVisible(); }));
     // Sent while the window is already shown, it raises the window.
-    EXPECT_EQ(icon_->HandleTrayNotify(kTrayIconId, kTrayLeftButtonUp), 1);
+    EXPECT_EQ(icon_->HandleTrayNotify(kTrayIconId, WM_LBUTTONUP), 1);
     EXPECT_TRUE(window_->isVisible());
 }
 
