@@ -159,8 +159,8 @@ TEST_F(TrayX, IconAndTipFollowWhatTheWindowSets) {
     icon_->Modify(kTrayTipField);
 
     // Hovering shows it, as the tray host passes the pointer to the icon. (A click elsewhere
-    // first: after a menu command chosen with the mouse in an earlier test of this process, Qt
-    // sends the pointer's moves to no one until the next click.)
+    // first: when the window of an earlier test in this process went away after a menu command,
+    // Qt passed on no pointer moves until the next click.)
     ASSERT_TRUE(xtest::ClickAt(QRect(10, 10, 1, 1), 1));
     ASSERT_TRUE(xtest::MovePointerTo(icon_->Geometry()));
     EXPECT_TRUE(WaitFor([&] { return QToolTip::isVisible(); }));
@@ -353,6 +353,26 @@ TEST_F(TrayX, MessageClosedWhileInTheTrayDoesNotEndTheProgram) {
     // Back on the screen, the program's own rule holds again.
     tray_->RestoreFromTray(true);
     EXPECT_TRUE(QGuiApplication::quitOnLastWindowClosed());
+}
+
+}  // namespace
+
+namespace {
+
+// A menu command chosen in the tray leaves the icon's tip working.
+TEST_F(TrayX, TipShowsAfterAMenuCommand) {
+    MinimiseAndSeeIcon();
+    const QRect at = icon_->Geometry();
+    ASSERT_TRUE(xtest::ClickAt(at, 3));
+    ASSERT_TRUE(WaitFor([&] { return menu_->isVisible(); }));
+    QAction* connect = menu_->findChild<QAction*>("32806");
+    QSignalSpy chosen(connect, &QAction::triggered);
+    ASSERT_TRUE(xtest::ClickAt(menu_->actionGeometry(connect).translated(menu_->pos()), 1));
+    ASSERT_TRUE(WaitFor([&] { return chosen.count() == 1 && !menu_->isVisible(); }));
+    ASSERT_TRUE(xtest::MovePointerTo(QRect(10, 10, 1, 1)));
+    ASSERT_TRUE(xtest::MovePointerTo(at));
+    EXPECT_TRUE(WaitFor([&] { return QToolTip::isVisible(); }));
+    EXPECT_EQ(QToolTip::text().toStdString(), kDefaultTip);
 }
 
 }  // namespace
