@@ -1,0 +1,7 @@
+#include "platform/RasDeviceNames.h"
+
+namespace platform {
+
+std::string RasDeviceNameOfPort(const std::string&) { return {}; }
+
+}  // namespace platform
