@@ -107,7 +107,12 @@ bool FillLink(int pid, const std::map<int, std::string>& ifs,
     out.port = cmd.port.empty() ? TtyFromDescriptors(pid) : cmd.port;
     out.ipParam = cmd.ipParam;
     out.callName = cmd.callName;
-    if (auto it = ifs.find(pid); it != ifs.end()) {
+    // A pppd of another network namespace names interfaces of that network: not ours.
+    char ours[64] = {}, theirs[64] = {};
+    const bool otherNet = ::readlink("/proc/self/ns/net", ours, sizeof ours - 1) > 0 &&
+                          ::readlink((base + "/ns/net").c_str(), theirs, sizeof theirs - 1) > 0 &&
+                          std::strcmp(ours, theirs) != 0;
+    if (auto it = ifs.find(pid); it != ifs.end() && !otherNet) {
         out.interface = it->second;
         out.connected = IsInterfaceConnected(out.interface);
         if (auto t = upTimes.find(out.interface); t != upTimes.end()) out.linkUpUnixMs = t->second;

@@ -11,7 +11,7 @@
 
 namespace platform {
 
-struct RasDialParams {
+struct RasDialInput {
     std::string szEntryName;
     std::string szPhoneNumber;
     std::string szUserName;
@@ -32,7 +32,7 @@ struct RasDialTarget {
 // Starts pppd and returns at once with the handle in `out` (0 when nothing was started). The
 // dial states and a failure reach `notifier` as kRasDialEventMessage (state, error) from
 // another thread, in order; the notifier must stay valid until RasHangUp of the handle.
-int RasDial(const RasDialTarget& target, const RasDialParams& params, MessageTarget* notifier,
+int RasDial(const RasDialTarget& target, const RasDialInput& params, MessageTarget* notifier,
             HRasConn& out);
 // Ends a connection or a dial; the handle is released once pppd has gone (RasGetConnectStatus
 // then fails with 6). For a link another program started: asks its pppd to end.

@@ -80,8 +80,8 @@ int RasGetConnectStatus(HRasConn conn, RasConnStatus& out) {
         std::lock_guard<std::mutex> lock(reg.mutex);
         auto it = reg.sessions.find(conn);
         if (it != reg.sessions.end()) {
+            // A released dial stays until pppd has been reaped: the port is free only then.
             const DialSession& s = *it->second;
-            if (s.released) return kRasErrorInvalidHandle;
             out.rasconnstate = s.state;
             out.dwError = s.error;
             out.szDeviceType = "modem";

@@ -173,7 +173,7 @@ std::string RasPeersName() {
     return p && *p ? p : "zr5ka";
 }
 
-int RasDial(const RasDialTarget& target, const RasDialParams& params, MessageTarget* notifier,
+int RasDial(const RasDialTarget& target, const RasDialInput& params, MessageTarget* notifier,
             HRasConn& out) {
     using namespace ras;
     out = 0;
