@@ -1,0 +1,11 @@
+#pragma once
+// The tray tip during a connection: product name, destination, time and volume on four lines,
+// cut to the 127 bytes the tip holds.
+#include <string>
+
+inline constexpr std::size_t kTrayTipBytes = 127;
+inline constexpr std::size_t kBalloonTextBytes = 255;
+
+std::string BuildConnectionTip(const std::string& productName, const std::string& entryName,
+                               const std::string& timeText, const std::string& volumeText);
+std::string BuildConnectedBalloonText(const std::string& entryName);
