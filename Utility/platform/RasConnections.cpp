@@ -116,6 +116,7 @@ int RasEnumConnections(std::vector<RasConn>& out) {
             c.port = s->port;
             c.interface = s->interface;
             c.ownDial = true;
+            c.byUtility = true;
             out.push_back(std::move(c));
             own.insert(handle);
         }
@@ -130,6 +131,7 @@ int RasEnumConnections(std::vector<RasConn>& out) {
         c.szDeviceName = DeviceNameOf(link.port);
         c.port = link.port;
         c.interface = link.interface;
+        c.byUtility = link.ipParam.rfind(kIpParamPrefix, 0) == 0;
         out.push_back(std::move(c));
     }
     return 0;

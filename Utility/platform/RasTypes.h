@@ -36,7 +36,8 @@ struct RasConn {
     // Linux details of the link.
     std::string port;       // the tty pppd runs on
     std::string interface;  // the ppp interface once there is one
-    bool ownDial = false;   // dialled by this process
+    bool ownDial = false;    // dialled by this process
+    bool byUtility = false;  // dialled by this utility (this or another of its processes)
 };
 
 struct RasConnStatus {
