@@ -37,7 +37,20 @@ int main(int argc, char** argv) {
         PrintHelp();
         return 2;
     }
-    const std::string name = argv[1];
+    // Options in front of the command ("--port PATH identity") go to the command with its own.
+    int at = 1;
+    std::vector<std::string> leading;
+    while (at + 1 < argc && std::strncmp(argv[at], "--", 2) == 0 &&
+           std::strcmp(argv[at], "--help") != 0) {
+        leading.push_back(argv[at]);
+        leading.push_back(argv[at + 1]);
+        at += 2;
+    }
+    if (at >= argc) {
+        PrintHelp();
+        return 2;
+    }
+    const std::string name = argv[at];
     if (name == "--help" || name == "-h" || name == "help") {
         PrintHelp();
         return 0;
@@ -45,7 +58,8 @@ int main(int argc, char** argv) {
     for (const auto& c : Registry()) {
         if (name != c.name) continue;
         CliContext ctx;
-        ctx.args.assign(argv + 2, argv + argc);
+        ctx.args = leading;
+        ctx.args.insert(ctx.args.end(), argv + at + 1, argv + argc);
         int rc = c.handler(ctx);
         std::fflush(stdout);
         return rc;

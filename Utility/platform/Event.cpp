@@ -61,7 +61,8 @@ int WaitAny(Event* const* events, std::size_t count, int timeoutMs) {
         for (std::size_t i = 0; i < count; ++i) fds[i] = {events[i]->fd(), POLLIN, 0};
         int wait = -1;
         if (timeoutMs >= 0) {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
             wait = left.count() < 0 ? 0 : static_cast<int>(left.count());
         }
         int n = ::poll(fds.data(), fds.size(), wait);

@@ -28,7 +28,9 @@ std::vector<Line> SplitLines(std::string_view text) {
     return lines;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
@@ -36,7 +38,9 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -116,8 +120,7 @@ std::optional<std::string> IniFind(std::string_view text, std::string_view secti
     Location loc = Locate(text, lines, section, key);
     if (!loc.keyLine) return std::nullopt;
     const Line& l = lines[*loc.keyLine];
-    std::string_view value =
-        ParseKeyLine(text.substr(l.begin, l.content - l.begin))->value;
+    std::string_view value = ParseKeyLine(text.substr(l.begin, l.content - l.begin))->value;
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
         value.back() == value.front())
         value = value.substr(1, value.size() - 2);

@@ -67,8 +67,8 @@ std::string SessionChannelPath(const std::string& windowClass) {
 
 std::string FormatWindowMessage(const WindowMessage& m) {
     char buf[96];
-    std::snprintf(buf, sizeof buf, "MSG %" PRIu32 " %" PRId64 " %" PRId64 "\n", m.message,
-                  m.wParam, m.lParam);
+    std::snprintf(buf, sizeof buf, "MSG %" PRIu32 " %" PRId64 " %" PRId64 "\n", m.message, m.wParam,
+                  m.lParam);
     return buf;
 }
 
@@ -83,7 +83,9 @@ bool ParseWindowMessage(const std::string& line, WindowMessage& m) {
     return true;
 }
 
-SessionChannelServer::~SessionChannelServer() { Close(); }
+SessionChannelServer::~SessionChannelServer() {
+    Close();
+}
 
 bool SessionChannelServer::Listen(const std::string& path) {
     Close();
@@ -146,8 +148,8 @@ bool PostSessionMessage(const std::string& path, const WindowMessage& m) {
     int fd = ConnectTo(path);
     if (fd < 0) return false;
     const std::string line = FormatWindowMessage(m);
-    bool ok = ::send(fd, line.data(), line.size(), MSG_NOSIGNAL) ==
-              static_cast<ssize_t>(line.size());
+    bool ok =
+        ::send(fd, line.data(), line.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(line.size());
     ::close(fd);
     return ok;
 }

@@ -1,0 +1,291 @@
+#include "cardlink/CSerialPort.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/prctl.h>
+#include <system_error>
+#include <unistd.h>
+
+#include "cardlink/PortLock.h"
+
+namespace cardlink {
+
+namespace {
+
+constexpr std::uint32_t kOpenReadInterval = 5;  // ms, until the engine sets its own
+constexpr int kWorkerEndWaitMs = 1000;
+constexpr int kWriteStallMs = 1000;  // a write that makes no progress this long is dropped
+
+// A pseudo-terminal has no modem lines and refuses their ioctls; that is no failure of ours.
+bool DeviceCannotDoIt(int err) { return err == ENOTTY || err == EINVAL || err == ENOSYS; }
+
+bool SetModemLines(int fd, unsigned long request, int lines) {
+    if (::ioctl(fd, request, &lines) == 0) return true;
+    return DeviceCannotDoIt(errno);
+}
+
+void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+}  // namespace
+
+CSerialPort::CSerialPort() = default;
+
+CSerialPort::~CSerialPort() { Close(); }
+
+void CSerialPort::OnReceive(std::uint32_t /*count*/) {
+    if (m_pfnOnReceive) m_pfnOnReceive(m_pHandlerParam);
+}
+
+void CSerialPort::OnTransmitComplete() {
+    if (m_pfnOnTransmitComplete) m_pfnOnTransmitComplete(m_pHandlerParam);
+}
+
+std::string CSerialPort::DevicePathFor(const std::string& portName) {
+    if (!portName.empty() && portName[0] == '/') return portName;
+    return "/dev/" + portName;
+}
+
+int CSerialPort::Open(const std::string& portName) {
+    m_strDevicePath = DevicePathFor(portName);
+    if (OpenOnce() == kSerialOk) return kSerialOk;
+    Close();
+    SleepMs(kOpenRetryDelayMs);
+    const int result = OpenOnce();
+    if (result != kSerialOk) Close();
+    return result;
+}
+
+int CSerialPort::OpenOnce() {
+    if (IsOpen()) return kSerialOpenFailed;
+    m_hStopEvent = std::make_unique<platform::Event>(platform::Event::ResetMode::Manual);
+    m_hWorkerEndedEvent = std::make_unique<platform::Event>(platform::Event::ResetMode::Auto);
+    m_hWriteEvent = std::make_unique<platform::Event>(platform::Event::ResetMode::Auto);
+    if (!m_hStopEvent->Valid() || !m_hWorkerEndedEvent->Valid() || !m_hWriteEvent->Valid())
+        return kSerialSetupFailed;
+    m_recvQueue.Clear();
+    m_sendQueue.Clear();
+    m_recvQueuedBytes = 0;
+
+    // No sharing: the UUCP lock for the other serial programs, TIOCEXCL for everyone else.
+    if (AcquirePortLock(kPortLockDir, m_strDevicePath, m_lockFile) == PortLockStatus::Busy)
+        return kSerialOpenFailed;
+    m_hComm = ::open(m_strDevicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (m_hComm < 0) {
+        ReleasePortLock(m_lockFile);
+        m_lockFile.clear();
+        return kSerialOpenFailed;
+    }
+    if (::ioctl(m_hComm, TIOCEXCL) != 0 && !DeviceCannotDoIt(errno)) return kSerialOpenFailed;
+
+    if (::tcflush(m_hComm, TCIOFLUSH) != 0) return kSerialSetupFailed;
+    if (::tcgetattr(m_hComm, &m_dcb) != 0) return kSerialSetupFailed;
+    ::cfmakeraw(&m_dcb);
+    m_dcb.c_cflag &= ~(CSIZE | PARENB | CSTOPB);
+    m_dcb.c_cflag |= CS8 | CREAD | CLOCAL | CRTSCTS | HUPCL;
+    m_dcb.c_iflag &= ~(IXON | IXOFF | IXANY);
+    m_dcb.c_cc[VMIN] = 0;
+    m_dcb.c_cc[VTIME] = 0;
+    if (::cfsetispeed(&m_dcb, B115200) != 0 || ::cfsetospeed(&m_dcb, B115200) != 0)
+        return kSerialSetupFailed;
+    if (::tcsetattr(m_hComm, TCSANOW, &m_dcb) != 0) return kSerialSetupFailed;
+
+    m_timeouts = CommTimeouts{};
+    m_timeouts.ReadIntervalTimeout = kOpenReadInterval;
+    m_readIntervalMs = kOpenReadInterval;
+    // DTR and RTS up: the card's modem side is ready to talk.
+    if (!SetModemLines(m_hComm, TIOCMBIS, TIOCM_DTR | TIOCM_RTS)) return kSerialSetupFailed;
+
+    try {
+        m_pWorker = std::make_unique<std::thread>([this] { WorkerMain(); });
+    } catch (const std::system_error&) {
+        Close();
+        return kSerialSetupFailed;
+    }
+    m_bWorkerRunning = 1;
+    return kSerialOk;
+}
+
+bool CSerialPort::WaitWorkerEnded(int timeoutMs) {
+    return m_hWorkerEndedEvent && m_hWorkerEndedEvent->Wait(timeoutMs);
+}
+
+int CSerialPort::Close() {
+    int result = kSerialOk;
+    if (m_pWorker) {
+        m_hStopEvent->Set();
+        std::this_thread::yield();
+        // The worker watches the stop event in every wait, and its writes give up after a bounded
+        // stall, so it ends; it is joined before the port and the events it uses go away.
+        if (!WaitWorkerEnded(kWorkerEndWaitMs)) WaitWorkerEnded(kWorkerEndWaitMs);
+        m_pWorker->join();
+        m_pWorker.reset();
+        m_hStopEvent->Reset();
+    }
+    if (IsOpen()) {
+        if (::tcflush(m_hComm, TCIOFLUSH) != 0) result = kSerialSetupFailed;
+        if (m_bWorkerRunning) {
+            m_sendQueue.Clear();
+            m_recvQueue.Clear();
+            m_recvQueuedBytes = 0;
+        }
+        if (!SetModemLines(m_hComm, TIOCMBIC, TIOCM_DTR)) result = kSerialSetupFailed;
+        ::tcflush(m_hComm, TCIOFLUSH);
+        ::ioctl(m_hComm, TIOCNXCL);
+        if (::close(m_hComm) != 0) result = kSerialSetupFailed;
+    }
+    ReleasePortLock(m_lockFile);
+    m_lockFile.clear();
+    m_hComm = -1;
+    m_hStopEvent.reset();
+    m_hWorkerEndedEvent.reset();
+    m_hWriteEvent.reset();
+    m_bWorkerRunning = 0;
+    return result;
+}
+
+int CSerialPort::Write(std::uint32_t count, const void* bytes) {
+    if (!IsOpen()) return kSerialOpenFailed;
+    if (count == 0) return kSerialOk;
+    const auto* p = static_cast<const std::uint8_t*>(bytes);
+    m_sendQueue.Push(std::vector<std::uint8_t>(p, p + count));
+    m_hWriteEvent->Set();
+    return kSerialOk;
+}
+
+int CSerialPort::WriteString(const std::string& text) {
+    return Write(static_cast<std::uint32_t>(std::strlen(text.c_str())), text.data());
+}
+
+int CSerialPort::ReadChunk(std::uint32_t capacity, std::uint32_t& count, std::uint8_t* bytes) {
+    if (!m_bWorkerRunning) return kSerialNotRunning;
+    auto block = m_recvQueue.Pop();
+    if (!block) {
+        count = 0;
+        return kSerialQueueEmpty;
+    }
+    m_recvQueuedBytes -= block->size();
+    count = static_cast<std::uint32_t>(std::min<std::size_t>(block->size(), capacity));
+    std::memcpy(bytes, block->data(), count);
+    return kSerialOk;
+}
+
+int CSerialPort::ReadString(std::string& out, std::uint32_t capacity) {
+    std::vector<std::uint8_t> buf(static_cast<std::size_t>(capacity) + 1);
+    std::uint32_t count = 0;
+    const int result = ReadChunk(capacity, count, buf.data());
+    if (result != kSerialOk) return result;
+    const char* text = reinterpret_cast<const char*>(buf.data());
+    out.assign(text, ::strnlen(text, count));
+    return kSerialOk;
+}
+
+int CSerialPort::SetHardwareFlowControl() {
+    if (!IsOpen()) return kSerialOk;
+    termios tio{};
+    if (::tcgetattr(m_hComm, &tio) != 0) return kSerialSetupFailed;
+    tio.c_cflag |= CRTSCTS;
+    tio.c_iflag &= ~(IXON | IXOFF | IXANY);
+    if (::tcsetattr(m_hComm, TCSANOW, &tio) != 0) return kSerialSetupFailed;
+    m_dcb = tio;
+    if (!SetModemLines(m_hComm, TIOCMBIS, TIOCM_DTR)) return kSerialSetupFailed;
+    return kSerialOk;
+}
+
+int CSerialPort::SetTimeouts(const CommTimeouts& timeouts) {
+    if (!IsOpen()) return kSerialSetupFailed;
+    m_timeouts = timeouts;
+    m_readIntervalMs = timeouts.ReadIntervalTimeout;
+    return kSerialOk;
+}
+
+int CSerialPort::SetReceiveHandler(Handler handler, void* param) {
+    m_pfnOnReceive = handler;
+    m_pHandlerParam = param;
+    return kSerialOk;
+}
+
+long CSerialPort::ReadBurst(std::uint8_t* buf, std::uint32_t capacity) {
+    std::uint32_t total = 0;
+    for (;;) {
+        const ssize_t n = ::read(m_hComm, buf + total, capacity - total);
+        if (n > 0) {
+            total += static_cast<std::uint32_t>(n);
+            if (total == capacity) return total;
+        } else if (n == 0) {
+            return total ? static_cast<long>(total) : -1;  // end of file: the device hung up
+        } else if (errno == EINTR) {
+            continue;
+        } else if (errno != EAGAIN) {
+            return total ? static_cast<long>(total) : -1;  // EIO: the device is gone
+        }
+        if (total == 0) return 0;
+        // Collect until the line has been quiet for the read interval.
+        pollfd p{m_hComm, POLLIN, 0};
+        const int ready = ::poll(&p, 1, static_cast<int>(m_readIntervalMs.load()));
+        if (ready <= 0 || !(p.revents & POLLIN)) return total;
+    }
+}
+
+void CSerialPort::WriteBlock(const std::vector<std::uint8_t>& block) {
+    std::size_t done = 0;
+    while (done < block.size()) {
+        const ssize_t n = ::write(m_hComm, block.data() + done, block.size() - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n == 0 || errno != EAGAIN) return;  // refused: the rest of the block is dropped
+        pollfd fds[2] = {{m_hComm, POLLOUT, 0}, {m_hStopEvent->fd(), POLLIN, 0}};
+        if (::poll(fds, 2, kWriteStallMs) <= 0 || (fds[1].revents & POLLIN) ||
+            !(fds[0].revents & POLLOUT))
+            return;
+    }
+}
+
+void CSerialPort::WorkerMain() {
+    // The quiet interval that ends a burst is a 1 ms wait; the default timer slack would
+    // stretch every answer by up to 50 us more.
+    ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+    std::vector<std::uint8_t> buf(kMaxBlock);
+    for (;;) {
+        pollfd fds[3] = {{m_hComm, POLLIN, 0},
+                         {m_hWriteEvent->fd(), POLLIN, 0},
+                         {m_hStopEvent->fd(), POLLIN, 0}};
+        const int ready = ::poll(fds, 3, -1);
+        if (ready < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        if (fds[2].revents & POLLIN) {
+            ::tcflush(m_hComm, TCIOFLUSH);
+            break;
+        }
+        if (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) {
+            const long n = ReadBurst(buf.data(), kMaxBlock);
+            if (n < 0) break;  // the card was pulled: no data from now on
+            if (n > 0) {
+                if (m_recvQueuedBytes + static_cast<std::size_t>(n) <= kMaxQueuedReceive) {
+                    m_recvQueuedBytes += static_cast<std::size_t>(n);
+                    m_recvQueue.Push(std::vector<std::uint8_t>(buf.begin(), buf.begin() + n));
+                }
+                OnReceive(static_cast<std::uint32_t>(n));
+            }
+        }
+        if ((fds[1].revents & POLLIN) && m_hWriteEvent->TryAcquire()) {
+            auto block = m_sendQueue.Pop();
+            if (block) WriteBlock(*block);
+            if (m_sendQueue.Size() > 0)
+                m_hWriteEvent->Set();  // one block a pass; the next on a later pass
+            else if (block)
+                OnTransmitComplete();
+        }
+    }
+    m_hWorkerEndedEvent->Set();
+}
+
+}  // namespace cardlink

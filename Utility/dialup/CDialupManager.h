@@ -1,0 +1,55 @@
+#pragma once
+// The dial-up manager: the RAS side plus the entry store, a table of ten entries (name = APN,
+// user name, password) kept in an encrypted file and mirrored into the private phonebook. Slot k
+// is PDP context k+1 of the card and dials "*99***<k+1>#", so slots are never compacted.
+// The operations that change entries change the phonebook and the store together: when the
+// store cannot be saved, the phonebook change is undone and 951 is returned, so the two never
+// drift apart (a phonebook entry without a record would be deleted at the next listing).
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/BuildSettings.h"
+#include "dialup/CRasDialup.h"
+#include "dialup/EntryRecord.h"
+
+namespace platform {
+class StagedFile;
+}
+
+class CDialupManager : public CRasDialup {
+public:
+    CDialupManager() = default;
+    ~CDialupManager() override = default;
+
+    std::string StorePath;  // empty until Initialize
+    EntryTable Entries{};
+    // Key material of the store; another value only in tests.
+    std::string StorePassphrase = ZR5KA_BUILD_PASSPHRASE;
+
+    // Configure (result ignored), the store path, LoadEntries (result ignored); returns 0.
+    int Initialize(const char* storePath, const char* phonebookPath, const char* modemName,
+                   int anyDevice);
+    int LoadEntries();  // 0, 951 (no path, no readable file) or 952 (damaged: table cleared)
+    int SaveEntries();  // 0 or 951; the old file stays whole when it fails
+    // The first half of SaveEntries: the new store written beside the old one, not yet in its
+    // place. SaveEntries commits it and hides the file.
+    int StageStoreFile(platform::StagedFile& file);
+
+    // Slot access; out-of-range slots read as empty.
+    std::string EntryName(int slot) const;
+    std::string EntryUserName(int slot) const;
+    std::string EntryPassword(int slot) const;
+    int FindEntrySlot(std::string_view name) const;  // exact match, first slot; -1 none
+
+    int ListEntrySlots(std::vector<std::string>& names);
+    int GetEntry(const std::string& name, std::string& user, std::string& password,
+                 std::string& phone);
+    int CreateEntry(int slot, const std::string& name, const std::string& user,
+                    const std::string& password, const std::string& phone);
+    int SetEntryCredentials(const std::string& name, const std::string& user,
+                            const std::string& password);
+    int RenameEntry(const std::string& oldName, const std::string& newName);
+    int DeleteEntry(const std::string& name);
+    int ResetEntries();
+};

@@ -1,0 +1,218 @@
+#include "dialup/CRasDialup.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "dialup/DialupResults.h"
+#include "dialup/EntryNameRule.h"
+#include "dialup/ModemChoice.h"
+#include "platform/AsciiCase.h"
+#include "platform/Ini.h"
+#include "platform/RasDevices.h"
+#include "platform/RasDialParams.h"
+#include "platform/RasPhonebook.h"
+#include "platform/RasResults.h"
+
+namespace {
+
+// The entry options the utility writes into new entries.
+constexpr std::uint32_t kEntryOptions =
+    platform::kRaseoIpHeaderCompression | platform::kRaseoRemoteDefaultGateway |
+    platform::kRaseoModemLights | platform::kRaseoSwCompression |
+    platform::kRaseoPreviewPhoneNumber | platform::kRaseoSharedPhoneNumbers |
+    platform::kRaseoPreviewUserPw | platform::kRaseoShowDialingProgress;
+static_assert(kEntryOptions == 0x05A00318);
+
+constexpr int kEnumAttempts = 19;
+
+// Back to a single-link entry over its own device.
+void MakeSingleLink(platform::RasEntry& e) {
+    e.dwChannels = e.dwReserved1 = e.dwReserved2 = 0;
+    e.dwSubEntries = e.dwDialMode = e.dwAlternateOffset = 0;
+    e.guidId = {};
+    e.subEntries.clear();
+}
+
+std::string DialString(int slotNumber) {
+    char text[32];
+    std::snprintf(text, sizeof text, "*99***%d#", slotNumber);
+    return text;
+}
+
+}  // namespace
+
+int CRasDialup::Configure(int anyDevice, const char* phonebookPath, const char* modemName) {
+    AnyDevice = anyDevice;
+    int rc = SetPhonebookPath(phonebookPath);
+    return rc != 0 ? rc : SetModemName(modemName);
+}
+
+int CRasDialup::SetPhonebookPath(const char* path) {
+    PhonebookPath = path ? path : "";
+    return DialupResult::Success;
+}
+
+int CRasDialup::SetModemName(const char* name) {
+    ModemName = name ? name : "";
+    return DialupResult::Success;
+}
+
+int CRasDialup::SelectModem(int acceptOtherModems) {
+    std::vector<platform::RasDevInfo> devices;
+    if (platform::RasEnumDevices(devices) != platform::kRasSuccess)
+        return DialupResult::ModemNotFound;
+    auto chosen = ChooseModem(devices, acceptOtherModems != 0);
+    if (!chosen) return DialupResult::ModemNotFound;
+    ModemName = *chosen;
+    return DialupResult::Success;
+}
+
+int CRasDialup::ValidateEntryName(const std::string& name, bool checkCharacters) {
+    if (name.empty()) return DialupResult::EntryNameEmpty;
+    int rc = platform::RasValidateEntryName(PhonebookPath, name);
+    if (rc != platform::kRasSuccess && rc != platform::kRasCannotOpenPhonebook) return rc;
+    return CheckEntryNameText(name, checkCharacters);
+}
+
+int CRasDialup::CreatePhonebookEntry(const std::string& name, const std::string& user,
+                                     const std::string& password, const std::string& phone) {
+    int rc = ValidateEntryName(name, true);
+    if (rc != 0) return rc;
+    platform::RasEntry entry;
+    entry.dwfOptions = kEntryOptions;
+    entry.szDeviceType = "modem";
+    entry.szDeviceName = ModemName;
+    entry.dwfNetProtocols = platform::kRasnpIp;
+    entry.dwFramingProtocol = platform::kRasfpPpp;
+    rc = platform::RasSetEntryProperties(PhonebookPath, name, entry);
+    if (rc != 0) return rc;
+    rc = platform::RasSetEntryDialParams(PhonebookPath, {name, user, password}, false);
+    if (rc != 0) {
+        platform::RasDeleteEntry(PhonebookPath, name);  // it was new: leave no half entry
+        return rc;
+    }
+    const int bindings = DisableNetBindings(name);
+    SetEntryPhoneNumber(name, phone);
+    return bindings != 0 ? DialupResult::NetBindingWriteFailed : DialupResult::Success;
+}
+
+int CRasDialup::SetEntryPhoneNumber(const std::string& name, const std::string& phone) {
+    platform::RasEntry entry;
+    int rc = platform::RasGetEntryProperties(PhonebookPath, name, entry);
+    if (rc != 0 || entry.szLocalPhoneNumber == phone) return rc;
+    entry.szLocalPhoneNumber = phone;
+    MakeSingleLink(entry);
+    return platform::RasSetEntryProperties(PhonebookPath, name, entry);
+}
+
+int CRasDialup::GetEntryPhoneNumber(const std::string& name, std::string& phone) {
+    phone.clear();
+    platform::RasEntry entry;
+    int rc = platform::RasGetEntryProperties(PhonebookPath, name, entry);
+    if (rc == 0) phone = entry.szLocalPhoneNumber;
+    return rc;
+}
+
+int CRasDialup::SetDialCredentials(const std::string& name, const std::string& user,
+                                   const std::string& password) {
+    platform::RasDialParams params{name, {}, {}};
+    bool saved = false;
+    int rc = platform::RasGetEntryDialParams(PhonebookPath, params, saved);
+    if (rc != 0) return rc;
+    params.szUserName = user;
+    params.szPassword = password;
+    return platform::RasSetEntryDialParams(PhonebookPath, params, false);
+}
+
+int CRasDialup::GetPhonebookEntry(const std::string& name, std::string& user, std::string& password,
+                                  std::string& phone) {
+    int rc = platform::RasValidateEntryName(PhonebookPath, name);
+    if (rc != platform::kRasAlreadyExists) return rc;
+    platform::RasDialParams params{name, {}, {}};
+    bool saved = false;
+    rc = platform::RasGetEntryDialParams(PhonebookPath, params, saved);
+    if (rc != 0) return rc;
+    GetEntryPhoneNumber(name, phone);
+    user = params.szUserName;
+    password = params.szPassword;
+    return DialupResult::Success;
+}
+
+int CRasDialup::RepairEntry(const std::string& name, int slotNumber, const char* device) {
+    const std::string wanted = device ? device : ModemName;
+    platform::RasEntry entry;
+    int rc = platform::RasGetEntryProperties(PhonebookPath, name, entry);
+    if (rc != 0) return rc;
+    if (entry.dwSubEntries > 0 && slotNumber > 0) {
+        entry.szLocalPhoneNumber = DialString(slotNumber);
+        for (const auto& sub : entry.subEntries) {
+            if (platform::BeginsWithNoCase(sub.szDeviceName, kCardModemName)) {
+                entry.szLocalPhoneNumber = sub.szLocalPhoneNumber;
+                break;
+            }
+        }
+    }
+    const bool multiLink = entry.dwSubEntries > 1;
+    platform::RasDialParams params{name, {}, {}};
+    if (multiLink) {
+        bool saved = false;
+        rc = platform::RasGetEntryDialParams(PhonebookPath, params, saved);
+        // A name the re-creation would refuse must not lose its entry to the deletion.
+        if (rc == 0) rc = CheckEntryNameText(name, true);
+        if (rc == 0) rc = platform::RasDeleteEntry(PhonebookPath, name);
+        if (rc == 0)
+            rc = CreatePhonebookEntry(name, params.szUserName, params.szPassword,
+                                      entry.szLocalPhoneNumber);
+        if (rc != 0) return rc;
+    }
+    bool deviceChanged = false;
+    if (entry.szDeviceName != wanted || multiLink) {
+        MakeSingleLink(entry);
+        entry.szDeviceName = wanted;
+        rc = platform::RasSetEntryProperties(PhonebookPath, name, entry);
+        if (rc != 0) return rc;
+        deviceChanged = true;
+    }
+    if (multiLink) {
+        rc = platform::RasSetEntryDialParams(PhonebookPath, params, false);
+        if (rc != 0) return rc;
+        return DialupResult::EntryRecreated;
+    }
+    return deviceChanged ? DialupResult::EntryDeviceChanged : DialupResult::Success;
+}
+
+int CRasDialup::RenamePhonebookEntry(const std::string& oldName, const std::string& newName) {
+    return platform::RasRenameEntry(PhonebookPath, oldName, newName);
+}
+
+int CRasDialup::DeletePhonebookEntry(const std::string& name) {
+    return platform::RasDeleteEntry(PhonebookPath, name);
+}
+
+int CRasDialup::DeleteAllPhonebookEntries() {
+    std::vector<std::string> names;
+    platform::RasEnumEntries(PhonebookPath, names);
+    for (const auto& name : names) platform::RasDeleteEntry(PhonebookPath, name);
+    return DialupResult::Success;
+}
+
+int CRasDialup::EnumPhonebookEntries(std::vector<std::string>& names) {
+    // The system's listing could lag behind a change just made; it is asked again for a while
+    // before an empty phonebook is believed. Once to learn the count, once for the names.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int attempt = 1;; ++attempt) {
+            platform::RasEnumEntries(PhonebookPath, names);
+            if (!names.empty() || attempt == kEnumAttempts) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(EnumRetryDelayMs));
+        }
+    }
+    return DialupResult::Success;
+}
+
+int CRasDialup::DisableNetBindings(const std::string& name) {
+    for (const char* key : {"BindMsNetClient", "ms_msclient", "ms_server"})
+        if (!platform::WritePrivateProfileString(name, key, "0", PhonebookPath))
+            return DialupResult::NetBindingWriteFailed;
+    return DialupResult::Success;
+}

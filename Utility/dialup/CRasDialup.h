@@ -1,0 +1,43 @@
+#pragma once
+// The phonebook side of the dial-up manager: device choice, entry names, and creating, changing,
+// renaming, deleting and listing the entries of the private phonebook. Every call goes to the
+// private phonebook at PhonebookPath, never to any other. Results: DialupResults.h and the
+// remote access layer's numbers (platform/RasResults.h), passed through unchanged.
+#include <string>
+#include <vector>
+
+class CRasDialup {
+public:
+    CRasDialup() = default;
+    virtual ~CRasDialup() = default;
+    CRasDialup(const CRasDialup&) = delete;
+    CRasDialup& operator=(const CRasDialup&) = delete;
+
+    int AnyDevice = 0;          // non-zero: the monitor watches connections over any device
+    std::string PhonebookPath;  // empty until configured
+    std::string ModemName;      // RAS device written into new entries
+    // Pause between the listing attempts of EnumPhonebookEntries.
+    int EnumRetryDelayMs = 1000;
+
+    int Configure(int anyDevice, const char* phonebookPath, const char* modemName);
+    int SetPhonebookPath(const char* path);  // null clears
+    int SetModemName(const char* name);      // null clears
+    int SelectModem(int acceptOtherModems);
+
+    int ValidateEntryName(const std::string& name, bool checkCharacters);
+    int CreatePhonebookEntry(const std::string& name, const std::string& user,
+                             const std::string& password, const std::string& phone);
+    int SetEntryPhoneNumber(const std::string& name, const std::string& phone);
+    int GetEntryPhoneNumber(const std::string& name, std::string& phone);
+    int SetDialCredentials(const std::string& name, const std::string& user,
+                           const std::string& password);
+    int GetPhonebookEntry(const std::string& name, std::string& user, std::string& password,
+                          std::string& phone);
+    // slotNumber: the PDP context 1 to 10, or 0 or negative for none; device null: ModemName.
+    int RepairEntry(const std::string& name, int slotNumber, const char* device);
+    int RenamePhonebookEntry(const std::string& oldName, const std::string& newName);
+    int DeletePhonebookEntry(const std::string& name);
+    int DeleteAllPhonebookEntries();
+    int EnumPhonebookEntries(std::vector<std::string>& names);
+    int DisableNetBindings(const std::string& name);
+};

@@ -1,0 +1,23 @@
+#include "dialup/EntryNameRule.h"
+
+#include "dialup/DialupResults.h"
+#include "platform/RasResults.h"
+
+namespace {
+bool IsNameCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+           c == '-';
+}
+bool IsEdgeMark(char c) {
+    return c == '.' || c == '-';
+}
+}  // namespace
+
+int CheckEntryNameText(std::string_view name, bool checkCharacters) {
+    if (name.size() > kMaxEntryNameBytes) return DialupResult::EntryNameTooLong;
+    if (!checkCharacters || name.empty()) return DialupResult::Success;
+    for (char c : name)
+        if (!IsNameCharacter(c)) return platform::kRasInvalidName;
+    if (IsEdgeMark(name.front()) || IsEdgeMark(name.back())) return platform::kRasInvalidName;
+    return DialupResult::Success;
+}

@@ -1,0 +1,38 @@
+#include "platform/RasDevices.h"
+
+#include "platform/RasResults.h"
+
+// The devices layer is built beside this one; until it is linked in, there is no device list.
+#if __has_include("platform/Devices.h")
+#include "platform/Devices.h"
+#define ZR5KA_HAVE_DEVICES_LAYER 1
+#endif
+
+namespace platform {
+
+#ifdef ZR5KA_HAVE_DEVICES_LAYER
+std::vector<RasDevInfo> RasDevicesOfModemPorts(const std::vector<DeviceInfo>& ports) {
+    std::vector<RasDevInfo> out;
+    for (const auto& port : ports) {
+        // The devices layer names every modem it knows; a nameless port still shows as a modem.
+        std::string name = port.modemName.empty() ? "Modem on " + port.portName : port.modemName;
+        out.push_back({"modem", std::move(name), port.portName});
+    }
+    return out;
+}
+
+int RasEnumDevices(std::vector<RasDevInfo>& devices) {
+    devices.clear();
+    std::vector<DeviceInfo> ports;
+    if (!EnumerateModemPorts(ports)) return kRasDeviceListUnavailable;
+    devices = RasDevicesOfModemPorts(ports);
+    return kRasSuccess;
+}
+#else
+int RasEnumDevices(std::vector<RasDevInfo>& devices) {
+    devices.clear();
+    return kRasDeviceListUnavailable;
+}
+#endif
+
+}  // namespace platform

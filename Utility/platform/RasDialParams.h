@@ -1,0 +1,38 @@
+#pragma once
+// Dial parameters (user name, password) of phonebook entries. They live in a file beside the
+// phonebook, one per user (as the system keeps them per user), that only its owner can read and
+// that is replaced atomically; the password is kept encrypted there, never in the clear. A file
+// with other permissions or another owner is not trusted and reads as missing.
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+struct RasDialParams {
+    std::string szEntryName;
+    std::string szUserName;
+    std::string szPassword;
+};
+
+// Longest user name and password in bytes (the system's UNLEN and PWLEN).
+inline constexpr std::size_t kRasMaxUserName = 256;
+inline constexpr std::size_t kRasMaxPassword = 256;
+
+// The credentials file of this user for that phonebook.
+std::string RasDialParamsPath(const std::string& phonebook);
+
+// The parameters of params.szEntryName: 123, 621, 623 or 0. Without saved parameters the user
+// name and password are empty and passwordSaved is false.
+int RasGetEntryDialParams(const std::string& phonebook, RasDialParams& params, bool& passwordSaved);
+
+// Saves user name and password (removePassword: the password is forgotten instead):
+// 123, 621, 623, 87 (too long, or a user name with a line break), 624 or 0.
+int RasSetEntryDialParams(const std::string& phonebook, const RasDialParams& params,
+                          bool removePassword);
+
+// Called by rename and delete of the entry; best effort (the entry itself has changed already).
+void RenameEntryDialParams(const std::string& phonebook, std::string_view oldName,
+                           std::string_view newName);
+void ForgetEntryDialParams(const std::string& phonebook, std::string_view name);
+
+}  // namespace platform

@@ -1,0 +1,58 @@
+// Cost of the entry store and phonebook operations on a temporary data folder (each one a
+// handful of small atomic file replacements with fsync).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "dialup/CDialupManager.h"
+
+namespace {
+
+struct Folder {
+    Folder() {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "zr5ka-bench.XXXXXX").string();
+        path = ::mkdtemp(tmpl.data()) ? tmpl : std::string();
+        m.Initialize((path + "/ZR5KAUTL.dat").c_str(), (path + "/ZR5KAUTL.pbk").c_str(),
+                     "VOLANTE ZR5KA Modem", 0);
+    }
+    ~Folder() { std::filesystem::remove_all(path); }
+    std::string path;
+    CDialupManager m;
+};
+
+void BM_SaveEntries(benchmark::State& state) {
+    Folder f;
+    for (auto _ : state) benchmark::DoNotOptimize(f.m.SaveEntries());
+}
+BENCHMARK(BM_SaveEntries);
+
+void BM_LoadEntries(benchmark::State& state) {
+    Folder f;
+    f.m.SaveEntries();
+    for (auto _ : state) benchmark::DoNotOptimize(f.m.LoadEntries());
+}
+BENCHMARK(BM_LoadEntries);
+
+void BM_CreateAndDeleteEntry(benchmark::State& state) {
+    Folder f;
+    for (auto _ : state) {
+        f.m.CreateEntry(1, "bench.example.jp", "user", "password", "*99***2#");
+        f.m.DeleteEntry("bench.example.jp");
+    }
+}
+BENCHMARK(BM_CreateAndDeleteEntry);
+
+void BM_ListTenEntrySlots(benchmark::State& state) {
+    Folder f;
+    for (int k = 0; k < 10; ++k)
+        f.m.CreateEntry(k, "slot" + std::to_string(k) + ".example.jp", "u", "p", "*99***1#");
+    std::vector<std::string> names;
+    for (auto _ : state) benchmark::DoNotOptimize(f.m.ListEntrySlots(names));
+}
+BENCHMARK(BM_ListTenEntrySlots);
+
+}  // namespace
+
+BENCHMARK_MAIN();

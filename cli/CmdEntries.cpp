@@ -1,0 +1,183 @@
+// zr5ka-cli entries | entry-show | entry-create | entry-credentials | entry-rename |
+// entry-delete | entry-repair | entries-reset | modems
+// The dial-up entries of the data folder: the entry store and the private phonebook, always
+// changed together. Passwords are read from standard input and never printed.
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "CliCommand.h"
+#include "app/DataPaths.h"
+#include "app/SettingsFile.h"
+#include "dialup/CDialupManager.h"
+#include "dialup/ModemChoice.h"
+#include "dialup/OperatorSettings.h"
+#include "platform/RasDevices.h"
+
+namespace {
+
+struct Manager {
+    CDialupManager dialup;
+    int pelicanMode = 0;
+};
+
+// The manager as the utility starts it. Commands that change entries create the data folder.
+void Start(Manager& m, bool changes) {
+    const DataPaths paths = CurrentDataPaths();
+    if (changes) PrepareDataFolder(paths);
+    CUtilityConfig config;
+    LoadUtilityConfig(paths.ini, config);
+    m.pelicanMode = config.PelicanMode;
+    const std::string modem(kCardModemName);
+    m.dialup.Initialize(paths.dat.c_str(), paths.pbk.c_str(), modem.c_str(), config.PelicanMode);
+}
+
+int Finish(int result) {
+    std::printf("result=%d\n", result);
+    return result == 0 ? 0 : 1;
+}
+
+// One line of standard input, without its line ending; not echoed when it is a terminal.
+std::string ReadPassword() {
+    const bool tty = ::isatty(STDIN_FILENO) != 0;
+    termios saved{};
+    if (tty && ::tcgetattr(STDIN_FILENO, &saved) == 0) {
+        std::fputs("password: ", stderr);
+        termios quiet = saved;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    }
+    std::string line;
+    std::getline(std::cin, line);
+    if (tty) {
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+        std::fputs("\n", stderr);
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line;
+}
+
+// A slot argument 0 to 9.
+bool ParseSlot(const std::string& text, int& slot) {
+    if (text.size() != 1 || text[0] < '0' || text[0] > '9') return false;
+    slot = text[0] - '0';
+    return true;
+}
+
+int Entries(CliContext& ctx) {
+    if (!ctx.args.empty()) return CliUsageError("entries");
+    Manager m;
+    Start(m, false);
+    std::vector<std::string> names;
+    int rc = m.dialup.ListEntrySlots(names);
+    for (std::size_t k = 0; k < names.size(); ++k) std::printf("slot%zu=%s\n", k, names[k].c_str());
+    return Finish(rc);
+}
+
+int EntryShow(CliContext& ctx) {
+    if (ctx.args.size() != 1) return CliUsageError("entry-show");
+    Manager m;
+    Start(m, false);
+    std::string user, password, phone;
+    int rc = m.dialup.GetEntry(ctx.args[0], user, password, phone);
+    std::printf("name=%s\nuser=%s\nphone=%s\npassword=%s\n", ctx.args[0].c_str(), user.c_str(),
+                phone.c_str(), password.empty() ? "empty" : "set");
+    return Finish(rc);
+}
+
+int EntryCreate(CliContext& ctx) {
+    int slot = 0;
+    if (ctx.args.size() != 4 || !ParseSlot(ctx.args[0], slot)) return CliUsageError("entry-create");
+    const std::string password = ReadPassword();
+    Manager m;
+    Start(m, true);
+    return Finish(m.dialup.CreateEntry(slot, ctx.args[1], ctx.args[2], password, ctx.args[3]));
+}
+
+int EntryCredentials(CliContext& ctx) {
+    if (ctx.args.size() != 2) return CliUsageError("entry-credentials");
+    const std::string password = ReadPassword();
+    Manager m;
+    Start(m, true);
+    return Finish(m.dialup.SetEntryCredentials(ctx.args[0], ctx.args[1], password));
+}
+
+int EntryRename(CliContext& ctx) {
+    if (ctx.args.size() != 2) return CliUsageError("entry-rename");
+    Manager m;
+    Start(m, true);
+    return Finish(m.dialup.RenameEntry(ctx.args[0], ctx.args[1]));
+}
+
+int EntryDelete(CliContext& ctx) {
+    if (ctx.args.size() != 1) return CliUsageError("entry-delete");
+    Manager m;
+    Start(m, true);
+    return Finish(m.dialup.DeleteEntry(ctx.args[0]));
+}
+
+int EntryRepair(CliContext& ctx) {
+    int slot = -1;
+    if (ctx.args.empty() || ctx.args.size() > 2 ||
+        (ctx.args.size() == 2 && !ParseSlot(ctx.args[1], slot)))
+        return CliUsageError("entry-repair");
+    Manager m;
+    Start(m, true);
+    // The entry's PDP context is its slot plus one; without a slot there is none.
+    return Finish(m.dialup.RepairEntry(ctx.args[0], slot >= 0 ? slot + 1 : 0, nullptr));
+}
+
+int EntriesReset(CliContext& ctx) {
+    if (!ctx.args.empty()) return CliUsageError("entries-reset");
+    Manager m;
+    Start(m, true);
+    int rc = m.dialup.ResetEntries();
+    if (rc == 0)
+        rc = m.dialup.CreateEntry(0, ZR5KA_OPERATOR_DEFAULT_APN, ZR5KA_OPERATOR_DEFAULT_USER,
+                                  ZR5KA_OPERATOR_DEFAULT_PASSWORD, ZR5KA_OPERATOR_DEFAULT_PHONE);
+    return Finish(rc);
+}
+
+int Modems(CliContext& ctx) {
+    if (!ctx.args.empty()) return CliUsageError("modems");
+    Manager m;
+    Start(m, false);
+    std::vector<platform::RasDevInfo> devices;
+    int listed = platform::RasEnumDevices(devices);
+    std::printf("devices=%zu\n", devices.size());
+    if (listed != 0) std::printf("devicelist=%d\n", listed);
+    for (std::size_t i = 0; i < devices.size(); ++i)
+        std::printf("device%zu=%s\ndevice%zu.type=%s\ndevice%zu.port=%s\n", i,
+                    devices[i].szDeviceName.c_str(), i, devices[i].szDeviceType.c_str(), i,
+                    devices[i].portName.c_str());
+    int rc = m.dialup.SelectModem(m.pelicanMode);
+    std::printf("selected=%s\n", rc == 0 ? m.dialup.ModemName.c_str() : "");
+    return Finish(rc);
+}
+
+CliRegistration entries({"entries", "  the ten entry slots (slotK=name; empty when free)", Entries,
+                         30});
+CliRegistration entryShow({"entry-show", "NAME  user name, phone number, password=set|empty",
+                           EntryShow, 31});
+CliRegistration entryCreate({"entry-create",
+                             "SLOT NAME USER PHONE  new entry in slot 0-9 (password on stdin)",
+                             EntryCreate, 32});
+CliRegistration entryCredentials({"entry-credentials",
+                                  "NAME USER  new user name and password (password on stdin)",
+                                  EntryCredentials, 33});
+CliRegistration entryRename({"entry-rename", "OLD NEW  rename an entry", EntryRename, 34});
+CliRegistration entryDelete({"entry-delete", "NAME  delete an entry (its slot becomes free)",
+                             EntryDelete, 35});
+CliRegistration entryRepair({"entry-repair",
+                             "NAME [SLOT]  back to a single link over the card modem", EntryRepair,
+                             36});
+CliRegistration entriesReset({"entries-reset",
+                              "  delete every entry, then create the default entry in slot 0",
+                              EntriesReset, 37});
+CliRegistration modems({"modems", "  the RAS modem devices and the one the entries use", Modems,
+                        38});
+
+}  // namespace

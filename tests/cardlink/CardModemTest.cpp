@@ -1,0 +1,296 @@
+// The AT engine and the card command set over the real serial channel, against the virtual card.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+
+#include "CardSimProcess.h"
+#include "cardlink/CCardModem.h"
+#include "cardlink/PortLock.h"
+
+using namespace cardlink;
+
+namespace {
+
+// Opens the card and prepares it as every caller does.
+void Prepare(CCardModem& modem, const std::string& link) {
+    ASSERT_EQ(modem.OpenPort(link), 0);
+    ASSERT_EQ(modem.InitModem(), 0);
+    ASSERT_EQ(modem.SetErrorMode(1), 0);
+}
+
+TEST(CardModem, EveryCommandOfTheSet) {
+    CardSimProcess card({"--pin", "1234", "--puk", "87654321", "--lock", "on", "--number",
+                         "09012345678", "--version", "2.01.007", "--signal", "4", "--context",
+                         "1=apn.one", "--context", "3=APN.ONE", "--context", "12=apn.twelve"});
+    ASSERT_TRUE(card.running());
+    CCardModem modem;
+    Prepare(modem, card.link());
+    std::string text;
+    EXPECT_EQ(modem.GetIdentity0(text), 0);
+    EXPECT_EQ(text, "VOLANTE");
+    EXPECT_EQ(modem.GetIdentity1(text), 0);
+    EXPECT_EQ(text, "ZR5KA");
+    EXPECT_EQ(modem.GetPinStatus(), kSimPinRequired);
+    int count = 0;
+    EXPECT_EQ(modem.GetPinRetryCount(count), 0);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(modem.EnterPin("1111"), 0x4010);
+    EXPECT_EQ(modem.GetPinRetryCount(count), 0);
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(modem.EnterPin("1234"), 0);
+    EXPECT_EQ(modem.GetPinStatus(), kSimReady);
+    EXPECT_EQ(modem.GetPinLockState(), kPinLockOn);
+    EXPECT_EQ(modem.SetPinLock(0, "1234"), 0);
+    EXPECT_EQ(modem.GetPinLockState(), kPinLockOff);
+    EXPECT_EQ(modem.SetPinLock(1, "1234"), 0);
+    EXPECT_EQ(modem.ChangePin("1234", "5678"), 0);
+    EXPECT_EQ(modem.ChangePin("1234", "0000"), 0x4010);
+    EXPECT_EQ(modem.SetPinLock(0, "5678"), 0);
+    int level = -1;
+    EXPECT_EQ(modem.GetSignalLevel(level), 0);
+    EXPECT_EQ(level, 4);
+    std::string number;
+    int type = 0;
+    EXPECT_EQ(modem.GetPhoneNumber(number, type), 0);
+    EXPECT_EQ(number, "09012345678");
+    EXPECT_EQ(type, 129);
+    EXPECT_EQ(modem.GetSoftwareVersion(text), 0);
+    EXPECT_EQ(text, "2.01.007");
+
+    std::array<std::string, kContextSlots> slots;
+    EXPECT_EQ(modem.ReadContextList(slots), 0);
+    EXPECT_EQ(slots, (std::array<std::string, kContextSlots>{"apn.one"}));
+    const std::string four = "apn.four";
+    EXPECT_EQ(modem.WriteContext(4, &four), 0);
+    EXPECT_EQ(modem.ReadContextList(slots), 0);
+    EXPECT_EQ(slots[3], "apn.four");
+    EXPECT_EQ(modem.WriteContext(4), 0);
+    EXPECT_EQ(modem.ReadContextList(slots), 0);
+    EXPECT_EQ(slots[3], "");
+    EXPECT_EQ(modem.WriteContext(0), 0);
+    EXPECT_EQ(modem.ReadContextList(slots), 0);
+    EXPECT_EQ(slots, (std::array<std::string, kContextSlots>{}));
+    const std::string tooHigh = "x";
+    EXPECT_EQ(modem.WriteContext(17, &tooHigh), kCardNotOk);
+    EXPECT_EQ(modem.ClosePort(), 0);
+    EXPECT_FALSE(modem.IsOpen());
+}
+
+TEST(CardModem, PukUnblocksAndTheStateFileKeepsTheNewPin) {
+    TempDir keep;
+    const std::string state = keep.path() + "/card.state";
+    {
+        CardSimProcess card({"--pin", "1234", "--puk", "87654321", "--lock", "on", "--state",
+                             state});
+        CCardModem modem;
+        Prepare(modem, card.link());
+        for (const char* wrong : {"0000", "0001", "0002"}) EXPECT_EQ(modem.EnterPin(wrong), 0x4010);
+        EXPECT_EQ(modem.GetPinStatus(), kSimPukRequired);
+        int count = 0;
+        EXPECT_EQ(modem.GetPinRetryCount(count), 0);
+        EXPECT_EQ(count, 10);
+        EXPECT_EQ(modem.EnterPin("1234"), 0x400C);
+        const std::string newPin = "4321";
+        EXPECT_EQ(modem.EnterPin("87654321", &newPin), 0);
+        EXPECT_EQ(modem.GetPinStatus(), kSimReady);
+    }
+    CardSimProcess again({"--pin", "1234", "--state", state});
+    CCardModem modem;
+    Prepare(modem, again.link());
+    EXPECT_EQ(modem.GetPinStatus(), kSimPinRequired);  // the lock was kept too
+    EXPECT_EQ(modem.EnterPin("4321"), 0);
+}
+
+TEST(CardModem, SimStates) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+    } cases[] = {
+        {{"--sim", "absent"}, kSimNotInserted},
+        {{"--sim", "wrong"}, kSimWrong},
+        {{"--sim", "failure"}, kSimFailure},
+        {{"--busy-ms", "600000"}, kSimBusy},
+        {{}, kSimReady},
+    };
+    for (const auto& c : cases) {
+        CardSimProcess card(c.args);
+        CCardModem modem;
+        Prepare(modem, card.link());
+        EXPECT_EQ(modem.GetPinStatus(), c.status) << (c.args.empty() ? "" : c.args[1]);
+    }
+}
+
+TEST(CardModem, ErrorModeZeroGivesPlainError) {
+    CardSimProcess card({"--lock", "on"});
+    CCardModem modem;
+    Prepare(modem, card.link());
+    EXPECT_EQ(modem.SetErrorMode(0), 0);
+    EXPECT_EQ(modem.EnterPin("9999"), kCardNotOk);
+    EXPECT_EQ(modem.GetPinLockState(), kCardBadAnswer);  // "ERROR" is no lock state
+}
+
+TEST(CardModem, EchoArrivingAloneIsSkipped) {
+    // The answer comes well after the echo, so the echo is a burst of its own even on a loaded
+    // machine (an echo in the same burst as the answer would be taken for the answer).
+    CardSimProcess card({"--fault", "late=300"});
+    CCardModem modem;
+    ASSERT_EQ(modem.OpenPort(card.link()), 0);
+    // No initialisation: the card still echoes, and the echo comes in its own burst.
+    std::string text;
+    EXPECT_EQ(modem.GetIdentity0(text), 0);
+    EXPECT_EQ(text, "VOLANTE");
+}
+
+TEST(CardModem, CodesThatWouldChangeTheCommandAreRefused) {
+    CardSimProcess card({"--lock", "on"});
+    CCardModem modem;
+    Prepare(modem, card.link());
+    EXPECT_EQ(modem.EnterPin("0000\"\rAT+CLCK=\"SC\",0,\"0000"), kCardBadAnswer);
+    const std::string apn = "a\"pn";
+    EXPECT_EQ(modem.WriteContext(1, &apn), kCardBadAnswer);
+    EXPECT_EQ(modem.GetPinStatus(), kSimPinRequired);
+}
+
+TEST(CardModem, SilenceTimesOutWithReopenBetweenAttempts) {
+    CardSimProcess card({"--fault", "silent=ATI0"});
+    CCardModem modem;
+    Prepare(modem, card.link());
+    std::string response;
+    EXPECT_EQ(modem.Transact("ATI0", response, 300, 3), kEngineTimeout);
+    EXPECT_TRUE(modem.IsOpen());  // reopened after each failed attempt but the last
+    std::string text;
+    EXPECT_EQ(modem.GetIdentity1(text), 0);
+    EXPECT_EQ(text, "ZR5KA");
+    EXPECT_EQ(modem.GetIdentity0(text), kCardNoAnswer);
+}
+
+TEST(CardModem, PortClosedBehindTheEngineIsReopened) {
+    CardSimProcess card;
+    CCardModem modem;
+    Prepare(modem, card.link());
+    EXPECT_EQ(modem.ClosePort(), 0);
+    EXPECT_FALSE(modem.IsOpen());
+    std::string text;
+    EXPECT_EQ(modem.GetIdentity1(text), 0);
+    EXPECT_TRUE(modem.IsOpen());
+    EXPECT_EQ(text, "ZR5KA");
+}
+
+TEST(CardModem, PortGoneForGoodFailsWithSix) {
+    CardSimProcess card;
+    CCardModem modem;
+    Prepare(modem, card.link());
+    ASSERT_EQ(card.Control("remove"), 0);
+    std::string response;
+    EXPECT_EQ(modem.Transact("ATI0", response, 300, 3), kEngineSendFailed);
+    EXPECT_FALSE(modem.IsOpen());
+    // Now closed: the very first send fails, no attempt is made.
+    EXPECT_EQ(modem.Transact("ATI0", response, 300, 3), kEngineSendFailed);
+    std::string text;
+    EXPECT_EQ(modem.GetIdentity0(text), kCardNoAnswer);
+}
+
+TEST(CardModem, CardPulledAndPutBackIsFoundAgain) {
+    CardSimProcess card;
+    CCardModem modem;
+    Prepare(modem, card.link());
+    ASSERT_EQ(card.Control("remove"), 0);
+    ASSERT_EQ(card.Control("fault late=300"), 0);  // keeps the echo of the new card apart
+    ASSERT_EQ(card.Control("insert"), 0);
+    std::string text;
+    // The first attempt meets the dead port; the reopen finds the new one (echo on again).
+    EXPECT_EQ(modem.GetIdentity1(text), 0);
+    EXPECT_EQ(text, "ZR5KA");
+}
+
+TEST(CardModem, PortClosingAfterCommands) {
+    CardSimProcess card({"--fault", "close-after=3"});
+    CCardModem modem;
+    Prepare(modem, card.link());
+    std::string text;
+    EXPECT_EQ(modem.GetIdentity0(text), 0);  // the third command is still answered
+    for (int i = 0; i < 1000 && card.Present(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_FALSE(card.Present());
+    EXPECT_EQ(modem.GetIdentity1(text), kCardNoAnswer);
+}
+
+TEST(CardModem, AnswerSplitInTwoBurstsUsesTheFirst) {
+    CardSimProcess card;
+    CCardModem modem;
+    Prepare(modem, card.link());
+    ASSERT_EQ(card.Control("fault split=200"), 0);
+    std::string text = "untouched";
+    EXPECT_EQ(modem.GetIdentity0(text), kCardNotOk);  // "\r\nVOLANT" has no final OK
+    EXPECT_EQ(text, "untouched");
+    ASSERT_EQ(card.Control("fault clear"), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));  // the late half arrives
+    EXPECT_EQ(modem.GetIdentity1(text), 0);  // and is flushed
+    EXPECT_EQ(text, "ZR5KA");
+}
+
+TEST(CardModem, LateAnswerWithinTheTimeout) {
+    CardSimProcess card({"--fault", "late=300"});
+    CCardModem modem;
+    Prepare(modem, card.link());
+    std::string text;
+    EXPECT_EQ(modem.GetIdentity0(text), 0);
+    EXPECT_EQ(text, "VOLANTE");
+}
+
+TEST(CardModem, UnsolicitedLines) {
+    CardSimProcess card;
+    CCardModem modem;
+    Prepare(modem, card.link());
+    // A stale line before the command is flushed (its wake-up costs one attempt).
+    ASSERT_EQ(card.Control("send +CREG: 1"), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::string text;
+    EXPECT_EQ(modem.GetIdentity0(text), 0);
+    EXPECT_EQ(text, "VOLANTE");
+    // A line in front of the answer is taken for the answer: the state is not recognised.
+    ASSERT_EQ(card.Control("fault unsolicited=+CREG: 1"), 0);
+    EXPECT_EQ(modem.GetPinStatus(), kCardBadAnswer);
+}
+
+TEST(CardModem, FloodOfGarbageEndsWithACodeAndTheEngineRecovers) {
+    CardSimProcess card;
+    CCardModem modem;
+    Prepare(modem, card.link());
+    ASSERT_EQ(card.Control("fault garbage=4000000"), 0);
+    std::string text;
+    const int result = modem.GetIdentity0(text);
+    EXPECT_NE(result, 0);
+    EXPECT_LE(text.size(), CCardModem::kMaxResponse);
+    ASSERT_EQ(card.Control("fault clear"), 0);
+    // Until the flood has passed, commands fail with a code; then they work again.
+    int ok = -1;
+    for (int i = 0; i < 300 && ok != 0; ++i) {
+        ok = modem.GetIdentity1(text);
+        if (ok != 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_EQ(ok, 0);
+    EXPECT_EQ(text, "ZR5KA");
+}
+
+TEST(CardModem, LockedByAnotherOpenerDoesNotOpen) {
+    CardSimProcess card;
+    CCardModem first;
+    ASSERT_EQ(first.OpenPort(card.link()), 0);
+    CCardModem second;
+    EXPECT_EQ(second.OpenPort(card.link()), kSerialOpenFailed);
+    EXPECT_EQ(first.ClosePort(), 0);
+    EXPECT_EQ(second.OpenPort(card.link()), 0);
+}
+
+TEST(CardModem, CommandOnANeverOpenedModem) {
+    CCardModem modem;
+    std::string text;
+    EXPECT_EQ(modem.GetIdentity0(text), kCardNoAnswer);
+    std::string response;
+    EXPECT_EQ(modem.CollectResponse(response, 10, true), kEngineTimeout);
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+// zr5ka-cli's entry commands, run as a user runs them.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "TempDir.h"
+#include "dialup/OperatorSettings.h"
+
+namespace {
+
+struct CliRun {
+    int exitCode = -1;
+    std::string out;
+};
+
+class CliEntriesTest : public ::testing::Test {
+protected:
+    // Runs zr5ka-cli with args on a data folder of its own, input on standard input.
+    CliRun Run(const std::vector<std::string>& args, const std::string& input = "") const {
+        const std::string program = std::string(ZR5KA_BINARY_DIR) + "/zr5ka-cli";
+        int in[2], out[2];
+        CliRun run;
+        if (::pipe(in) != 0 || ::pipe(out) != 0) return run;
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            ::dup2(in[0], 0);
+            ::dup2(out[1], 1);
+            ::close(in[1]);
+            ::close(out[0]);
+            ::setenv("ZR5KA_COMMON_APPDATA", dir.path().c_str(), 1);
+            ::setenv("ZR5KA_DEVICE_DIR", devices.c_str(), 1);
+            std::vector<char*> argv{const_cast<char*>(program.c_str())};
+            for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            ::execv(program.c_str(), argv.data());
+            ::_exit(127);
+        }
+        ::close(in[0]);
+        ::close(out[1]);
+        (void)!::write(in[1], input.data(), input.size());
+        ::close(in[1]);
+        char buf[4096];
+        ssize_t n;
+        while ((n = ::read(out[0], buf, sizeof buf)) > 0) run.out.append(buf, n);
+        ::close(out[0]);
+        int status = 0;
+        if (::waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+            run.exitCode = WEXITSTATUS(status);
+        return run;
+    }
+    static bool Has(const CliRun& r, const std::string& line) {
+        return ("\n" + r.out).find("\n" + line + "\n") != std::string::npos;
+    }
+    std::string AllDataBytes() const {
+        std::string all;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path())) {
+            if (!e.is_regular_file()) continue;
+            std::ifstream f(e.path(), std::ios::binary);
+            all += std::string(std::istreambuf_iterator<char>(f), {});
+        }
+        return all;
+    }
+
+    TempDir dir;
+    TempDir deviceDir;
+    std::string devices = deviceDir.path();
+};
+
+TEST_F(CliEntriesTest, ResetCreateShowRenameDelete) {
+    CliRun r = Run({"entries-reset"});
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_TRUE(Has(r, "result=0"));
+    r = Run({"entries"});
+    EXPECT_TRUE(Has(r, std::string("slot0=") + ZR5KA_OPERATOR_DEFAULT_APN)) << r.out;
+    EXPECT_TRUE(Has(r, "slot9=")) << r.out;
+
+    r = Run({"entry-create", "3", "apn.example.jp", "bob", "*99***4#"}, "pw-Secret-1\n");
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    r = Run({"entry-show", "apn.example.jp"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(Has(r, "user=bob")) << r.out;
+    EXPECT_TRUE(Has(r, "phone=*99***4#")) << r.out;
+    EXPECT_TRUE(Has(r, "password=set")) << r.out;
+    EXPECT_EQ(r.out.find("pw-Secret-1"), std::string::npos);
+    EXPECT_EQ(AllDataBytes().find("pw-Secret-1"), std::string::npos) << "password in the clear";
+
+    r = Run({"entry-credentials", "apn.example.jp", "alice"}, "\n");
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    r = Run({"entry-show", "apn.example.jp"});
+    EXPECT_TRUE(Has(r, "user=alice")) << r.out;
+    EXPECT_TRUE(Has(r, "password=empty")) << r.out;
+
+    EXPECT_EQ(Run({"entry-rename", "apn.example.jp", "apn2.example.jp"}).exitCode, 0);
+    EXPECT_EQ(Run({"entry-repair", "apn2.example.jp", "3"}).exitCode, 0);
+    r = Run({"entries"});
+    EXPECT_TRUE(Has(r, "slot3=apn2.example.jp")) << r.out;
+    EXPECT_EQ(Run({"entry-delete", "apn2.example.jp"}).exitCode, 0);
+    r = Run({"entries"});
+    EXPECT_TRUE(Has(r, "slot3=")) << r.out;
+}
+
+TEST_F(CliEntriesTest, FailuresEndWithTheirResultAndExit1) {
+    ASSERT_EQ(Run({"entries-reset"}).exitCode, 0);
+    CliRun r = Run({"entry-create", "1", ZR5KA_OPERATOR_DEFAULT_APN, "u", "p"}, "pw\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(Has(r, "result=183")) << r.out;
+    r = Run({"entry-create", "1", "bad_name", "u", "p"}, "pw\n");
+    EXPECT_TRUE(Has(r, "result=123")) << r.out;
+    r = Run({"entry-delete", "none.example"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(Has(r, "result=623")) << r.out;
+    r = Run({"modems"});
+    EXPECT_TRUE(Has(r, "result=907") || Has(r, "result=0")) << r.out;
+    EXPECT_NE(r.out.find("selected="), std::string::npos);
+}
+
+TEST_F(CliEntriesTest, UsageErrorsExit2) {
+    EXPECT_EQ(Run({"entry-create", "10", "a", "b", "c"}).exitCode, 2);
+    EXPECT_EQ(Run({"entry-create", "x", "a", "b", "c"}).exitCode, 2);
+    EXPECT_EQ(Run({"entry-show"}).exitCode, 2);
+    EXPECT_EQ(Run({"entry-repair", "a", "b"}).exitCode, 2);
+    EXPECT_EQ(Run({"entries", "extra"}).exitCode, 2);
+}
+
+}  // namespace

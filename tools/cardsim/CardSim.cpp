@@ -1,0 +1,346 @@
+#include "CardSim.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/signalfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "ControlChannel.h"
+#include "StateFile.h"
+
+namespace cardsim {
+
+namespace {
+
+constexpr int kEchoGapMs = 3;        // a card echoes at once and answers a little later
+constexpr std::size_t kMaxLine = 4096;
+constexpr int kTickMs = 100;
+constexpr int kCloseDelayMs = 200;
+
+std::string Escape(const std::string& bytes) {
+    std::string out;
+    for (unsigned char c : bytes) {
+        if (c == '\r') out += "\\r";
+        else if (c == '\n') out += "\\n";
+        else if (c == '\\') out += "\\\\";
+        else if (c < 0x20 || c >= 0x7f) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        } else out += static_cast<char>(c);
+    }
+    return out;
+}
+
+std::chrono::nanoseconds ByteTime(int baud) {
+    // 10 bits a byte on an 8N1 line: 87 us at 115200.
+    return std::chrono::nanoseconds(baud > 0 ? 10'000'000'000LL / baud : 0);
+}
+
+}  // namespace
+
+CardSim::CardSim(SimOptions options)
+    : options_(std::move(options)), model_(options_.config, options_.initial) {}
+
+CardSim::~CardSim() { Stop(); }
+
+void CardSim::Log(const char* direction, const std::string& text) {
+    if (!log_) return;
+    std::fprintf(log_, "%s %s\n", direction, text.c_str());
+    std::fflush(log_);
+}
+
+void CardSim::SaveStateIfChanged() {
+    if (!model_.TakeStateChanged() || options_.stateFile.empty()) return;
+    if (!SaveState(options_.stateFile, model_.State()))
+        std::fprintf(stderr, "zr5ka-cardsim: cannot write %s\n", options_.stateFile.c_str());
+}
+
+bool CardSim::Start(std::string& error) {
+    PersistentState state = options_.initial;
+    if (!options_.stateFile.empty() && !LoadState(options_.stateFile, state, error)) return false;
+    model_ = CardModel(options_.config, state);
+    model_.SetDialHandler([this](int id, const std::string& apn) {
+        for (auto& ext : SimExtensions()) {
+            std::string result;
+            if (ext.dial && ext.dial(*this, id, apn, result)) return result;
+        }
+        return std::string("NO CARRIER");
+    });
+    if (!options_.logFile.empty()) {
+        const int fd = ::open(options_.logFile.c_str(),
+                              O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
+        log_ = fd >= 0 ? ::fdopen(fd, "a") : nullptr;
+        if (!log_) {
+            error = "cannot open log " + options_.logFile;
+            if (fd >= 0) ::close(fd);
+            return false;
+        }
+    }
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGHUP);
+    ::sigprocmask(SIG_BLOCK, &set, nullptr);
+    ::signal(SIGPIPE, SIG_IGN);
+    signalFd_ = ::signalfd(-1, &set, SFD_CLOEXEC | SFD_NONBLOCK);
+    for (auto& ext : SimExtensions())
+        if (ext.start && !ext.start(*this, error)) return false;
+    if (!options_.link.empty()) {
+        listenFd_ = ListenControl(ControlSocketPath(options_.link), error);
+        if (listenFd_ < 0) return false;
+    }
+    // The link appears last: once it exists, the card answers and takes control commands.
+    return Insert(error);
+}
+
+void CardSim::Stop() {
+    if (port_.Present())
+        for (auto& ext : SimExtensions())
+            if (ext.portDown) ext.portDown(*this);
+    port_.Destroy();
+    for (auto& c : clients_) ::close(c.fd);
+    clients_.clear();
+    if (listenFd_ >= 0) {
+        ::close(listenFd_);
+        ::unlink(ControlSocketPath(options_.link).c_str());
+        listenFd_ = -1;
+    }
+    if (signalFd_ >= 0) ::close(signalFd_);
+    signalFd_ = -1;
+    SaveStateIfChanged();
+    if (log_) std::fclose(log_);
+    log_ = nullptr;
+}
+
+bool CardSim::Remove(std::string& error) {
+    if (!port_.Present()) {
+        error = "already removed";
+        return false;
+    }
+    for (auto& ext : SimExtensions())
+        if (ext.portDown) ext.portDown(*this);
+    port_.Destroy();
+    out_.clear();
+    outOffset_ = 0;
+    line_.clear();
+    removeWhenSent_ = false;
+    removeAt_ = {};
+    handedOver_ = false;
+    Log("--", "removed");
+    return true;
+}
+
+bool CardSim::Insert(std::string& error) {
+    if (port_.Present()) {
+        error = "already inserted";
+        return false;
+    }
+    if (!port_.Create(options_.link, error)) return false;
+    commands_ = 0;
+    model_.PowerUp(Clock::now());
+    for (auto& ext : SimExtensions())
+        if (ext.portUp) ext.portUp(*this);
+    std::printf("port=%s\n", port_.PtyPath().c_str());
+    std::fflush(stdout);
+    Log("--", "inserted " + port_.PtyPath());
+    return true;
+}
+
+void CardSim::Queue(const std::string& bytes, int delayMs) {
+    if (bytes.empty() || !port_.Present()) return;
+    // With --baud an answer takes its time on the line and arrives whole when its last byte
+    // would have: a pseudo-terminal delivers separate writes with millisecond jitter, which
+    // would break one answer into several bursts.
+    Clock::time_point start = Clock::now() + std::chrono::milliseconds(delayMs);
+    if (start < lastDue_) start = lastDue_;  // the line keeps its order
+    const Clock::time_point due =
+        start + ByteTime(options_.baud) * static_cast<long>(bytes.size());
+    lastDue_ = due;
+    out_.push_back({due, bytes});
+}
+
+void CardSim::PumpOutput(Clock::time_point now) {
+    while (!out_.empty() && port_.Present()) {
+        Segment& seg = out_.front();
+        if (seg.due > now) return;
+        const std::size_t left = seg.bytes.size() - outOffset_;
+        const ssize_t n = ::write(port_.Master(), seg.bytes.data() + outOffset_, left);
+        if (n < 0) return;  // full (EAGAIN): poll for room
+        outOffset_ += static_cast<std::size_t>(n);
+        if (outOffset_ < seg.bytes.size()) return;
+        out_.pop_front();
+        outOffset_ = 0;
+    }
+    // The port goes a little after the last answer, so that its user has read it.
+    if (out_.empty() && removeWhenSent_) {
+        if (removeAt_ == Clock::time_point{}) removeAt_ = now + std::chrono::milliseconds(kCloseDelayMs);
+        if (now >= removeAt_) {
+            std::string error;
+            Remove(error);
+        }
+    }
+}
+
+timespec CardSim::NextWake(Clock::time_point now) const {
+    std::chrono::nanoseconds wait = std::chrono::milliseconds(kTickMs);
+    if (out_.empty() && removeWhenSent_) wait = std::chrono::milliseconds(10);
+    if (!out_.empty()) wait = std::min(wait, std::max(std::chrono::nanoseconds(0), out_.front().due - now));
+    const long long ns = wait.count();
+    return timespec{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
+}
+
+void CardSim::ReadLine() {
+    char buf[4096];
+    const ssize_t n = ::read(port_.Master(), buf, sizeof buf);
+    if (n <= 0) return;
+    for (ssize_t i = 0; i < n; ++i) {
+        const char c = buf[i];
+        if (c == '\n') continue;
+        if (c != '\r') {
+            if (line_.size() < kMaxLine) line_ += c;
+            else lineTooLong_ = true;
+            continue;
+        }
+        const std::string line = lineTooLong_ ? std::string("AT\x01") : line_;
+        line_.clear();
+        lineTooLong_ = false;
+        if (model_.Echo()) Queue(line + "\r", 0);
+        HandleCommandLine(line);
+        if (handedOver_) return;  // the rest belongs to the data call
+    }
+}
+
+void CardSim::HandleCommandLine(const std::string& line) {
+    Log("<", MaskSecrets(line));
+    ++commands_;
+    const Faults& f = options_.faults;
+    bool silent = false;
+    for (const auto& s : f.silent) silent = silent || line.find(s) != std::string::npos;
+    const bool echoed = model_.Echo();
+    std::string answer = model_.Execute(line, Clock::now());
+    SaveStateIfChanged();
+    if (silent || answer.empty()) {
+        Log(">", silent ? "(silent)" : "(nothing)");
+    } else {
+        std::string front;
+        for (std::size_t i = 0; i < f.garbageBytes; ++i) {
+            noise_ = noise_ * 1103515245u + 12345u;
+            front += static_cast<char>(noise_ >> 24);
+        }
+        if (!f.unsolicited.empty()) front += "\r\n" + f.unsolicited + "\r\n";
+        answer = front + answer;
+        Log(">", f.garbageBytes > 0 ? "(" + std::to_string(f.garbageBytes) + " noise bytes) " +
+                                          Escape(answer.substr(f.garbageBytes))
+                                    : Escape(answer));
+        const int delay = (echoed ? kEchoGapMs : 0) + f.lateMs;
+        if (f.splitMs > 0 && answer.size() > 1) {
+            const std::size_t half = answer.size() / 2;
+            Queue(answer.substr(0, half), delay);
+            Queue(answer.substr(half), delay + f.splitMs);
+        } else {
+            Queue(answer, delay);
+        }
+    }
+    if (f.closeAfter > 0 && commands_ >= f.closeAfter) removeWhenSent_ = true;
+}
+
+std::string CardSim::HandleControl(const std::string& line) {
+    const std::size_t space = line.find(' ');
+    const std::string verb = line.substr(0, space);
+    const std::string rest = space == std::string::npos ? "" : line.substr(space + 1);
+    std::string error;
+    if (verb == "remove" || verb == "insert") {
+        const bool ok = verb == "remove" ? Remove(error) : Insert(error);
+        return ok ? "OK" : "ERROR " + error;
+    }
+    if (verb == "fault") {
+        return ApplyFault(options_.faults, rest, error) ? "OK" : "ERROR " + error;
+    }
+    if (verb == "send") {
+        if (!port_.Present()) return "ERROR removed";
+        Queue("\r\n" + rest + "\r\n", 0);
+        return "OK";
+    }
+    if (verb == "status") {
+        const auto& s = model_.State();
+        return "OK present=" + std::to_string(port_.Present() ? 1 : 0) + " pty=" +
+               port_.PtyPath() + " lock=" + (s.lock ? "1" : "0") +
+               " pin_left=" + std::to_string(s.pinLeft) + " puk_left=" + std::to_string(s.pukLeft) +
+               " commands=" + std::to_string(commands_);
+    }
+    if (verb == "quit") {
+        quit_ = true;
+        return "OK";
+    }
+    for (auto& ext : SimExtensions()) {
+        std::string reply;
+        if (ext.control && ext.control(*this, line, reply)) return reply;
+    }
+    return "ERROR unknown command '" + verb + "'";
+}
+
+void CardSim::AcceptClient() {
+    const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd >= 0) clients_.push_back({fd, {}});
+}
+
+void CardSim::ServeClient(Client& client) {
+    char buf[1024];
+    const ssize_t n = ::read(client.fd, buf, sizeof buf);
+    if (n <= 0 || client.input.size() > 65536) {
+        ::close(client.fd);
+        client.fd = -1;
+        return;
+    }
+    client.input.append(buf, static_cast<std::size_t>(n));
+    for (std::size_t nl; (nl = client.input.find('\n')) != std::string::npos;) {
+        std::string line = client.input.substr(0, nl);
+        client.input.erase(0, nl + 1);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::string reply = HandleControl(line) + "\n";
+        ::send(client.fd, reply.data(), reply.size(), MSG_NOSIGNAL);
+    }
+}
+
+int CardSim::Run() {
+    std::string error;
+    if (!Start(error)) {
+        std::fprintf(stderr, "zr5ka-cardsim: %s\n", error.c_str());
+        Stop();
+        return 1;
+    }
+    while (!quit_) {
+        std::vector<pollfd> fds;
+        fds.push_back({signalFd_, POLLIN, 0});
+        fds.push_back({listenFd_, POLLIN, 0});
+        short portEvents = 0;
+        if (port_.Present()) {
+            if (!handedOver_) portEvents |= POLLIN;
+            if (!out_.empty() && out_.front().due <= Clock::now()) portEvents |= POLLOUT;
+        }
+        fds.push_back({portEvents ? port_.Master() : -1, portEvents, 0});
+        for (const auto& c : clients_) fds.push_back({c.fd, POLLIN, 0});
+        timespec ts = NextWake(Clock::now());
+        const int ready = ::ppoll(fds.data(), fds.size(), &ts, nullptr);
+        if (ready < 0 && errno != EINTR) break;
+        if (fds[0].revents & POLLIN) break;  // SIGTERM, SIGINT, SIGHUP
+        if (port_.Present() && (fds[2].revents & POLLIN)) ReadLine();
+        for (std::size_t i = 0; i + 3 < fds.size(); ++i)
+            if (fds[3 + i].revents & (POLLIN | POLLHUP | POLLERR)) ServeClient(clients_[i]);
+        std::erase_if(clients_, [](const Client& c) { return c.fd < 0; });
+        if (fds[1].revents & POLLIN) AcceptClient();
+        PumpOutput(Clock::now());
+        for (auto& ext : SimExtensions())
+            if (ext.tick) ext.tick(*this);
+    }
+    Stop();
+    return 0;
+}
+
+}  // namespace cardsim
