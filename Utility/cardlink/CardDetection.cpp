@@ -1,0 +1,46 @@
+#include "cardlink/CardDetection.h"
+
+#include "cardlink/HardwareIdMatch.h"
+#include "cardlink/OsClass.h"
+
+namespace {
+
+constexpr int kOsClassMinimum = kOsClassMinimumSupported;
+
+}  // namespace
+
+int FindCardPortWith(const CardDeviceServices& services, std::string& portName, bool pelicanMode) {
+    portName.clear();
+    if (services.osClass() < kOsClassMinimum) return kCardOsUnsupported;
+    std::vector<platform::DeviceInfo> modems;
+    if (!services.modemPorts(modems)) return kFindCardPortNotFound;
+    for (const auto& modem : modems) {
+        if (MatchCardModemIds(modem.hardwareIds, pelicanMode) < 0) continue;
+        portName = modem.portName;
+        return kFindCardPortFound;
+    }
+    return kFindCardPortNotFound;
+}
+
+int EjectCardWith(const CardDeviceServices& services, bool pelicanMode) {
+    if (services.osClass() < kOsClassMinimum) return kCardOsUnsupported;
+    std::vector<platform::DeviceInfo> controllers;
+    if (!services.hostControllers(controllers)) return kEjectCardNotEjected;
+    int result = kEjectCardNotEjected;
+    for (const auto& controller : controllers) {
+        for (const auto& id : controller.hardwareIds) {
+            if (!IsCardHostControllerId(id, pelicanMode)) continue;
+            std::uint32_t status = 0, problem = 0;
+            if (services.nodeStatus(controller, status, problem) != platform::kCrSuccess) continue;
+            const std::uint32_t needed = platform::kDnDisableable | platform::kDnRemovable;
+            if ((status & needed) != needed) continue;
+            int vetoType = platform::kPnpVetoTypeUnknown;
+            std::string vetoName;
+            if (services.requestEject(controller, vetoType, vetoName) == platform::kCrSuccess &&
+                vetoName.empty())
+                result = kEjectCardEjected;
+            break;
+        }
+    }
+    return result;
+}

@@ -1,0 +1,21 @@
+// FindCardPort and EjectCard on the system's services.
+#include "cardlink/CardDetection.h"
+#include "cardlink/OsClass.h"
+
+CardDeviceServices SystemCardDeviceServices() {
+    CardDeviceServices s;
+    s.osClass = [] { return GetOsClass(); };
+    s.modemPorts = platform::EnumerateModemPorts;
+    s.hostControllers = platform::EnumerateUsbHostControllers;
+    s.nodeStatus = platform::GetDevNodeStatus;
+    s.requestEject = platform::RequestDeviceEject;
+    return s;
+}
+
+int FindCardPort(std::string& portName, bool pelicanMode) {
+    return FindCardPortWith(SystemCardDeviceServices(), portName, pelicanMode);
+}
+
+int EjectCard(bool pelicanMode) {
+    return EjectCardWith(SystemCardDeviceServices(), pelicanMode);
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The main window's reading of a device-interface notification: which device it is about, and
+// whether that device is the card.
+#include <string>
+#include <string_view>
+
+// "\\?\USB#Vid_1209&Pid_0007&MI_00#6&1a2b&0&0000#{2c7089aa-...}" becomes
+// "USB\Vid_1209&Pid_0007&MI_00\6&1a2b&0&0000": the first 4 characters go, the name is cut at
+// its last "#", every other "#" becomes a backslash. False (the event is ignored) when the name
+// is not longer than 4 characters or has no "#" after them.
+bool DeviceInterfaceNameToPath(std::string_view interfaceName, std::string& path);
+
+// The device is the card when its path begins, without regard to case, with the card's device
+// or modem-interface ID, or with PelicanMode also with the Qualcomm 3100 or 3197 modem IDs.
+bool IsCardDevicePath(std::string_view path, bool pelicanMode);

@@ -1,0 +1,20 @@
+#pragma once
+// The card's hardware-ID rules: which IDs of a device's list make it the card's modem or the
+// card's host controller. Comparisons ignore case, as the system's do.
+#include <string>
+#include <string_view>
+#include <vector>
+
+bool EqualsNoCase(std::string_view a, std::string_view b);
+// a begins with prefix over the prefix's length.
+bool StartsWithNoCase(std::string_view a, std::string_view prefix);
+
+// The card's modem: for each string in order, the modem-interface form (the card's, or with
+// PelicanMode the Qualcomm 3197's) is tried before the whole-device form (the card's, or with
+// PelicanMode the Qualcomm 3100's); the first match ends the walk. Returns the index of the
+// matching string, -1 when none matches.
+int MatchCardModemIds(const std::vector<std::string>& hardwareIds, bool pelicanMode);
+
+// One string of a host controller's list: the card's controller ID, or with PelicanMode the
+// same controller with subsystem 00000000 or FFFFFFFF.
+bool IsCardHostControllerId(std::string_view hardwareId, bool pelicanMode);

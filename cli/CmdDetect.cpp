@@ -1,0 +1,108 @@
+// zr5ka-cli find-port | eject | watch: the card's port, its eject, its arrival and removal.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "CliCommand.h"
+#include "app/DataPaths.h"
+#include "app/SettingsFile.h"
+#include "cardlink/CardDetection.h"
+#include "cardlink/CardNotification.h"
+#include "platform/DeviceMonitor.h"
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+
+void OnStopSignal(int) {
+    g_stop = 1;
+}
+
+// --pelican, or PelicanMode of the settings file.
+bool ParsePelican(const CliContext& ctx, bool& pelican) {
+    CUtilityConfig config;
+    LoadUtilityConfig(CurrentDataPaths().ini, config);
+    pelican = config.PelicanMode != 0;
+    for (const auto& arg : ctx.args) {
+        if (arg != "--pelican") return false;
+        pelican = true;
+    }
+    return true;
+}
+
+int FindPort(CliContext& ctx) {
+    bool pelican;
+    if (!ParsePelican(ctx, pelican)) return CliUsageError("find-port");
+    std::string port;
+    const int result = FindCardPort(port, pelican);
+    std::printf("port=%s\nresult=%d\n", port.c_str(), result);
+    return result == kFindCardPortFound ? 0 : 1;
+}
+
+int Eject(CliContext& ctx) {
+    bool pelican;
+    if (!ParsePelican(ctx, pelican)) return CliUsageError("eject");
+    const int result = EjectCard(pelican);
+    std::printf("result=%d\n", result);
+    return result == kEjectCardEjected ? 0 : 1;
+}
+
+int Watch(CliContext& ctx) {
+    bool pelican = false;
+    long limit = -1;  // --events N: stop after N events (scripts, tests)
+    std::vector<std::string> rest;
+    for (std::size_t i = 0; i < ctx.args.size(); ++i) {
+        if (ctx.args[i] == "--events" && i + 1 < ctx.args.size()) {
+            char* end = nullptr;
+            limit = std::strtol(ctx.args[++i].c_str(), &end, 10);
+            if (!end || *end || limit <= 0) return CliUsageError("watch");
+        } else {
+            rest.push_back(ctx.args[i]);
+        }
+    }
+    CliContext flags{rest};
+    if (!ParsePelican(flags, pelican)) return CliUsageError("watch");
+
+    struct sigaction sa {};
+    sa.sa_handler = OnStopSignal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGINT, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+
+    platform::DeviceMonitor monitor;
+    if (!monitor.Start()) {
+        std::fprintf(stderr, "zr5ka-cli watch: neither udev nor %s can be watched\n",
+                     monitor.Folder().c_str());
+        return 1;
+    }
+    std::printf("watching=1 udev=%d folder=%s\n", monitor.WatchingUdev() ? 1 : 0,
+                monitor.WatchingFolder() ? monitor.Folder().c_str() : "");
+    std::fflush(stdout);
+    long seen = 0;
+    while (!g_stop && (limit < 0 || seen < limit)) {
+        std::vector<platform::DeviceEvent> events;
+        if (!monitor.Wait(1000, events)) return 1;
+        for (const auto& e : events) {
+            std::string path;
+            if (!DeviceInterfaceNameToPath(e.interfaceName, path)) continue;
+            const char* kind = e.event == platform::kDbtDeviceArrival ? "arrival" : "removal";
+            std::printf("event=%s path=%s card=%d\n", kind, path.c_str(),
+                        IsCardDevicePath(path, pelican) ? 1 : 0);
+            std::fflush(stdout);
+            if (limit >= 0 && ++seen >= limit) break;
+        }
+    }
+    return 0;
+}
+
+CliRegistration findPort({"find-port",
+                          "[--pelican]  the card's modem port (port=, result= 11/10/9)", FindPort,
+                          30});
+CliRegistration eject({"eject", "[--pelican]  eject the card (result= 1/0/9)", Eject, 31});
+CliRegistration watch({"watch",
+                       "[--pelican] [--events N]  one line per arrival or removal, until "
+                       "interrupted",
+                       Watch, 32});
+
+}  // namespace

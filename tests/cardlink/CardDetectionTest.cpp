@@ -1,0 +1,205 @@
+// FindCardPort and EjectCard over given device lists, node states and eject outcomes, and over
+// recorded udev property sets through the real enumeration.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "TempDir.h"
+#include "cardlink/CardDetection.h"
+#include "platform/DeviceSources.h"
+
+using platform::DeviceInfo;
+
+namespace {
+
+DeviceInfo Modem(std::vector<std::string> ids, std::string port) {
+    DeviceInfo d;
+    d.instanceId = "USB\\X\\" + port;
+    d.hardwareIds = std::move(ids);
+    d.portName = std::move(port);
+    return d;
+}
+
+DeviceInfo Controller(std::vector<std::string> ids, bool removable, bool disableable,
+                      std::string tag) {
+    DeviceInfo d;
+    d.instanceId = "PCI\\X\\" + tag;
+    d.hardwareIds = std::move(ids);
+    d.removable = removable;
+    d.disableable = disableable;
+    return d;
+}
+
+// Services over fixed lists; eject requests are recorded and answered from a table by instance.
+struct FakeDevices {
+    int osClass = 8;
+    bool listFails = false;
+    std::vector<DeviceInfo> modems, controllers;
+    std::map<std::string, std::pair<int, std::string>> answers;  // instance -> (result, veto)
+    std::vector<std::string> ejected;
+
+    CardDeviceServices Services() {
+        CardDeviceServices s;
+        s.osClass = [this] { return osClass; };
+        s.modemPorts = [this](std::vector<DeviceInfo>& out) {
+            out = modems;
+            return !listFails;
+        };
+        s.hostControllers = [this](std::vector<DeviceInfo>& out) {
+            out = controllers;
+            return !listFails;
+        };
+        s.nodeStatus = [](const DeviceInfo& d, std::uint32_t& status, std::uint32_t& problem) {
+            problem = 0;
+            status = platform::kDnStarted | (d.removable ? platform::kDnRemovable : 0) |
+                     (d.disableable ? platform::kDnDisableable : 0);
+            return d.instanceId.find("gone") != std::string::npos ? platform::kCrNoSuchDevnode
+                                                                  : platform::kCrSuccess;
+        };
+        s.requestEject = [this](const DeviceInfo& d, int& vetoType, std::string& vetoName) {
+            ejected.push_back(d.instanceId);
+            auto it = answers.find(d.instanceId);
+            if (it == answers.end()) return platform::kCrSuccess;
+            vetoType = platform::kPnpVetoDevice;
+            vetoName = it->second.second;
+            return it->second.first;
+        };
+        return s;
+    }
+};
+
+}  // namespace
+
+TEST(FindCardPort, ResultsAndPortName) {
+    FakeDevices f;
+    f.modems = {Modem({"USB\\Vid_1234&Pid_0001"}, "/dev/ttyACM0"),
+                Modem({"USB\\Vid_05c6&Pid_3197&Rev_0000&MI_00", "usb\\vid_05c6&pid_3197&mi_00"},
+                      "/dev/ttyUSB1"),
+                Modem({"USB\\Vid_1209&Pid_0007&Rev_0100&MI_00", "usb\\vid_1209&pid_0007&mi_00"},
+                      "/dev/ttyUSB4"),
+                Modem({"USB\\Vid_1209&Pid_0007"}, "/dev/ttyUSB9")};
+    std::string port = "stale";
+    EXPECT_EQ(FindCardPortWith(f.Services(), port, false), kFindCardPortFound);
+    EXPECT_EQ(port, "/dev/ttyUSB4");  // the first matching device
+    EXPECT_EQ(FindCardPortWith(f.Services(), port, true), kFindCardPortFound);
+    EXPECT_EQ(port, "/dev/ttyUSB1");  // with the switch the Qualcomm module comes first
+
+    f.modems = {Modem({"USB\\Vid_05c6&Pid_3197&MI_00"}, "/dev/ttyUSB1")};
+    EXPECT_EQ(FindCardPortWith(f.Services(), port, false), kFindCardPortNotFound);
+    EXPECT_EQ(port, "");
+
+    f.modems = {Modem({"USB\\Vid_1209&Pid_0007&MI_00"}, "")};  // a modem without a port name
+    port = "stale";
+    EXPECT_EQ(FindCardPortWith(f.Services(), port, false), kFindCardPortFound);
+    EXPECT_EQ(port, "");
+
+    f.modems.clear();
+    EXPECT_EQ(FindCardPortWith(f.Services(), port, true), kFindCardPortNotFound);
+    f.modems = {Modem({"USB\\Vid_1209&Pid_0007&MI_00"}, "/dev/ttyUSB0")};
+    f.listFails = true;
+    EXPECT_EQ(FindCardPortWith(f.Services(), port, false), kFindCardPortNotFound);
+    f.listFails = false;
+    for (int os : {0, 1, 4, 5, 6}) {
+        f.osClass = os;
+        port = "stale";
+        EXPECT_EQ(FindCardPortWith(f.Services(), port, false), kCardOsUnsupported) << os;
+        EXPECT_EQ(port, "");
+    }
+    f.osClass = 7;
+    EXPECT_EQ(FindCardPortWith(f.Services(), port, false), kFindCardPortFound);
+}
+
+TEST(EjectCard, TriesEveryMatchingRemovableController) {
+    const std::vector<std::string> card = {"PCI\\VEN_1033&DEV_0035&SUBSYS_00071209&REV_43",
+                                           "PCI\\VEN_1033&DEV_0035&SUBSYS_00071209"};
+    FakeDevices f;
+    f.controllers = {Controller({"PCI\\VEN_8086&DEV_293A&SUBSYS_20F117AA"}, true, true, "other"),
+                     Controller(card, false, true, "fixed"),
+                     Controller(card, true, false, "not-disableable"),
+                     Controller(card, true, true, "gone"), Controller(card, true, true, "card")};
+    EXPECT_EQ(EjectCardWith(f.Services(), false), kEjectCardEjected);
+    EXPECT_EQ(f.ejected, std::vector<std::string>{"PCI\\X\\card"});
+
+    // A veto, a refusal: nothing ejected, though every match was tried.
+    f.ejected.clear();
+    f.controllers = {Controller(card, true, true, "a"), Controller(card, true, true, "b")};
+    f.answers["PCI\\X\\a"] = {platform::kCrRemoveVetoed, "pppd"};
+    f.answers["PCI\\X\\b"] = {platform::kCrAccessDenied, ""};
+    EXPECT_EQ(EjectCardWith(f.Services(), false), kEjectCardNotEjected);
+    EXPECT_EQ(f.ejected, (std::vector<std::string>{"PCI\\X\\a", "PCI\\X\\b"}));
+    // Success with a veto name counts as a veto.
+    f.answers["PCI\\X\\a"] = {platform::kCrSuccess, "someone"};
+    f.answers.erase("PCI\\X\\b");
+    EXPECT_EQ(EjectCardWith(f.Services(), false), kEjectCardEjected);
+
+    // One request per device, even when several of its strings match.
+    f.ejected.clear();
+    f.answers.clear();
+    f.controllers = {Controller(
+        {"PCI\\VEN_1033&DEV_0035&SUBSYS_00071209", "pci\\ven_1033&dev_0035&subsys_00071209"}, true,
+        true, "twice")};
+    EXPECT_EQ(EjectCardWith(f.Services(), false), kEjectCardEjected);
+    EXPECT_EQ(f.ejected.size(), 1u);
+}
+
+TEST(EjectCard, PelicanSubsystemsListFailureAndOldSystems) {
+    FakeDevices f;
+    f.controllers = {Controller({"PCI\\VEN_1033&DEV_0035&SUBSYS_00000000"}, true, true, "z"),
+                     Controller({"PCI\\VEN_1033&DEV_0035&SUBSYS_FFFFFFFF"}, true, true, "f")};
+    EXPECT_EQ(EjectCardWith(f.Services(), false), kEjectCardNotEjected);
+    EXPECT_TRUE(f.ejected.empty());
+    EXPECT_EQ(EjectCardWith(f.Services(), true), kEjectCardEjected);
+    EXPECT_EQ(f.ejected.size(), 2u);
+    f.listFails = true;
+    EXPECT_EQ(EjectCardWith(f.Services(), true), kEjectCardNotEjected);
+    f.osClass = 6;
+    EXPECT_EQ(EjectCardWith(f.Services(), true), kCardOsUnsupported);
+}
+
+// The recorded machine of the devices layer's tests, through the real enumeration.
+TEST(CardDetectionRecorded, FindsTheCardAndTheQualcommModuleOnlyWithTheSwitch) {
+    std::ifstream in(std::string(ZR5KA_SOURCE_DIR) + "/tests/platform/data/udev-modems.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<platform::UdevDevice> devices;
+    ASSERT_TRUE(platform::ParseUdevExport(text.str(), devices));
+    ASSERT_FALSE(devices.empty());
+    TempDir noVirtual;
+    auto services = [&](std::vector<platform::UdevDevice> keep) {
+        auto source = std::make_shared<platform::RecordedUdevSource>();
+        for (auto& d : keep) source->Add(d);
+        CardDeviceServices s;
+        s.osClass = [] { return 8; };
+        s.modemPorts = [source, &noVirtual](std::vector<DeviceInfo>& out) {
+            return platform::EnumerateModemPortsFrom(source.get(), noVirtual.path(), out);
+        };
+        s.hostControllers = [source, &noVirtual](std::vector<DeviceInfo>& out) {
+            return platform::EnumerateUsbHostControllersFrom(source.get(), noVirtual.path(), out);
+        };
+        s.nodeStatus = [](const DeviceInfo& d, std::uint32_t& status, std::uint32_t&) {
+            status = (d.removable ? platform::kDnRemovable : 0) |
+                     (d.disableable ? platform::kDnDisableable : 0);
+            return platform::kCrSuccess;
+        };
+        s.requestEject = [](const DeviceInfo& d, int&, std::string&) {
+            return d.sysPath.find("0000:16:00.0") != std::string::npos ? platform::kCrSuccess
+                                                                       : platform::kCrFailure;
+        };
+        return s;
+    };
+    std::string port;
+    EXPECT_EQ(FindCardPortWith(services(devices), port, false), kFindCardPortFound);
+    EXPECT_EQ(port, "/dev/ttyUSB0");
+    EXPECT_EQ(FindCardPortWith(services(devices), port, true), kFindCardPortFound);
+    EXPECT_EQ(port, "/dev/ttyUSB1");  // the Qualcomm 3197 module sorts first
+    EXPECT_EQ(EjectCardWith(services(devices), false), kEjectCardEjected);
+
+    // Without the card: the Qualcomm modules only with the switch.
+    std::vector<platform::UdevDevice> noCard;
+    for (const auto& d : devices)
+        if (d.syspath.find("0000:00:1e.0") == std::string::npos) noCard.push_back(d);
+    EXPECT_EQ(FindCardPortWith(services(noCard), port, false), kFindCardPortNotFound);
+    EXPECT_EQ(FindCardPortWith(services(noCard), port, true), kFindCardPortFound);
+    EXPECT_EQ(EjectCardWith(services(noCard), true), kEjectCardNotEjected);
+}
