@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
-class CRasDialup {
+#include "dialup/ConnectionFields.h"
+
+// The connection fields stand here until the dialing side holds them.
+class CRasDialup : public ConnectionFields {
 public:
     CRasDialup() = default;
     virtual ~CRasDialup() = default;
