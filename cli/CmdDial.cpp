@@ -1,6 +1,4 @@
 // zr5ka-cli dial NAME | hangup [NAME] | connections | monitor [--any-device] [--seconds N]
-// Built once the date module (platform/OleDate.h) is there: the connection side needs it.
-#if __has_include("platform/OleDate.h")
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -9,7 +7,9 @@
 #include "CliCommand.h"
 #include "CliSignals.h"
 #include "app/DataPaths.h"
-#include "dialup/CRasConnection.h"
+#include "app/SettingsFile.h"
+#include "dialup/CDialupManager.h"
+#include "dialup/ModemChoice.h"
 #include "platform/PppdErrors.h"
 #include "platform/Ras.h"
 
@@ -51,6 +51,15 @@ private:
     platform::Event ready_;
 };
 
+// The dial-up manager as the utility starts it.
+void StartManager(CDialupManager& m) {
+    const DataPaths paths = CurrentDataPaths();
+    CUtilityConfig config;
+    LoadUtilityConfig(paths.ini, config);
+    const std::string modem(kCardModemName);
+    m.Initialize(paths.dat.c_str(), paths.pbk.c_str(), modem.c_str(), config.PelicanMode);
+}
+
 void PrintFailure(int error, platform::HRasConn conn) {
     std::printf("result=%d\n", error);
     std::string reason = platform::RasErrorReason(error);
@@ -62,10 +71,10 @@ void PrintFailure(int error, platform::HRasConn conn) {
 int Dial(CliContext& ctx) {
     if (ctx.args.size() != 1) return CliUsageError("dial");
     InterruptEvent();
-    CRasConnection ras;
-    ras.PhonebookPath = CurrentDataPaths().pbk;
+    CDialupManager ras;
+    StartManager(ras);
     MessageQueue queue;
-    const int rc = ras.StartDial(ctx.args[0].c_str(), nullptr, nullptr, nullptr, &queue);
+    const int rc = ras.DialEntry(ctx.args[0].c_str(), nullptr, nullptr, nullptr, &queue);
     if (rc != 0) {
         PrintFailure(rc, 0);
         return 1;
@@ -156,8 +165,9 @@ int Monitor(CliContext& ctx) {
         }
     }
     InterruptEvent();
-    CRasConnection ras;
-    ras.AnyDevice = anyDevice ? 1 : 0;
+    CDialupManager ras;
+    StartManager(ras);
+    if (anyDevice) ras.AnyDevice = 1;
     MessageQueue queue;
     ras.StartMonitor(&queue, kConnectionEventMessage);
     std::puts("monitor=started");
@@ -199,9 +209,9 @@ CliRegistration hangup({"hangup", "[NAME]  hang up the dials of the utility (or 
 CliRegistration connections({"connections",
                              "  every PPP connection: entry, device, port, interface, bytes, duration",
                              Connections, 62});
-CliRegistration monitor({"monitor", "[--any-device] [--seconds N]  run the connection monitor: "
+CliRegistration monitor({"monitor", "[--any-device] [--seconds N]  run the connection monitor (any device also with "
+                                    "PelicanMode): "
                                     "event=0|1|2 and the statistics once a second",
                          Monitor, 63});
 
 }  // namespace
-#endif

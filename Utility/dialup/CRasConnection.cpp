@@ -1,11 +1,11 @@
 #include "dialup/CRasConnection.h"
 
 #include <chrono>
-#include <strings.h>
 
-#include "dialup/CardModemName.h"
+#include "dialup/ModemChoice.h"
 #include "dialup/DialEntryLookup.h"
 #include "dialup/StatisticsUpdate.h"
+#include "platform/AsciiCase.h"
 
 namespace {
 
@@ -15,8 +15,7 @@ constexpr int kStopWaitMs = 5000;
 constexpr auto kReleaseBound = std::chrono::seconds(30);
 
 bool IsCardModem(const std::string& deviceName) {
-    const std::size_t n = sizeof kCardModemName - 1;
-    return deviceName.size() >= n && ::strncasecmp(deviceName.c_str(), kCardModemName, n) == 0;
+    return platform::BeginsWithNoCase(deviceName, kCardModemName);
 }
 
 }  // namespace

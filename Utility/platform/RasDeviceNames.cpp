@@ -1,16 +1,28 @@
 #include "platform/RasDeviceNames.h"
 
+#include <climits>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/RasDevices.h"
 
 namespace platform {
+namespace {
+
+// A port named through a link (the virtual card's --link) is the same port.
+std::string Resolved(const std::string& path) {
+    char buf[PATH_MAX];
+    return ::realpath(path.c_str(), buf) ? std::string(buf) : path;
+}
+
+}  // namespace
 
 std::string RasDeviceNameOfPort(const std::string& port) {
     std::vector<RasDevInfo> devices;
     if (port.empty() || RasEnumDevices(devices) != 0) return {};
+    const std::string real = Resolved(port);
     for (const auto& d : devices)
-        if (d.portName == port) return d.szDeviceName;
+        if (d.portName == port || Resolved(d.portName) == real) return d.szDeviceName;
     return {};
 }
 
