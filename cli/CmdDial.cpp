@@ -62,9 +62,9 @@ void StartManager(CDialupManager& m) {
 
 void PrintFailure(int error, platform::HRasConn conn) {
     std::printf("result=%d\n", error);
-    std::string reason = platform::RasErrorReason(error);
+    // pppd's own account when there is one, else the error's meaning.
     const std::string detail = conn ? platform::RasDialFailureDetail(conn) : std::string();
-    if (!detail.empty()) reason += (reason.empty() ? "" : ": ") + detail;
+    const std::string reason = detail.empty() ? platform::RasErrorReason(error) : detail;
     if (!reason.empty()) std::printf("reason=%s\n", reason.c_str());
 }
 
@@ -90,7 +90,8 @@ int Dial(CliContext& ctx) {
             return 1;
         }
         if (!got || m.message != platform::kRasDialEventMessage) continue;
-        std::printf("state=0x%04X\n", static_cast<unsigned>(m.wParam));
+        // A failure comes with the state the dial had reached; that state was printed already.
+        if (m.lParam == 0) std::printf("state=0x%04X\n", static_cast<unsigned>(m.wParam));
         std::fflush(stdout);
         if (m.lParam != 0) {
             PrintFailure(static_cast<int>(m.lParam), conn);

@@ -179,6 +179,17 @@ std::vector<PppLink> EnumeratePppLinks() {
     return out;
 }
 
+std::vector<PppLink> EnumeratePppLinksWithInterface() {
+    std::vector<PppLink> out;
+    std::map<std::string, std::int64_t> upTimes;
+    const auto ifs = InterfacesByPid(upTimes);
+    for (const auto& [pid, name] : ifs) {
+        PppLink link;
+        if (FillLink(pid, ifs, upTimes, link)) out.push_back(std::move(link));
+    }
+    return out;
+}
+
 bool ReadInterfaceCounters(const std::string& interface, std::uint64_t& sent,
                            std::uint64_t& received) {
     if (interface.empty() || interface.find('/') != std::string::npos) return false;

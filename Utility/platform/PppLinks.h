@@ -31,6 +31,8 @@ struct PppLink {
 };
 
 std::vector<PppLink> EnumeratePppLinks();
+// Only the links that have an interface (a connected link has one): cheaper, no /proc scan.
+std::vector<PppLink> EnumeratePppLinksWithInterface();
 // The link of one pppd process; false when pid is no pppd.
 bool ReadPppLink(int pid, PppLink& out);
 

@@ -1,5 +1,5 @@
 // Connection notifications: one watcher thread compares the connected links of the machine
-// twice a second (and at once when a dial of this process comes up or ends) with what it saw
+// (the ppp interfaces and their pppd) twice a second (and at once when a dial of this process comes up or ends) with what it saw
 // before, and signals the registered events.
 #include <algorithm>
 #include <condition_variable>
@@ -45,7 +45,7 @@ std::set<HRasConn> ConnectedNow() {
         }
     }
     // Links of other programs: every ppp interface is a pppd's; only those count here.
-    for (const auto& link : EnumeratePppLinks())
+    for (const auto& link : EnumeratePppLinksWithInterface())
         if (link.connected && !own.count(static_cast<HRasConn>(link.pid)))
             out.insert(static_cast<HRasConn>(link.pid));
     return out;

@@ -165,6 +165,24 @@ TEST_F(Dial, ConnectCountHangUp) {
     manager_.HangUp(false, true);
 }
 
+TEST_F(Dial, CardPulledWhileConnected) {
+    StartCard();
+    ASSERT_EQ(manager_.StartMonitor(&events_, kConnectionEvent), 0);
+    DialRecorder dial;
+    ASSERT_EQ(Dialled(dial, kApn), 0) << RasDialFailureDetail(manager_.Connection);
+    ASSERT_TRUE(events_.WaitFor(HasEvents(1)));
+    const HRasConn conn = manager_.Connection;
+    const std::string reply =
+        RunToEnd({kBin + "/zr5ka-cardsim", "--control", data_.path() + "/card", "remove"}, {});
+    EXPECT_NE(reply.find("OK"), std::string::npos) << reply;
+    ASSERT_TRUE(events_.WaitFor(HasEvents(2)));
+    EXPECT_EQ(Events(events_), (std::vector<unsigned>{0, 1}));
+    EXPECT_EQ(manager_.Connection, 0u);
+    RasConnStatus st;
+    EXPECT_EQ(RasGetConnectStatus(conn, st), kRasErrorInvalidHandle);  // released, reaped
+    EXPECT_EQ(::waitpid(static_cast<pid_t>(conn), nullptr, WNOHANG), -1);
+}
+
 TEST_F(Dial, WrongPasswordIsAnAuthenticationError) {
     StartCard();
     ASSERT_EQ(manager_.SetEntryCredentials(kApn, kUser, "wrong"), 0);
