@@ -34,7 +34,11 @@ void CCfgDialupStatusDlg::OnInitDialog() {
 }
 
 void CCfgDialupStatusDlg::UpdateFigures() {
-    // While the dialog is open the connection is up and not yet recorded.
-    m_figures = ReadConnectionFigures(*m_pDialup, *m_pDialup, true);
+    // While the dialog is open the connection is up and not yet recorded. The monitor thread
+    // may be writing the connection's fields right now.
+    {
+        const auto lock = m_pDialup->LockConnectionFields();
+        m_figures = ReadConnectionFigures(*m_pDialup, *m_pDialup, true);
+    }
     ShowFigures(*this, kStatusTemplate, m_figures);
 }

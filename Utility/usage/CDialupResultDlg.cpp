@@ -21,6 +21,9 @@ CDialupResultDlg::CDialupResultDlg(CDialupManager& dialup, bool includeRunning, 
 }
 
 void CDialupResultDlg::OnInitDialog() {
-    m_figures = ReadConnectionFigures(*m_pDialup, *m_pDialup, m_bIncludeRunning);
+    {
+        const auto lock = m_pDialup->LockConnectionFields();  // the monitor may write them
+        m_figures = ReadConnectionFigures(*m_pDialup, *m_pDialup, m_bIncludeRunning);
+    }
     ShowFigures(*this, kResultTemplate, m_figures);
 }
