@@ -12,7 +12,7 @@ int CReusableDlg::DoModal() {
         // A second modal loop on the same window would nest inside the first.
         raise();
         activateWindow();
-        return IDCANCEL;
+        return kDialogAlreadyRunning;
     }
     return RunModal(*this);
 }

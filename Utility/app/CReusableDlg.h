@@ -9,13 +9,16 @@
 
 #include "app/MessageStyle.h"
 
+inline constexpr int kDialogAlreadyRunning = -2;
+
 class CReusableDlg : public QDialog {
     Q_OBJECT
 public:
     explicit CReusableDlg(QWidget* parent = nullptr);
 
     // Runs the dialog modally (through RunModal); returns IDOK, IDCANCEL or the code it ended
-    // with. A dialog already running is brought to the front instead and IDCANCEL returned.
+    // with. A dialog already running is brought to the front instead and kDialogAlreadyRunning
+    // returned, never IDCANCEL, which a caller could take for the user's cancel.
     int DoModal();
 
     // True while a run is open (the system's "the dialog's window exists").

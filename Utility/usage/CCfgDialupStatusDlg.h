@@ -14,7 +14,7 @@ public:
     explicit CCfgDialupStatusDlg(CDialupManager& dialup, QWidget* parent = nullptr);
 
     // DoModal (CReusableDlg): IDOK by OK, IDCANCEL when closed; while it runs already, a
-    // second DoModal only brings it to the front.
+    // second DoModal only brings it to the front (kDialogAlreadyRunning).
 
     // The one-second update (the refresh message): a queued OnStatusRefresh.
     void PostRefresh();

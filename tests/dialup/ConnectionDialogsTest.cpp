@@ -47,6 +47,10 @@ TEST(CDialupConnectingDlg, ShowsItsTitleAndOnlyCancel) {
         auto* picture = d.findChild<QLabel*>("picture");
         ASSERT_NE(picture, nullptr);
         EXPECT_EQ(picture->pixmap().size(), QSize(32, 20));
+        // A second run while one is open (a second connect command) neither nests nor looks
+        // like the user's cancel.
+        EXPECT_EQ(static_cast<CDialupConnectingDlg&>(d).DoModal(), kDialogAlreadyRunning);
+        EXPECT_TRUE(d.isVisible());
         // Enter must never end the wait as if the connection were up.
         QTest::keyClick(&d, Qt::Key_Return);
         EXPECT_NE(d.result(), QDialog::Accepted);

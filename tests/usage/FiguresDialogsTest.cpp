@@ -238,7 +238,7 @@ TEST_F(FiguresDialogsTest, StatusDialogFollowsEachRefreshAndClosesWhenTheConnect
         EXPECT_EQ(Values(d, kStatusValues)[1], "1,048,576 kBytes");
         EXPECT_EQ(dlg.m_figures.sent, "1,048,576 kBytes");
         // The status command while it is open opens no second one.
-        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        EXPECT_EQ(dlg.DoModal(), kDialogAlreadyRunning);
         EXPECT_TRUE(d.isVisible());
         // The connection went down.
         dlg.PostClose();
