@@ -20,6 +20,7 @@
 #include "app/MessageBox.h"
 #include "cardlink/CardNotification.h"
 #include "platform/Devices.h"
+#include "mainwnd/BringToFront.h"
 #include "mainwnd/ControlEnabling.h"
 #include "mainwnd/WindowMessages.h"
 #include "res/Menus.h"
@@ -48,7 +49,9 @@ W* Named(W* w, int id) {
 CUtilityDlg::CUtilityDlg(CUtilityApp& app)
     : QDialog(nullptr),
       m_app(app),
-      m_prep(m_s, app.m_cardModem, app.m_dialup, app.m_strPortName, app.m_config, *this) {
+      m_prep(m_s, app.m_cardModem, app.m_dialup, app.m_strPortName, app.m_config, *this),
+      m_trayIcon(&ResIcon, ResText(IDS_PRODUCT_NAME).toStdString()),
+      m_tray(*this, m_trayIcon) {
     setObjectName("102");
     setWindowTitle(ResText(IDS_PRODUCT_NAME));
     setWindowIcon(ResIcon(128));
@@ -141,6 +144,14 @@ bool CUtilityDlg::Create() {
     BuildTrayMenu(m_trayMenu.get());
     connect(m_trayMenu.get(), &QMenu::triggered, this,
             [this](QAction* a) { OnCommand(a->data().toInt()); });
+    m_trayIcon.SetMenu(m_trayMenu.get());
+    connect(&m_trayIcon, &CTrayIcon::leftClicked, this, [this] { RestoreFromTray(true); });
+    // Put away on any path (also a tray that turned up late): the window shows its state icon.
+    connect(&m_tray, &CTrayWindow::putAway, this, [this] {
+        m_s.m_bWindowShown = false;
+        RefreshStateDisplay(false);
+    });
+    m_tray.InstallMinimiseHook();
 
     const bool startInTray = m_app.m_config.IconizedStart == 1 || m_app.m_bAutoStartLaunch;
     if (startInTray) MinimiseToTray(false);
@@ -378,10 +389,7 @@ int CUtilityDlg::OnTrayNotify(std::int64_t iconId, std::int64_t mouseMessage) {
         RestoreFromTray(true);
         return 1;
     }
-    if (mouseMessage == WM_RBUTTONUP) {
-        activateWindow();
-        m_trayMenu->popup(QCursor::pos());
-    }
+    if (mouseMessage == WM_RBUTTONUP) m_trayMenu->popup(QCursor::pos());
     return 0;
 }
 
@@ -430,25 +438,25 @@ void CUtilityDlg::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
 }
 
-void CUtilityDlg::MinimiseToTray(bool /*animate*/) {
-    // Without a tray the window stays where it is: nothing is lost.
+void CUtilityDlg::MinimiseToTray(bool animate) {
+    m_tray.MinimiseToTray(animate);
+    m_s.m_bWindowShown = m_tray.IsWindowShown();
 }
 
-void CUtilityDlg::RestoreFromTray(bool /*animate*/) {
-    showNormal();
-    raise();
-    activateWindow();
+void CUtilityDlg::RestoreFromTray(bool animate) {
+    m_tray.RestoreFromTray(animate);
     m_s.m_bWindowShown = true;
+    RefreshStateDisplay(false);
 }
 
-void CUtilityDlg::UpdateTrayIcon(int /*iconId*/) {}
+void CUtilityDlg::UpdateTrayIcon(int iconId) {
+    m_trayIcon.ResetTipField();
+    m_trayIcon.ModifyStateIcon(iconId);
+}
 
 void CUtilityDlg::BringToFront() {
     if (!m_initialised) return;  // during its own initialisation the window asks for nothing
-    if (isVisible()) {
-        raise();
-        activateWindow();
-    }
+    if (isVisible()) ::BringToFront(*this);
 }
 
 void CUtilityDlg::RaiseAndRestore() {

@@ -10,6 +10,8 @@
 
 #include "mainwnd/CardPreparation.h"
 #include "mainwnd/CardPreparationHost.h"
+#include "mainwnd/CTrayIcon.h"
+#include "mainwnd/CTrayWindow.h"
 #include "mainwnd/MainWindowState.h"
 #include "platform/DeviceMonitor.h"
 #include "platform/SessionChannel.h"
@@ -56,6 +58,8 @@ public:
     void RestoreFromTray(bool animate);
 
     MainWindowState m_s;
+    CTrayIcon& TrayIcon() { return m_trayIcon; }
+    QMenu& TrayMenu() { return *m_trayMenu; }
 
     // ICardPreparationHost
     void BringToFront() override;
@@ -89,6 +93,10 @@ private:
 
     QMenuBar* m_menuBar = nullptr;
     std::unique_ptr<QMenu> m_trayMenu;
+    // The tray icon before the window's life in the tray: a window destroyed in the tray takes
+    // its icon with it.
+    CTrayIcon m_trayIcon;
+    CTrayWindow m_tray;
     QLabel* m_picture = nullptr;             // 1037
     QLabel* m_entryLabel = nullptr;          // 1039
     QComboBox* m_entryCombo = nullptr;       // 1057
