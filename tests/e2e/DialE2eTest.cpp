@@ -17,7 +17,6 @@
 #include "dialup/CDialupManager.h"
 #include "dialup/ModemChoice.h"
 #include "dialup/OperatorSettings.h"
-#include "platform/DeviceTestFiles.h"
 #include "platform/PppdErrors.h"
 
 using namespace platform;
@@ -88,7 +87,8 @@ protected:
         ::unsetenv("ZR5KA_DEVICE_DIR");
     }
 
-    // The card with context 1 defined, announced in the device folder; the default entry.
+    // The card with context 1 defined (it announces itself in the device folder); the default
+    // entry.
     void StartCard(std::vector<std::string> extra = {}) {
         std::vector<std::string> args = {kBin + "/zr5ka-cardsim",
                                          "--link",
@@ -109,8 +109,7 @@ protected:
                 port_ = line->substr(5);
                 break;
             }
-        ASSERT_FALSE(port_.empty());
-        WriteDeviceFile(devices_.path(), "card.device", TestCardDevice(port_, "E2E"));
+        ASSERT_FALSE(port_.empty());  // and the card has announced itself in the device folder
         const DataPaths paths = CurrentDataPaths();
         PrepareDataFolder(paths);
         const std::string modem(kCardModemName);
