@@ -202,17 +202,20 @@ int Monitor(CliContext& ctx) {
     return 0;
 }
 
-CliRegistration dial({"dial", "NAME  dial the entry (state=0xHHHH lines, result=); stays connected "
-                              "until interrupted or hung up",
+CliRegistration dial({"dial",
+                      "NAME  dial the entry (state=0xHHHH lines, result=); stays connected "
+                      "until interrupted or hung up",
                       Dial, 60});
 CliRegistration hangup({"hangup", "[NAME]  hang up the dials of the utility (or the entry NAME)",
                         HangUpCommand, 61});
-CliRegistration connections({"connections",
-                             "  every PPP connection: entry, device, port, interface, bytes, duration",
-                             Connections, 62});
-CliRegistration monitor({"monitor", "[--any-device] [--seconds N]  run the connection monitor (any device also with "
-                                    "PelicanMode): "
-                                    "event=0|1|2 and the statistics once a second",
-                         Monitor, 63});
+CliRegistration connections(
+    {"connections", "  every PPP connection: entry, device, port, interface, bytes, duration",
+     Connections, 62});
+CliRegistration monitor(
+    {"monitor",
+     "[--any-device] [--seconds N]  run the connection monitor (any device also with "
+     "PelicanMode): "
+     "event=0|1|2 and the statistics once a second",
+     Monitor, 63});
 
 }  // namespace

@@ -219,7 +219,8 @@ void CRasConnection::OnHangUpRequest() {
 void CRasConnection::MonitorMain() {
     platform::Event connectEvent, disconnectEvent;
     for (int attempt = 0; attempt < 11; ++attempt) {
-        if (platform::RasConnectionNotification(0, &connectEvent, platform::kRasNotifyConnection) == 0)
+        if (platform::RasConnectionNotification(0, &connectEvent, platform::kRasNotifyConnection) ==
+            0)
             break;
         std::this_thread::yield();
     }
@@ -232,9 +233,9 @@ void CRasConnection::MonitorMain() {
         Adopt(disconnectEvent);
     }
     for (;;) {
-        const int which = platform::WaitAny(
-            {&connectEvent, &disconnectEvent, HangUpEvent.get(), StopEvent.get()},
-            platform::kInfinite);
+        const int which =
+            platform::WaitAny({&connectEvent, &disconnectEvent, HangUpEvent.get(), StopEvent.get()},
+                              platform::kInfinite);
         if (which == 0) {
             if (Connected == 1) continue;
             if (FindActiveConnection(found)) {

@@ -12,7 +12,8 @@ void AccumulateStatistics(const platform::RasStats& now, StatisticsCounters& las
         return restarted ? current : CounterIncrement(lastValue, current);
     };
     totals.BytesSent += static_cast<std::int64_t>(step(last.LastBytesSent, now.dwBytesXmited));
-    totals.BytesReceived += static_cast<std::int64_t>(step(last.LastBytesReceived, now.dwBytesRcved));
+    totals.BytesReceived +=
+        static_cast<std::int64_t>(step(last.LastBytesReceived, now.dwBytesRcved));
     last.LastBytesSent = now.dwBytesXmited;
     last.LastBytesReceived = now.dwBytesRcved;
     if (now.dwConnectDuration != 0) {

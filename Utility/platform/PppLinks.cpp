@@ -17,18 +17,70 @@ namespace platform {
 namespace {
 
 // pppd options followed by a value (pppd(8)); the value is never the device.
-constexpr std::string_view kOptionsWithValue[] = {
-    "call", "file", "user", "password", "remotename", "name", "ipparam", "connect",
-    "disconnect", "init", "welcome", "pty", "socket", "set", "unset", "plugin", "passwordfd",
-    "logfd", "logfile", "linkname", "ip-up-script", "ip-down-script", "ipv6-up-script",
-    "ipv6-down-script", "unit", "ifname", "mtu", "mru", "asyncmap", "escape",
-    "lcp-echo-interval", "lcp-echo-failure", "lcp-restart", "lcp-max-terminate",
-    "lcp-max-configure", "lcp-max-failure", "ipcp-restart", "ipcp-max-terminate",
-    "ipcp-max-configure", "ipcp-max-failure", "pap-restart", "pap-max-authreq", "pap-timeout",
-    "chap-restart", "chap-max-challenge", "chap-interval", "idle", "maxconnect", "holdoff",
-    "maxfail", "connect-delay", "active-filter", "pass-filter", "domain", "ms-dns", "ms-wins",
-    "netmask", "record", "callback", "deflate", "bsdcomp", "kdebug", "defaultroute-metric",
-    "eap-timeout"};
+constexpr std::string_view kOptionsWithValue[] = {"call",
+                                                  "file",
+                                                  "user",
+                                                  "password",
+                                                  "remotename",
+                                                  "name",
+                                                  "ipparam",
+                                                  "connect",
+                                                  "disconnect",
+                                                  "init",
+                                                  "welcome",
+                                                  "pty",
+                                                  "socket",
+                                                  "set",
+                                                  "unset",
+                                                  "plugin",
+                                                  "passwordfd",
+                                                  "logfd",
+                                                  "logfile",
+                                                  "linkname",
+                                                  "ip-up-script",
+                                                  "ip-down-script",
+                                                  "ipv6-up-script",
+                                                  "ipv6-down-script",
+                                                  "unit",
+                                                  "ifname",
+                                                  "mtu",
+                                                  "mru",
+                                                  "asyncmap",
+                                                  "escape",
+                                                  "lcp-echo-interval",
+                                                  "lcp-echo-failure",
+                                                  "lcp-restart",
+                                                  "lcp-max-terminate",
+                                                  "lcp-max-configure",
+                                                  "lcp-max-failure",
+                                                  "ipcp-restart",
+                                                  "ipcp-max-terminate",
+                                                  "ipcp-max-configure",
+                                                  "ipcp-max-failure",
+                                                  "pap-restart",
+                                                  "pap-max-authreq",
+                                                  "pap-timeout",
+                                                  "chap-restart",
+                                                  "chap-max-challenge",
+                                                  "chap-interval",
+                                                  "idle",
+                                                  "maxconnect",
+                                                  "holdoff",
+                                                  "maxfail",
+                                                  "connect-delay",
+                                                  "active-filter",
+                                                  "pass-filter",
+                                                  "domain",
+                                                  "ms-dns",
+                                                  "ms-wins",
+                                                  "netmask",
+                                                  "record",
+                                                  "callback",
+                                                  "deflate",
+                                                  "bsdcomp",
+                                                  "kdebug",
+                                                  "defaultroute-metric",
+                                                  "eap-timeout"};
 
 bool TakesValue(std::string_view arg) {
     return std::find(std::begin(kOptionsWithValue), std::end(kOptionsWithValue), arg) !=
@@ -67,8 +119,8 @@ std::map<int, std::string> InterfacesByPid(std::map<std::string, std::int64_t>& 
         out[pid] = name;
         struct stat st;
         if (::stat(pidFile.c_str(), &st) == 0)
-            upTimes[name] = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000 +
-                            st.st_mtim.tv_nsec / 1000000;
+            upTimes[name] =
+                static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
     }
     ::closedir(d);
     return out;
@@ -173,9 +225,8 @@ std::vector<PppLink> EnumeratePppLinks() {
         if (FillLink(pid, ifs, upTimes, link)) out.push_back(std::move(link));
     }
     ::closedir(d);
-    std::sort(out.begin(), out.end(), [](const PppLink& a, const PppLink& b) {
-        return a.pid < b.pid;
-    });
+    std::sort(out.begin(), out.end(),
+              [](const PppLink& a, const PppLink& b) { return a.pid < b.pid; });
     return out;
 }
 

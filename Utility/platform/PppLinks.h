@@ -26,8 +26,8 @@ struct PppLink {
     std::string interface;  // empty while pppd has no interface yet
     std::string ipParam;
     std::string callName;
-    bool connected = false;          // the interface is up and has its IPv4 address
-    std::int64_t linkUpUnixMs = 0;   // when the interface came (its pid file), 0 unknown
+    bool connected = false;         // the interface is up and has its IPv4 address
+    std::int64_t linkUpUnixMs = 0;  // when the interface came (its pid file), 0 unknown
 };
 
 std::vector<PppLink> EnumeratePppLinks();

@@ -114,9 +114,9 @@ bool SendPppNotification(std::string_view name, std::string_view message) {
     if (fd < 0) return false;
     sockaddr_un addr;
     const socklen_t len = AbstractAddress(name, addr);
-    const bool ok = ::sendto(fd, message.data(), message.size(), 0,
-                             reinterpret_cast<sockaddr*>(&addr), len) ==
-                    static_cast<ssize_t>(message.size());
+    const bool ok =
+        ::sendto(fd, message.data(), message.size(), 0, reinterpret_cast<sockaddr*>(&addr), len) ==
+        static_cast<ssize_t>(message.size());
     ::close(fd);
     return ok;
 }

@@ -10,9 +10,9 @@
 namespace platform {
 
 struct PppDialRequest {
-    std::string port;         // the modem's device node, "/dev/ttyUSB0"
-    std::string phoneNumber;  // the dial string, "*99***1#"
-    std::string userName;     // empty: no user option
+    std::string port;          // the modem's device node, "/dev/ttyUSB0"
+    std::string phoneNumber;   // the dial string, "*99***1#"
+    std::string userName;      // empty: no user option
     bool hasPassword = false;  // the password waits on passwordFd
     int passwordFd = 3;
     std::string peersName = "zr5ka";  // /etc/ppp/peers/<peersName>

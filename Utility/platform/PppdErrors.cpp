@@ -43,8 +43,8 @@ struct ChatRow {
 };
 
 constexpr ChatRow kChatRows[] = {
-    {3, kRasErrorNoAnswer},    {4, kRasErrorNoCarrier},     {5, kRasErrorLineBusy},
-    {6, kRasErrorNoAnswer},    {7, kRasErrorPortOrDevice},  {8, kRasErrorNoDialtone},
+    {3, kRasErrorNoAnswer}, {4, kRasErrorNoCarrier},    {5, kRasErrorLineBusy},
+    {6, kRasErrorNoAnswer}, {7, kRasErrorPortOrDevice}, {8, kRasErrorNoDialtone},
 };
 
 struct ReasonRow {

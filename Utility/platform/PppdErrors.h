@@ -4,7 +4,7 @@
 // pppd exit status (pppd(8))            error  meaning
 //   0  ended on the peer's request        628   the connection was closed
 //   1  fatal error                        692   the modem or its port failed
-//   2  option error                       604   pppd refused its options (not allowed for this user?)
+//   2  option error                       604   pppd refused its options (not for this user?)
 //   3  not setuid root, not root          633   pppd may not run for this user
 //   4  no PPP in the kernel               692
 //   5  ended on a signal (our hang-up)    631   the user hung up
@@ -58,10 +58,10 @@ inline constexpr const char* kChatAbortStrings[] = {"NO CARRIER", "BUSY", "NO AN
                                                     "NO DIALTONE"};
 
 struct PppdOutcome {
-    bool started = true;   // false: pppd could not be started at all
-    bool exited = true;    // false: it was killed by a signal
-    int status = 0;        // its exit status
-    int chatStatus = -1;   // chat's status as the connect script reported it, -1 none
+    bool started = true;  // false: pppd could not be started at all
+    bool exited = true;   // false: it was killed by a signal
+    int status = 0;       // its exit status
+    int chatStatus = -1;  // chat's status as the connect script reported it, -1 none
 };
 
 int RasErrorForPppd(const PppdOutcome& outcome);

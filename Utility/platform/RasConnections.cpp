@@ -28,7 +28,8 @@ using ras::DialSession;
 using ras::TheRegistry;
 
 std::string EntryNameOfLink(const PppLink& link) {
-    if (link.ipParam.rfind(kIpParamPrefix, 0) == 0) return link.ipParam.substr(kIpParamPrefix.size());
+    if (link.ipParam.rfind(kIpParamPrefix, 0) == 0)
+        return link.ipParam.substr(kIpParamPrefix.size());
     if (!link.callName.empty()) return link.callName;
     if (!link.interface.empty()) return link.interface;
     return "pppd " + std::to_string(link.pid);
@@ -69,7 +70,8 @@ int RasHangUp(HRasConn conn) {
     PppLink link;
     if (conn == 0 || conn > 0x7FFFFFFF || !ReadPppLink(static_cast<int>(conn), link))
         return kRasErrorInvalidHandle;
-    if (::kill(link.pid, SIGTERM) != 0) return errno == EPERM ? kRasErrorAccessDenied : kRasErrorInvalidHandle;
+    if (::kill(link.pid, SIGTERM) != 0)
+        return errno == EPERM ? kRasErrorAccessDenied : kRasErrorInvalidHandle;
     return 0;
 }
 
@@ -150,10 +152,10 @@ int RasGetConnectionStatistics(HRasConn conn, RasStats& out) {
             const DialSession& s = *it->second;
             if (s.released || s.ended || !s.connected) return kRasErrorInvalidHandle;
             interface = s.interface;
-            durationMs = static_cast<std::uint64_t>(
-                std::chrono::duration_cast<std::chrono::milliseconds>(
-                    std::chrono::steady_clock::now() - s.connectedAt)
-                    .count());
+            durationMs =
+                static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                               std::chrono::steady_clock::now() - s.connectedAt)
+                                               .count());
             found = true;
         }
     }
@@ -167,7 +169,8 @@ int RasGetConnectionStatistics(HRasConn conn, RasStats& out) {
             const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
                                  std::chrono::system_clock::now().time_since_epoch())
                                  .count();
-            if (now > link.linkUpUnixMs) durationMs = static_cast<std::uint64_t>(now - link.linkUpUnixMs);
+            if (now > link.linkUpUnixMs)
+                durationMs = static_cast<std::uint64_t>(now - link.linkUpUnixMs);
         }
     }
     std::uint64_t sent = 0, received = 0;

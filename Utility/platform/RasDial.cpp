@@ -25,9 +25,9 @@ namespace platform {
 namespace ras {
 namespace {
 
-constexpr unsigned kOrder[] = {kRasStateOpenPort, kRasStateConnectDevice,
+constexpr unsigned kOrder[] = {kRasStateOpenPort,        kRasStateConnectDevice,
                                kRasStateDeviceConnected, kRasStateAuthenticate,
-                               kRasStateAuthenticated, kRasStateConnected};
+                               kRasStateAuthenticated,   kRasStateConnected};
 constexpr int kKillAfterMs = 8000;  // pppd's own terminate handshake takes up to 6 s
 constexpr std::size_t kKeptLines = 6;
 

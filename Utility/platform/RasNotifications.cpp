@@ -1,6 +1,6 @@
 // Connection notifications: one watcher thread compares the connected links of the machine
-// (the ppp interfaces and their pppd) twice a second (and at once when a dial of this process comes up or ends) with what it saw
-// before, and signals the registered events.
+// (the ppp interfaces and their pppd) twice a second (and at once when a dial of this process comes
+// up or ends) with what it saw before, and signals the registered events.
 #include <algorithm>
 #include <condition_variable>
 #include <set>
@@ -61,12 +61,11 @@ void WatchLoop() {
         lock.unlock();
         const auto now = ConnectedNow();
         lock.lock();
-        const bool appeared = std::any_of(now.begin(), now.end(),
-                                          [&](HRasConn h) { return !w.connected.count(h); });
+        const bool appeared =
+            std::any_of(now.begin(), now.end(), [&](HRasConn h) { return !w.connected.count(h); });
         w.connected = now;
         for (auto it = w.registrations.begin(); it != w.registrations.end();) {
-            if ((it->flags & kRasNotifyConnection) && it->conn == 0 && appeared)
-                it->event->Set();
+            if ((it->flags & kRasNotifyConnection) && it->conn == 0 && appeared) it->event->Set();
             if ((it->flags & kRasNotifyDisconnection) && it->conn != 0 && !now.count(it->conn)) {
                 it->event->Set();
                 it = w.registrations.erase(it);
@@ -89,7 +88,8 @@ void WakeWatcher() {
 }  // namespace ras
 
 int RasConnectionNotification(HRasConn conn, Event* event, unsigned flags) {
-    if (!event || !event->Valid() || (flags & (kRasNotifyConnection | kRasNotifyDisconnection)) == 0)
+    if (!event || !event->Valid() ||
+        (flags & (kRasNotifyConnection | kRasNotifyDisconnection)) == 0)
         return kRasErrorInvalidParameter;
     Watcher& w = TheWatcher();
     std::unique_lock<std::mutex> lock(w.mutex);

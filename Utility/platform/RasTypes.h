@@ -34,8 +34,8 @@ struct RasConn {
     std::string szDeviceName;  // the RAS device name of its port, or the port when unknown
     std::string szPhonebook;
     // Linux details of the link.
-    std::string port;       // the tty pppd runs on
-    std::string interface;  // the ppp interface once there is one
+    std::string port;        // the tty pppd runs on
+    std::string interface;   // the ppp interface once there is one
     bool ownDial = false;    // dialled by this process
     bool byUtility = false;  // dialled by this utility (this or another of its processes)
 };

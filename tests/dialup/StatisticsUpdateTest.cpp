@@ -10,7 +10,8 @@ struct Step {
 
 StatisticsTotals Accumulate(std::initializer_list<Step> steps, StatisticsCounters& last) {
     StatisticsTotals totals;
-    for (const Step& s : steps) AccumulateStatistics({s.sent, s.received, s.duration}, last, totals);
+    for (const Step& s : steps)
+        AccumulateStatistics({s.sent, s.received, s.duration}, last, totals);
     return totals;
 }
 

@@ -17,7 +17,6 @@
 #include "dialup/CDialupManager.h"
 #include "dialup/ModemChoice.h"
 #include "dialup/OperatorSettings.h"
-#include "platform/DeviceTestFiles.h"
 #include "platform/PppdErrors.h"
 
 using namespace platform;
@@ -88,11 +87,19 @@ protected:
         ::unsetenv("ZR5KA_DEVICE_DIR");
     }
 
-    // The card with context 1 defined, announced in the device folder; the default entry.
+    // The card with context 1 defined (it announces itself in the device folder); the default
+    // entry.
     void StartCard(std::vector<std::string> extra = {}) {
-        std::vector<std::string> args = {kBin + "/zr5ka-cardsim", "--link", data_.path() + "/card",
-                                         "--context", "1=" + kApn, "--ppp-user", kUser,
-                                         "--ppp-password", kPassword, "--ppp-log",
+        std::vector<std::string> args = {kBin + "/zr5ka-cardsim",
+                                         "--link",
+                                         data_.path() + "/card",
+                                         "--context",
+                                         "1=" + kApn,
+                                         "--ppp-user",
+                                         kUser,
+                                         "--ppp-password",
+                                         kPassword,
+                                         "--ppp-log",
                                          data_.path() + "/peer.log"};
         args.insert(args.end(), extra.begin(), extra.end());
         card_ = std::make_unique<ChildProcess>(args, std::vector<std::string>{});
@@ -102,8 +109,7 @@ protected:
                 port_ = line->substr(5);
                 break;
             }
-        ASSERT_FALSE(port_.empty());
-        WriteDeviceFile(devices_.path(), "card.device", TestCardDevice(port_, "E2E"));
+        ASSERT_FALSE(port_.empty());  // and the card has announced itself in the device folder
         const DataPaths paths = CurrentDataPaths();
         PrepareDataFolder(paths);
         const std::string modem(kCardModemName);
@@ -283,7 +289,8 @@ TEST_F(Dial, CommandLine) {
         << conns;
     const std::string hangup = RunToEnd({kBin + "/zr5ka-cli", "hangup"}, env);
     EXPECT_NE(hangup.find("hangup=" + kApn + " result=0"), std::string::npos) << hangup;
-    EXPECT_EQ(dial.ReadLine(60000).value_or(""), "disconnected=" + std::to_string(kRasErrorUserDisconnection));
+    EXPECT_EQ(dial.ReadLine(60000).value_or(""),
+              "disconnected=" + std::to_string(kRasErrorUserDisconnection));
     EXPECT_EQ(dial.Wait(), 0);
     // The monitor saw the end; its statistics lines may come before.
     std::string line;

@@ -49,6 +49,22 @@ protected:
         // Reaped: no zombie of ours is left.
         EXPECT_EQ(::waitpid(static_cast<pid_t>(h), nullptr, WNOHANG), -1);
     }
+    // Dials the modem and waits until the dial is connected or has failed.
+    static void DialToEnd(const PtyModem& modem, const RasDialInput& input, DialRecorder& rec,
+                          HRasConn& h) {
+        ASSERT_EQ(RasDial(Target(modem), input, &rec, h), 0);
+        ASSERT_NE(h, 0u);
+        ASSERT_TRUE(rec.WaitFor(Ended)) << RasDialFailureDetail(h);
+    }
+    // The status once the connection has ended (bounded wait).
+    static RasConnStatus WaitUntilDisconnected(HRasConn h) {
+        RasConnStatus st{};
+        for (int i = 0; i < 6000; ++i) {
+            if (RasGetConnectStatus(h, st) != 0 || st.rasconnstate == kRasStateDisconnected) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return st;
+    }
     static std::vector<unsigned> States(DialRecorder& r) {
         std::vector<unsigned> out;
         for (const auto& m : r.Messages())
@@ -73,9 +89,7 @@ TEST_F(DialLayer, DialStatesDataStatisticsHangUp) {
     Event appeared;
     ASSERT_EQ(RasConnectionNotification(0, &appeared, kRasNotifyConnection), 0);
     HRasConn h = 0;
-    ASSERT_EQ(RasDial(Target(modem), Params(), &rec, h), 0);
-    ASSERT_NE(h, 0u);
-    ASSERT_TRUE(rec.WaitFor(Ended)) << RasDialFailureDetail(h);
+    ASSERT_NO_FATAL_FAILURE(DialToEnd(modem, Params(), rec, h));
     const std::vector<unsigned> want = {0, 2, 3, 5, 14, 0x2000};
     EXPECT_EQ(States(rec), want) << RasDialFailureDetail(h);
     EXPECT_EQ(ErrorOf(rec), 0);
@@ -122,8 +136,7 @@ TEST_F(DialLayer, WrongPasswordIsAuthenticationFailure) {
     PtyModem modem(PtyModem::Answer::Connect, o);
     DialRecorder rec;
     HRasConn h = 0;
-    ASSERT_EQ(RasDial(Target(modem), Params("em", "wrong"), &rec, h), 0);
-    ASSERT_TRUE(rec.WaitFor(Ended));
+    ASSERT_NO_FATAL_FAILURE(DialToEnd(modem, Params("em", "wrong"), rec, h));
     EXPECT_EQ(ErrorOf(rec), kRasErrorAuthenticationFailure) << RasDialFailureDetail(h);
     HangUpAndWait(h);
 }
@@ -135,8 +148,7 @@ TEST_F(DialLayer, RightPasswordConnects) {
     PtyModem modem(PtyModem::Answer::Connect, o);
     DialRecorder rec;
     HRasConn h = 0;
-    ASSERT_EQ(RasDial(Target(modem), Params("em", "s3cret \"quoted\""), &rec, h), 0);
-    ASSERT_TRUE(rec.WaitFor(Ended));
+    ASSERT_NO_FATAL_FAILURE(DialToEnd(modem, Params("em", "s3cret \"quoted\""), rec, h));
     EXPECT_EQ(ErrorOf(rec), 0) << RasDialFailureDetail(h);
     EXPECT_EQ(States(rec).back(), kRasStateConnected);
     // The password is on no command line of the machine.
@@ -155,8 +167,7 @@ TEST_F(DialLayer, NoCarrierFails) {
     PtyModem modem(PtyModem::Answer::NoCarrier);
     DialRecorder rec;
     HRasConn h = 0;
-    ASSERT_EQ(RasDial(Target(modem), Params(), &rec, h), 0);
-    ASSERT_TRUE(rec.WaitFor(Ended));
+    ASSERT_NO_FATAL_FAILURE(DialToEnd(modem, Params(), rec, h));
     EXPECT_EQ(ErrorOf(rec), kRasErrorNoCarrier) << RasDialFailureDetail(h);
     EXPECT_NE(RasDialFailureDetail(h).find("NO CARRIER"), std::string::npos);
     RasConnStatus st;
@@ -182,19 +193,13 @@ TEST_F(DialLayer, PppdKilledEndsTheConnection) {
     PtyModem modem(PtyModem::Answer::Connect);
     DialRecorder rec;
     HRasConn h = 0;
-    ASSERT_EQ(RasDial(Target(modem), Params(), &rec, h), 0);
-    ASSERT_TRUE(rec.WaitFor(Ended));
+    ASSERT_NO_FATAL_FAILURE(DialToEnd(modem, Params(), rec, h));
     ASSERT_EQ(States(rec).back(), kRasStateConnected) << RasDialFailureDetail(h);
     Event gone;
     ASSERT_EQ(RasConnectionNotification(h, &gone, kRasNotifyDisconnection), 0);
     ::kill(static_cast<pid_t>(h), SIGKILL);
     EXPECT_TRUE(gone.Wait(30000));
-    RasConnStatus st;
-    for (int i = 0; i < 3000; ++i) {
-        ASSERT_EQ(RasGetConnectStatus(h, st), 0);
-        if (st.rasconnstate == kRasStateDisconnected) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    const RasConnStatus st = WaitUntilDisconnected(h);
     EXPECT_EQ(st.rasconnstate, kRasStateDisconnected);
     EXPECT_EQ(st.dwError, kRasErrorDisconnection);
     RasCancelNotifications(&gone);
@@ -205,16 +210,10 @@ TEST_F(DialLayer, PeerHangsUp) {
     PtyModem modem(PtyModem::Answer::Connect);
     DialRecorder rec;
     HRasConn h = 0;
-    ASSERT_EQ(RasDial(Target(modem), Params(), &rec, h), 0);
-    ASSERT_TRUE(rec.WaitFor(Ended));
+    ASSERT_NO_FATAL_FAILURE(DialToEnd(modem, Params(), rec, h));
     ASSERT_EQ(States(rec).back(), kRasStateConnected) << RasDialFailureDetail(h);
     modem.DropCall();
-    RasConnStatus st{};
-    for (int i = 0; i < 6000; ++i) {
-        ASSERT_EQ(RasGetConnectStatus(h, st), 0);
-        if (st.rasconnstate == kRasStateDisconnected) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    const RasConnStatus st = WaitUntilDisconnected(h);
     EXPECT_EQ(st.rasconnstate, kRasStateDisconnected);
     EXPECT_NE(st.dwError, 0);
     HangUpAndWait(h);

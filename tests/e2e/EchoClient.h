@@ -27,7 +27,8 @@ inline bool EchoThroughLink(const std::string& address, std::size_t bytes) {
     std::thread writer([&] {
         std::vector<char> chunk(16384, 'z');
         for (std::size_t sent = 0; sent < bytes;) {
-            const ssize_t n = ::send(s, chunk.data(), std::min(chunk.size(), bytes - sent), MSG_NOSIGNAL);
+            const ssize_t n =
+                ::send(s, chunk.data(), std::min(chunk.size(), bytes - sent), MSG_NOSIGNAL);
             if (n <= 0) return;
             sent += static_cast<std::size_t>(n);
         }

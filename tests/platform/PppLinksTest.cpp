@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 using platform::ParsePppdCommandLine;
 
 TEST(PppLinks, CommandLines) {
@@ -12,7 +11,9 @@ TEST(PppLinks, CommandLines) {
     };
     const Case cases[] = {
         {{"call", "zr5ka", "/dev/ttyUSB0", "115200", "ipparam", "zr5ka:apn.jp"},
-         "/dev/ttyUSB0", "zr5ka:apn.jp", "zr5ka"},
+         "/dev/ttyUSB0",
+         "zr5ka:apn.jp",
+         "zr5ka"},
         {{"ttyACM0", "115200", "user", "ttyfake"}, "/dev/ttyACM0", "", ""},
         // values of options are never the device
         {{"user", "/dev/evil", "connect", "/dev/x", "/dev/pts/3"}, "/dev/pts/3", "", ""},
@@ -30,7 +31,8 @@ TEST(PppLinks, CommandLines) {
 
 TEST(PppLinks, SplitCommandLine) {
     using V = std::vector<std::string>;
-    EXPECT_EQ(platform::SplitCommandLine(std::string("pppd\0call\0x\0", 12)), (V{"pppd", "call", "x"}));
+    EXPECT_EQ(platform::SplitCommandLine(std::string("pppd\0call\0x\0", 12)),
+              (V{"pppd", "call", "x"}));
     EXPECT_EQ(platform::SplitCommandLine(std::string("pppd\0\0x", 7)), (V{"pppd", "", "x"}));
     EXPECT_TRUE(platform::SplitCommandLine("").empty());
 }

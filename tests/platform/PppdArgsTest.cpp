@@ -33,11 +33,25 @@ bool Contains(const std::vector<std::string>& args, const std::string& needle) {
 TEST(PppdArgs, FullDialInOrderWithCallFirst) {
     std::vector<std::string> args;
     ASSERT_EQ(BuildPppdArguments(Request(), args), 0);
-    const std::vector<std::string> want = {
-        "call", "zr5ka", "/dev/ttyUSB0", "115200", "crtscts", "nodetach", "noipdefault",
-        "user", "em", "passwordfd", "3", "defaultroute", "usepeerdns",
-        "ipparam", "zr5ka:mobile.example.jp",
-        "set", "ZR5KA_NOTIFY=0123456789abcdef0123456789abcdef", "set", "ZR5KA_NUMBER=*99***1#"};
+    const std::vector<std::string> want = {"call",
+                                           "zr5ka",
+                                           "/dev/ttyUSB0",
+                                           "115200",
+                                           "crtscts",
+                                           "nodetach",
+                                           "noipdefault",
+                                           "user",
+                                           "em",
+                                           "passwordfd",
+                                           "3",
+                                           "defaultroute",
+                                           "usepeerdns",
+                                           "ipparam",
+                                           "zr5ka:mobile.example.jp",
+                                           "set",
+                                           "ZR5KA_NOTIFY=0123456789abcdef0123456789abcdef",
+                                           "set",
+                                           "ZR5KA_NUMBER=*99***1#"};
     EXPECT_EQ(args, want);
 }
 
@@ -46,8 +60,8 @@ TEST(PppdArgs, NoPasswordAnywhereAndNoPrivilegedOption) {
     // it must not fall back to pppd's `password` option or a privileged one.
     std::vector<std::string> args;
     ASSERT_EQ(BuildPppdArguments(Request(), args), 0);
-    for (const char* bad : {"password", "plugin", "noauth", "connect", "ip-up-script", "linkname",
-                            "pty", "init"})
+    for (const char* bad :
+         {"password", "plugin", "noauth", "connect", "ip-up-script", "linkname", "pty", "init"})
         EXPECT_FALSE(std::find(args.begin(), args.end(), bad) != args.end()) << bad;
 }
 

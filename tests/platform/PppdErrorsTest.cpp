@@ -13,18 +13,18 @@ TEST(PppdErrors, ExitStatusAndChatToRasError) {
     const Case cases[] = {
         {{true, true, 19, -1}, 691},  // our authentication refused: wrong password
         {{true, true, 11, -1}, 691},
-        {{true, true, 8, 4}, 679},    // NO CARRIER: undefined context
-        {{true, true, 8, 3}, 678},    // chat time-out
+        {{true, true, 8, 4}, 679},  // NO CARRIER: undefined context
+        {{true, true, 8, 3}, 678},  // chat time-out
         {{true, true, 8, 5}, 676},
         {{true, true, 8, 6}, 678},
         {{true, true, 8, 7}, 692},
         {{true, true, 8, 8}, 680},
-        {{true, true, 8, -1}, 692},   // the script said nothing
-        {{true, true, 6, -1}, 633},   // the port is locked
+        {{true, true, 8, -1}, 692},  // the script said nothing
+        {{true, true, 6, -1}, 633},  // the port is locked
         {{true, true, 7, -1}, 633},
         {{true, true, 16, -1}, 619},  // the modem hung up, the card was pulled
         {{true, true, 5, -1}, 631},
-        {{true, true, 4, -1}, 692},   // no PPP in the kernel
+        {{true, true, 4, -1}, 692},  // no PPP in the kernel
         {{true, true, 2, -1}, 604},
         {{true, true, 3, -1}, 633},
         {{true, true, 10, -1}, 734},

@@ -127,7 +127,8 @@ TEST(RasLayer, NotificationsRegisterAndCancel) {
     Event any, one;
     EXPECT_EQ(RasConnectionNotification(0, &any, kRasNotifyConnection), 0);
     EXPECT_EQ(RasConnectionNotification(kGoneHandle, &one, kRasNotifyDisconnection), 0);
-    EXPECT_EQ(RasConnectionNotification(0, nullptr, kRasNotifyConnection), kRasErrorInvalidParameter);
+    EXPECT_EQ(RasConnectionNotification(0, nullptr, kRasNotifyConnection),
+              kRasErrorInvalidParameter);
     EXPECT_EQ(RasConnectionNotification(0, &any, 0), kRasErrorInvalidParameter);
     // The end of a connection that is not there is told at once.
     EXPECT_TRUE(one.Wait(30000));

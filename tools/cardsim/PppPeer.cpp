@@ -52,7 +52,9 @@ bool WriteAll(int fd, const char* p, std::size_t n) {
 
 }  // namespace
 
-PppPeer::~PppPeer() { Hangup(); }
+PppPeer::~PppPeer() {
+    Hangup();
+}
 
 bool PppPeer::Available(std::string& why) {
     if (::geteuid() != 0) {
@@ -70,8 +72,7 @@ bool PppPeer::Available(std::string& why) {
     return true;
 }
 
-bool PppPeer::Start(int lineFd, const Options& o, std::function<void()> onEnd,
-                    std::string& error) {
+bool PppPeer::Start(int lineFd, const Options& o, std::function<void()> onEnd, std::string& error) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (running_) {
         error = "a call is already up";
@@ -123,18 +124,18 @@ bool PppPeer::Start(int lineFd, const Options& o, std::function<void()> onEnd,
             ::chmod(secrets.c_str(), 0600);
         }
     }
-    std::vector<std::string> args = {o.pppd, slavePath, "115200", "nodetach", "local",
-                                      "nodefaultroute", "noipdefault", "lcp-echo-interval", "0",
-                                      "name", "zr5ka-peer",
-                                      o.localAddress + ":" + o.remoteAddress};
+    std::vector<std::string> args = {
+        o.pppd,  slavePath,        "115200",      "nodetach",
+        "local", "nodefaultroute", "noipdefault", "lcp-echo-interval",
+        "0",     "name",           "zr5ka-peer",  o.localAddress + ":" + o.remoteAddress};
     if (secrets.empty()) {
         args.push_back("noauth");
     } else {
         args.insert(args.end(), {"auth", "require-chap"});
     }
-    const int logFd = o.logPath.empty()
-                          ? ::open("/dev/null", O_WRONLY | O_CLOEXEC)
-                          : ::open(o.logPath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    const int logFd = o.logPath.empty() ? ::open("/dev/null", O_WRONLY | O_CLOEXEC)
+                                        : ::open(o.logPath.c_str(),
+                                                 O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -224,7 +225,8 @@ void PppPeer::Relay(std::function<void()> onEnd) {
             const ssize_t n = ::read(fds[i].fd, buf.data(), buf.size());
             if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
             // The server's side fails (EIO) once its pppd has gone.
-            if (n <= 0 || !WriteAll(i == 1 ? master_ : lineFd_, buf.data(), static_cast<std::size_t>(n)))
+            if (n <= 0 ||
+                !WriteAll(i == 1 ? master_ : lineFd_, buf.data(), static_cast<std::size_t>(n)))
                 broken = true;
         }
         if (broken) break;

@@ -14,7 +14,7 @@ namespace cardsim {
 class PppPeer {
 public:
     struct Options {
-        std::string user;      // with a user: CHAP or PAP with this name and password
+        std::string user;  // with a user: CHAP or PAP with this name and password
         std::string password;
         std::string localAddress = "10.64.0.1";   // the peer's own address
         std::string remoteAddress = "10.64.0.2";  // given to the dialler
@@ -35,8 +35,7 @@ public:
     // Carries PPP between `lineFd` (the card side of the port's pseudo-terminal) and a new
     // server pppd. `onEnd` runs on the relay thread once the call is over (the pppd ended, the
     // line failed or Hangup); it must not call Hangup. False when the peer could not start.
-    bool Start(int lineFd, const Options& options, std::function<void()> onEnd,
-               std::string& error);
+    bool Start(int lineFd, const Options& options, std::function<void()> onEnd, std::string& error);
     // Ends the call as a network does: the server pppd ends the link (the dialler sees the
     // peer terminate), then the relay, the service and the pppd are waited for.
     void Hangup();

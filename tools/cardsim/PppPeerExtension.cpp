@@ -14,7 +14,7 @@ namespace {
 struct PeerState {
     PppPeer::Options options;
     PppPeer peer;
-    bool startPending = false;   // CONNECT is on its way; the peer starts on the next tick
+    bool startPending = false;  // CONNECT is on its way; the peer starts on the next tick
     bool inCall = false;
     std::atomic<bool> ended{false};  // set by the relay thread
 };
@@ -52,52 +52,58 @@ SimExtensionRegistration registration({
     },
     .start = nullptr,
     .portUp = nullptr,
-    .portDown = [](SimServices& sim) {
-        if (State().inCall || State().startPending) EndCall(sim);
-    },
-    .control = [](SimServices& sim, const std::string& line, std::string& reply) {
-        if (line != "hangup") return false;
-        PeerState& s = State();
-        if (!s.inCall && !s.startPending) {
-            reply = "ERROR no call";
-            return true;
-        }
-        EndCall(sim);
-        reply = "OK";
-        return true;
-    },
-    .dial = [](SimServices& sim, int, const std::string&, std::string& result) {
-        PeerState& s = State();
-        std::string why;
-        if (s.inCall || s.startPending || !PppPeer::Available(why)) {
-            if (!why.empty()) std::fprintf(stderr, "zr5ka-cardsim: no data call: %s\n", why.c_str());
-            result = "NO CARRIER";
-            return true;
-        }
-        s.startPending = true;
-        sim.HandOverLine(true);
-        result = "CONNECT";
-        return true;
-    },
-    .tick = [](SimServices& sim) {
-        PeerState& s = State();
-        if (s.startPending) {
-            s.startPending = false;
-            std::string error;
-            if (!s.peer.Start(sim.MasterFd(), s.options, [] { State().ended = true; }, error)) {
-                std::fprintf(stderr, "zr5ka-cardsim: PPP peer: %s\n", error.c_str());
-                sim.HandOverLine(false);
-                sim.Send("\r\nNO CARRIER\r\n");
-                return;
+    .portDown =
+        [](SimServices& sim) {
+            if (State().inCall || State().startPending) EndCall(sim);
+        },
+    .control =
+        [](SimServices& sim, const std::string& line, std::string& reply) {
+            if (line != "hangup") return false;
+            PeerState& s = State();
+            if (!s.inCall && !s.startPending) {
+                reply = "ERROR no call";
+                return true;
             }
-            s.inCall = true;
-        }
-        // The call is over (the dialler hung up or the peer ended): command mode again.
-        if (s.inCall && s.ended) {
             EndCall(sim);
-            sim.Send("\r\nNO CARRIER\r\n");
-        }
-    },
+            reply = "OK";
+            return true;
+        },
+    .dial =
+        [](SimServices& sim, int, const std::string&, std::string& result) {
+            PeerState& s = State();
+            std::string why;
+            if (s.inCall || s.startPending || !PppPeer::Available(why)) {
+                if (!why.empty())
+                    std::fprintf(stderr, "zr5ka-cardsim: no data call: %s\n", why.c_str());
+                result = "NO CARRIER";
+                return true;
+            }
+            s.startPending = true;
+            sim.HandOverLine(true);
+            result = "CONNECT";
+            return true;
+        },
+    .tick =
+        [](SimServices& sim) {
+            PeerState& s = State();
+            if (s.startPending) {
+                s.startPending = false;
+                std::string error;
+                if (!s.peer.Start(
+                        sim.MasterFd(), s.options, [] { State().ended = true; }, error)) {
+                    std::fprintf(stderr, "zr5ka-cardsim: PPP peer: %s\n", error.c_str());
+                    sim.HandOverLine(false);
+                    sim.Send("\r\nNO CARRIER\r\n");
+                    return;
+                }
+                s.inCall = true;
+            }
+            // The call is over (the dialler hung up or the peer ended): command mode again.
+            if (s.inCall && s.ended) {
+                EndCall(sim);
+                sim.Send("\r\nNO CARRIER\r\n");
+            }
+        },
 });
 
 }  // namespace
