@@ -1,0 +1,123 @@
+#include "dialup/CCfgDialupEntryModifyDlg.h"
+
+#include <algorithm>
+
+#include "app/MessageBox.h"
+#include "app/ModalHook.h"
+#include "dialup/CDialupManager.h"
+#include "dialup/EntryNameMessage.h"
+#include "res/ControlIds.h"
+#include "res/StringIds.h"
+#include "ui_CCfgDialupEntryModifyDlg.h"
+
+namespace {
+// Validation codes a name that cannot be changed here must not fail with; 183 (the entry
+// exists) is expected for such a name.
+bool RefusedAsFixedName(int code) {
+    return code == 903 || code == 123 || code == 904;
+}
+}  // namespace
+
+CCfgDialupEntryModifyDlg::CCfgDialupEntryModifyDlg(CDialupManager& dialup, const CardApnList& names,
+                                                   int slotNumber, const std::string& name,
+                                                   bool showDetails, bool nameEditable,
+                                                   bool loadExisting, QWidget* parent)
+    : QDialog(parent),
+      m_strInitialName(name),
+      m_strName(name),
+      m_strStoredName(name),
+      m_dialup(dialup),
+      m_names(names),
+      m_nSlotNumber(std::clamp(slotNumber, 1, kApnSlots)),
+      m_bShowDetails(showDetails),
+      m_bNameEditable(nameEditable),
+      m_bLoadExisting(loadExisting),
+      ui_(std::make_unique<Ui::CCfgDialupEntryModifyDlg>()) {
+    ui_->setupUi(this);
+    ApplyControlIds(this);
+    connect(ui_->id1, &QPushButton::clicked, this, &CCfgDialupEntryModifyDlg::accept);
+    connect(ui_->id2, &QPushButton::clicked, this, &CCfgDialupEntryModifyDlg::reject);
+    connect(ui_->id1056, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (m_bShowDetails) ui_->id1058->setEnabled(!text.isEmpty());
+    });
+}
+
+CCfgDialupEntryModifyDlg::~CCfgDialupEntryModifyDlg() = default;
+
+int CCfgDialupEntryModifyDlg::DoModal() {
+    OnInitDialog();
+    return RunModal(*this);
+}
+
+void CCfgDialupEntryModifyDlg::OnInitDialog() {
+    ui_->id1058->setVisible(m_bShowDetails);
+    if (!m_bNameEditable) {
+        ui_->id1056->setReadOnly(true);
+        const std::string& slotName = m_names[m_nSlotNumber - 1];
+        if (slotName != m_strName) {
+            m_strName = slotName;
+            m_strInitialName.clear();
+            m_strStoredName.clear();
+        }
+    }
+    if (m_strName.empty()) {
+        ui_->id1058->setEnabled(false);
+    } else if (m_bLoadExisting) {
+        std::string user, password, dial;
+        if (m_dialup.GetEntry(m_strName, user, password, dial) == 0) {
+            m_strUserName = user;
+            m_strPassword = password;
+            m_strDialString = dial;
+        }
+    }
+    if (!m_bNameEditable || !m_bLoadExisting || m_strDialString.empty())
+        m_strDialString = SlotDialString(m_nSlotNumber - 1);
+    UpdateData(false);
+    if (!m_bNameEditable) ui_->id1053->setFocus();
+}
+
+void CCfgDialupEntryModifyDlg::UpdateData(bool save) {
+    if (save) {
+        m_strName = ui_->id1056->text().toStdString();
+        m_strUserName = ui_->id1053->text().toStdString();
+        m_strPassword = ui_->id1054->text().toStdString();
+    } else {
+        ui_->id1056->setText(QString::fromStdString(m_strName));
+        ui_->id1053->setText(QString::fromStdString(m_strUserName));
+        ui_->id1054->setText(QString::fromStdString(m_strPassword));
+        ui_->id1144->setText(QString::fromStdString(m_strDialString));
+    }
+}
+
+bool CCfgDialupEntryModifyDlg::RefuseName(int validationCode) {
+    const int text = EntryNameMessage(validationCode);
+    if (text == 0) return false;
+    ShowMessage(this, IDS_ENTRY_CHECK_CAPTION, text, MB_ICONERROR);
+    ui_->id1056->setFocus();
+    return true;
+}
+
+void CCfgDialupEntryModifyDlg::accept() {
+    UpdateData(true);
+    if (m_strName.empty() || m_strName != m_strStoredName) {
+        if (RefuseName(m_dialup.ValidateEntryName(m_strName, true))) return;
+    } else if (!m_bNameEditable) {
+        // A name taken from the card that the phonebook would refuse: say so now, while the
+        // user can still delete the row, instead of failing silently when it is copied.
+        const int code = m_dialup.ValidateEntryName(m_strName, true);
+        if (RefusedAsFixedName(code) && RefuseName(code)) return;
+    }
+    if (m_strInitialName != m_strStoredName && m_strStoredName != m_strName)
+        m_dialup.RenameEntry(m_strStoredName, m_strName);
+    QDialog::accept();
+}
+
+void CCfgDialupEntryModifyDlg::reject() {
+    if (m_strStoredName != m_strInitialName) {
+        if (!m_strInitialName.empty())
+            m_dialup.RenameEntry(m_strStoredName, m_strInitialName);
+        else
+            m_dialup.DeleteEntry(m_strStoredName);
+    }
+    QDialog::reject();
+}

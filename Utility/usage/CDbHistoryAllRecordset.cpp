@@ -1,0 +1,65 @@
+#include "usage/CDbHistoryAllRecordset.h"
+
+using platform::COleDateTime;
+
+COleDateTime ReadDateColumn(const CHistoryStatement& st, int column) {
+    switch (st.ColumnType(column)) {
+        case SQLITE_NULL:
+            return COleDateTime();
+        case SQLITE_FLOAT:
+        case SQLITE_INTEGER:
+            return COleDateTime(st.ColumnDouble(column));
+        default: {
+            // Text or bytes where a date belongs: there is a value, but it is no date.
+            COleDateTime bad;
+            bad.SetStatus(COleDateTime::invalid);
+            return bad;
+        }
+    }
+}
+
+std::optional<std::string> ReadTextColumn(const CHistoryStatement& st, int column) {
+    if (st.ColumnType(column) == SQLITE_NULL) return std::nullopt;
+    return st.ColumnText(column);
+}
+
+CDbHistoryAllRecordset::CDbHistoryAllRecordset(sqlite3* db)
+    : db_(db),
+      select_(db,
+              "SELECT rowid, ENTRY, TIME_START, TIME_END, TIME_DURATION, DATA_SEND, DATA_RECV, "
+              "LEFT_FREE, LEFT_LIMIT, CHARGE FROM RAS_HISTORY ORDER BY rowid") {
+    open_ = select_.PrepareResult() == SQLITE_OK;
+    if (!open_) {
+        error_ = select_.PrepareResult();
+        return;
+    }
+    Load();
+}
+
+void CDbHistoryAllRecordset::Load() {
+    const int rc = select_.Step();
+    eof_ = rc != SQLITE_ROW;
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) error_ = rc;
+    if (eof_) return;
+    rowid_ = select_.ColumnInt64(0);
+    record_.ENTRY = ReadTextColumn(select_, 1);
+    record_.TIME_START = ReadDateColumn(select_, 2);
+    record_.TIME_END = ReadDateColumn(select_, 3);
+    record_.TIME_DURATION = ReadDateColumn(select_, 4);
+    record_.DATA_SEND = ReadTextColumn(select_, 5);
+    record_.DATA_RECV = ReadTextColumn(select_, 6);
+    record_.LEFT_FREE = ReadTextColumn(select_, 7);
+    record_.LEFT_LIMIT = ReadTextColumn(select_, 8);
+    record_.CHARGE = ReadTextColumn(select_, 9);
+}
+
+void CDbHistoryAllRecordset::MoveNext() {
+    if (!eof_) Load();
+}
+
+int CDbHistoryAllRecordset::Delete() {
+    if (eof_) return SQLITE_MISUSE;
+    CHistoryStatement del(db_, "DELETE FROM RAS_HISTORY WHERE rowid = ?1");
+    del.BindInt64(1, rowid_);
+    return del.Step();
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The table recordset: walks every row of RAS_HISTORY in the order they were appended and can
+// delete the current row.
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "usage/HistoryRecord.h"
+#include "usage/HistoryStatement.h"
+
+class CDbHistoryAllRecordset {
+public:
+    explicit CDbHistoryAllRecordset(sqlite3* db);
+
+    // False when the statement could not be prepared or a step failed (see LastError).
+    bool IsOpen() const { return open_; }
+    bool IsEOF() const { return eof_; }
+    const HistoryRecord& Current() const { return record_; }
+    void MoveNext();
+    // Deletes the current row; SQLITE_DONE when deleted.
+    int Delete();
+    // The SQLite error that ended the walk early, or SQLITE_OK.
+    int LastError() const { return error_; }
+
+private:
+    void Load();
+
+    sqlite3* db_;
+    CHistoryStatement select_;
+    bool open_ = false;
+    bool eof_ = true;
+    int error_ = SQLITE_OK;
+    std::int64_t rowid_ = 0;
+    HistoryRecord record_;
+};
+
+// Column readers shared with the other queries.
+platform::COleDateTime ReadDateColumn(const CHistoryStatement& st, int column);
+std::optional<std::string> ReadTextColumn(const CHistoryStatement& st, int column);

@@ -1,0 +1,511 @@
+#include "usage/CHistoryDb.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+
+#include "platform/FileAttributes.h"
+#include "platform/FileIo.h"
+#include "usage/HistoryGate.h"
+#include "usage/HistorySchema.h"
+
+using platform::COleDateTime;
+using platform::COleDateTimeSpan;
+
+namespace {
+
+// Half a second: a stored time belongs to the second it rounds to, as it is shown.
+constexpr double kHalfSecond = 0.5 / 86400.0;
+
+std::int32_t MapEngineError(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return kHistoryInUse;
+        case SQLITE_NOTADB:
+            return kHistoryNotHistory;
+        case SQLITE_CORRUPT:
+            return kHistoryDamaged;
+        default:
+            return kHistoryEngineError;
+    }
+}
+
+// ole_linear(x): the straight day count of an automation date; NULL when x is no valid date.
+// Used for ranges before 1899-12-31, where the stored values are not ordered as numbers.
+void OleLinear(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const int type = sqlite3_value_type(argv[0]);
+    if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const COleDateTime d(sqlite3_value_double(argv[0]));
+    if (!d.IsValid()) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    sqlite3_result_double(ctx, d.LinearDays());
+}
+
+// The raw bounds [lo, hi) of the rows whose TIME_END lies in the days start..end. linear: the
+// bounds are straight day counts to be compared with ole_linear(TIME_END).
+std::int32_t DayBounds(const std::string& start, const std::string& end, double& lo, double& hi,
+                       bool& linear) {
+    if (start.empty() || end.empty()) return kHistoryBadText;
+    COleDateTime first, last;
+    if (!first.ParseDateTime(start) || !last.ParseDateTime(end + " 23:59:59"))
+        return kHistoryBadText;
+    lo = first.LinearDays() - kHalfSecond;
+    hi = last.LinearDays() + kHalfSecond;
+    linear = first.LinearDays() < 1.0;
+    return kHistoryOk;
+}
+
+void BindDateOrNull(CHistoryStatement& st, int index, const COleDateTime& d) {
+    if (d.IsValid())
+        st.BindDouble(index, d.m_dt);
+    else
+        st.BindNull(index);
+}
+
+void BindCountOrNull(CHistoryStatement& st, int index, std::int64_t value) {
+    if (value < 0)
+        st.BindNull(index);
+    else
+        st.BindText(index, std::to_string(value));
+}
+
+void BindOptionalText(CHistoryStatement& st, int index, const std::optional<std::string>& t) {
+    if (t)
+        st.BindText(index, *t);
+    else
+        st.BindNull(index);
+}
+
+std::int64_t SumOrZero(const CHistoryStatement& st, int column) {
+    return st.ColumnType(column) == SQLITE_NULL ? 0 : st.ColumnInt64(column);
+}
+
+std::int32_t ClampTo32(std::int64_t v) {
+    if (v > INT32_MAX) return INT32_MAX;
+    if (v < INT32_MIN) return INT32_MIN;
+    return static_cast<std::int32_t>(v);
+}
+
+// Gives the copy the mode of the file it replaces (the engine creates it 0644, which would take
+// the other users' access to the shared history away) and puts it on disk.
+bool SettleCopy(const std::string& copy, const std::string& original) {
+    struct stat st {};
+    if (::lstat(original.c_str(), &st) != 0) return false;
+    const int fd = ::open(copy.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fchmod(fd, st.st_mode & 07777) == 0 && ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+void SyncFolder(const std::string& path) {
+    const int fd = ::open(platform::DirName(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+std::string CompactionTempPath(const std::string& path) {
+    return platform::DirName(path) + "/tmp.mdb";
+}
+
+CHistoryDb::~CHistoryDb() {
+    Close();
+}
+
+std::int32_t CHistoryDb::Exec(const char* sql) {
+    if (!db_) return kHistoryNotOpen;
+    const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+    return rc == SQLITE_OK ? kHistoryOk : MapEngineError(rc);
+}
+
+std::int32_t CHistoryDb::Open(const std::string& path, const std::optional<std::string>& password) {
+    Close();
+    path_ = path;
+    password_ = password.value_or(std::string());
+    lastOpenResult_ = OpenOrCreate();
+    if (lastOpenResult_ != kHistoryOk) Close();
+    return lastOpenResult_;
+}
+
+std::int32_t CHistoryDb::OpenOrCreate() {
+    struct stat st {};
+    if (::lstat(path_.c_str(), &st) != 0) return errno == ENOENT ? Create() : kHistoryEngineError;
+    if (!S_ISREG(st.st_mode)) return kHistoryNotHistory;
+    // An empty file is what an interrupted creation leaves: it holds nothing to keep.
+    if (st.st_size == 0) return Create();
+    return OpenExisting();
+}
+
+std::int32_t CHistoryDb::OpenExisting() {
+    int rc =
+        sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
+    if (rc != SQLITE_OK) return MapEngineError(rc);
+    sqlite3_busy_timeout(db_, 0);
+    // Exclusive use: the lock taken by the first transaction is kept until the file is closed.
+    std::int32_t r = Exec("PRAGMA locking_mode=EXCLUSIVE");
+    if (r == kHistoryOk) r = Exec("BEGIN EXCLUSIVE");
+    if (r != kHistoryOk) return r;
+
+    std::int64_t appId = 0, version = 0;
+    {
+        CHistoryStatement a(db_, "PRAGMA application_id");
+        rc = a.Step();
+        if (rc != SQLITE_ROW) return MapEngineError(rc);
+        appId = a.ColumnInt64(0);
+        CHistoryStatement v(db_, "PRAGMA user_version");
+        rc = v.Step();
+        if (rc != SQLITE_ROW) return MapEngineError(rc);
+        version = v.ColumnInt64(0);
+    }
+    if (appId != kHistoryApplicationId || version < 1) return kHistoryNotHistory;
+    if (version > kHistorySchemaVersion) return kHistoryNewerVersion;
+
+    HistoryGate gate;
+    {
+        CHistoryStatement g(db_, "SELECT SALT, ITERATIONS, HASH FROM HISTORY_GATE LIMIT 1");
+        // No such table: some other SQLite file with our marks. Anything else: the engine's.
+        if (g.PrepareResult() == SQLITE_ERROR) return kHistoryNotHistory;
+        if (g.PrepareResult() != SQLITE_OK) return MapEngineError(g.PrepareResult());
+        rc = g.Step();
+        if (rc == SQLITE_DONE) return kHistoryNotHistory;
+        if (rc != SQLITE_ROW) return MapEngineError(rc);
+        gate.salt = g.ColumnText(0);
+        const std::int64_t n = g.ColumnInt64(1);
+        gate.iterations = n > 0 && n < INT32_MAX ? static_cast<int>(n) : 0;
+        gate.hash = g.ColumnText(2);
+    }
+    if (!HistoryGateAccepts(gate, password_)) return kHistoryWrongPassword;
+    {
+        CHistoryStatement t(db_, kHistorySchemaCheckSql);
+        rc = t.Step();
+        if (rc != SQLITE_ROW) return MapEngineError(rc);
+        if (t.ColumnInt64(0) != kHistorySchemaObjects) return kHistoryNotHistory;
+    }
+    r = Exec("COMMIT");
+    if (r != kHistoryOk) return r;
+    rc = sqlite3_create_function(db_, "ole_linear", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                 OleLinear, nullptr, nullptr);
+    return rc == SQLITE_OK ? kHistoryOk : MapEngineError(rc);
+}
+
+std::int32_t CHistoryDb::Create() {
+    // O_EXCL: a file that appeared meanwhile is opened, never overwritten.
+    const int fd = ::open(path_.c_str(), O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        if (errno == EEXIST) {
+            struct stat st {};
+            if (::lstat(path_.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != 0)
+                return OpenExisting();
+        } else {
+            return kHistoryCreateFailed;
+        }
+    } else {
+        ::close(fd);
+    }
+    HistoryGate gate;
+    bool ok = MakeHistoryGate(password_, gate);
+    ok = ok && sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW,
+                               nullptr) == SQLITE_OK;
+    if (ok) sqlite3_busy_timeout(db_, 0);
+    ok = ok && Exec("PRAGMA locking_mode=EXCLUSIVE") == kHistoryOk;
+    ok = ok && Exec("BEGIN EXCLUSIVE") == kHistoryOk;
+    ok = ok && Exec(("PRAGMA application_id=" + std::to_string(kHistoryApplicationId) +
+                     ";PRAGMA user_version=" + std::to_string(kHistorySchemaVersion))
+                        .c_str()) == kHistoryOk;
+    ok = ok && Exec(HistorySchemaSql().c_str()) == kHistoryOk;
+    if (ok) {
+        CHistoryStatement ins(db_,
+                              "INSERT INTO HISTORY_GATE(SALT, ITERATIONS, HASH) VALUES(?1,?2,?3)");
+        ins.BindBlob(1, gate.salt);
+        ins.BindInt64(2, gate.iterations);
+        ins.BindBlob(3, gate.hash);
+        ok = ins.Step() == SQLITE_DONE;
+    }
+    ok = ok && Exec("COMMIT") == kHistoryOk;
+    ok = ok && sqlite3_create_function(db_, "ole_linear", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+                                       nullptr, OleLinear, nullptr, nullptr) == SQLITE_OK;
+    if (!ok) {
+        // The file is ours and holds nothing yet: take it away so the next start tries again.
+        Close();
+        ::unlink(path_.c_str());
+        return kHistoryCreateFailed;
+    }
+    platform::SetFileAttributesOf(path_, platform::kFileAttributeHidden);
+    return kHistoryOk;
+}
+
+std::int32_t CHistoryDb::Close() {
+    table_.reset();
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+    return kHistoryOk;
+}
+
+void CHistoryDb::OpenTable() {
+    table_.reset();
+    if (db_) table_ = std::make_unique<CDbHistoryAllRecordset>(db_);
+}
+
+void CHistoryDb::CloseTable() {
+    table_.reset();
+}
+
+std::int32_t CHistoryDb::GetEntryNames(std::vector<std::string>& names) {
+    names.clear();
+    if (!db_) return kHistoryNotOpen;
+    CHistoryStatement st(db_, "SELECT ENTRY FROM RAS_HISTORY_ENTRIES WHERE ROWS > 0");
+    int rc;
+    while ((rc = st.Step()) == SQLITE_ROW) names.push_back(st.ColumnText(0));
+    return rc == SQLITE_DONE ? kHistoryOk : MapEngineError(rc);
+}
+
+std::int32_t CHistoryDb::DeleteAll() {
+    CloseTable();
+    if (!db_) return kHistoryNotOpen;
+    // Row by row the trigger would take each out of the sums; all go, and the sums with them.
+    const std::string sql =
+        "BEGIN;DROP TRIGGER RAS_HISTORY_REMOVE;DELETE FROM RAS_HISTORY;"
+        "DELETE FROM RAS_HISTORY_DAYS;DELETE FROM RAS_HISTORY_ENTRIES;" +
+        HistoryRemoveTriggerSql() + "COMMIT;";
+    const std::int32_t r = Exec(sql.c_str());
+    if (r != kHistoryOk) Exec("ROLLBACK");
+    return r;
+}
+
+std::int32_t CHistoryDb::InsertRecord(const std::string& entry, const COleDateTime& start,
+                                      const COleDateTime& end, const COleDateTimeSpan& duration,
+                                      std::int64_t sent, std::int64_t received,
+                                      std::int64_t freeLeft, std::int64_t capLeft,
+                                      std::int32_t charge) {
+    if (!db_) return kHistoryNotOpen;
+    CHistoryStatement st(db_,
+                         "INSERT INTO RAS_HISTORY(ENTRY, TIME_START, TIME_END, TIME_DURATION, "
+                         "DATA_SEND, DATA_RECV, LEFT_FREE, LEFT_LIMIT, CHARGE) "
+                         "VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9)");
+    st.BindText(1, entry);
+    BindDateOrNull(st, 2, start);
+    BindDateOrNull(st, 3, end);
+    st.BindDouble(4, duration.m_span);
+    st.BindText(5, std::to_string(sent));
+    st.BindText(6, std::to_string(received));
+    BindCountOrNull(st, 7, freeLeft);
+    BindCountOrNull(st, 8, capLeft);
+    BindCountOrNull(st, 9, charge);
+    const int rc = st.Step();
+    return rc == SQLITE_DONE ? kHistoryOk : MapEngineError(rc);
+}
+
+std::int32_t CHistoryDb::InsertRecords(const std::vector<HistoryRecord>& rows) {
+    std::int32_t r = Exec("BEGIN");
+    if (r != kHistoryOk) return r;
+    {
+        CHistoryStatement st(db_,
+                             "INSERT INTO RAS_HISTORY(ENTRY, TIME_START, TIME_END, TIME_DURATION, "
+                             "DATA_SEND, DATA_RECV, LEFT_FREE, LEFT_LIMIT, CHARGE) "
+                             "VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9)");
+        for (const auto& row : rows) {
+            BindOptionalText(st, 1, row.ENTRY);
+            BindDateOrNull(st, 2, row.TIME_START);
+            BindDateOrNull(st, 3, row.TIME_END);
+            st.BindDouble(4, row.TIME_DURATION.m_dt);
+            BindOptionalText(st, 5, row.DATA_SEND);
+            BindOptionalText(st, 6, row.DATA_RECV);
+            BindOptionalText(st, 7, row.LEFT_FREE);
+            BindOptionalText(st, 8, row.LEFT_LIMIT);
+            BindOptionalText(st, 9, row.CHARGE);
+            const int rc = st.Step();
+            st.Reset();
+            if (rc != SQLITE_DONE) {
+                r = MapEngineError(rc);
+                break;
+            }
+        }
+    }
+    if (r != kHistoryOk) {
+        Exec("ROLLBACK");
+        return r;
+    }
+    return Exec("COMMIT");
+}
+
+std::int32_t CHistoryDb::GetEntryTotals(const std::string& entry, EntryTotals& out) {
+    out = EntryTotals();
+    if (entry.empty()) return kHistoryBadText;
+    if (!db_) return kHistoryNotOpen;
+    CHistoryStatement st(db_,
+                         "SELECT DURATION, SENT, RECV FROM RAS_HISTORY_ENTRIES WHERE ENTRY = ?1");
+    st.BindText(1, entry);
+    const int rc = st.Step();
+    if (rc == SQLITE_DONE) return kHistoryOk;  // no row of that entry: every sum 0
+    if (rc != SQLITE_ROW) return MapEngineError(rc);
+    out.duration = COleDateTimeSpan(st.ColumnDouble(0));
+    out.sent = st.ColumnInt64(1);
+    out.received = st.ColumnInt64(2);
+    return kHistoryOk;
+}
+
+std::int32_t CHistoryDb::GetEndTimeRange(COleDateTime& earliest, COleDateTime& latest) {
+    earliest = COleDateTime();
+    latest = COleDateTime();
+    if (!db_) return kHistoryNotOpen;
+    // Only values that are dates count; the index answers each in a step.
+    const COleDateTime hi(9999, 12, 31, 23, 59, 59);
+    const char* sql[2] = {
+        "SELECT min(TIME_END) FROM RAS_HISTORY WHERE TIME_END >= ?1 AND TIME_END <= ?2",
+        "SELECT max(TIME_END) FROM RAS_HISTORY WHERE TIME_END >= ?1 AND TIME_END <= ?2"};
+    COleDateTime* out[2] = {&earliest, &latest};
+    for (int i = 0; i < 2; ++i) {
+        CHistoryStatement st(db_, sql[i]);
+        st.BindDouble(1, -657434.99999);  // 0100-01-01 23:59:59 is the smallest raw value
+        st.BindDouble(2, hi.m_dt);
+        const int rc = st.Step();
+        if (rc != SQLITE_ROW) return MapEngineError(rc);
+        *out[i] = ReadDateColumn(st, 0);
+    }
+    // An empty table gives one row of no values: both bounds null, result 0.
+    return kHistoryOk;
+}
+
+std::int32_t CHistoryDb::GetPeriodTotals(const std::string& start, const std::string& end,
+                                         PeriodTotals& out) {
+    out = PeriodTotals();
+    double lo, hi;
+    bool linear;
+    std::int32_t r = DayBounds(start, end, lo, hi, linear);
+    if (r != kHistoryOk) return r;
+    if (!db_) return kHistoryNotOpen;
+    // From 1899-12-31 on, the sums per day answer; before it, where the stored values are not
+    // ordered as numbers, the rows themselves.
+    const char* sql =
+        linear ? "SELECT count(*), sum(CASE WHEN typeof(TIME_DURATION) IN ('real','integer') "
+                 "THEN TIME_DURATION END), sum(CAST(DATA_SEND AS INTEGER)), "
+                 "sum(CAST(DATA_RECV AS INTEGER)), sum(CAST(LEFT_FREE AS INTEGER)), "
+                 "sum(CAST(LEFT_LIMIT AS INTEGER)), sum(CAST(CHARGE AS INTEGER)) FROM RAS_HISTORY "
+                 "WHERE ole_linear(TIME_END) >= ?1 AND ole_linear(TIME_END) < ?2"
+               : "SELECT sum(ROWS), sum(DURATION), sum(SENT), sum(RECV), sum(FREE), sum(CAP), "
+                 "sum(CHARGE) FROM RAS_HISTORY_DAYS WHERE DAY >= ?1 AND DAY <= ?2";
+    CHistoryStatement st(db_, sql);
+    if (linear) {
+        st.BindDouble(1, lo);
+        st.BindDouble(2, hi);
+    } else {
+        st.BindInt64(1, std::llround(lo + kHalfSecond));
+        st.BindInt64(2, static_cast<std::int64_t>(std::floor(hi)));
+    }
+    const int rc = st.Step();
+    if (rc == SQLITE_DONE) return kHistoryNoRow;
+    if (rc != SQLITE_ROW) return MapEngineError(rc);
+    if (SumOrZero(st, 0) <= 0) return kHistoryOk;  // no row in the range: every figure 0
+    out.duration = COleDateTimeSpan(st.ColumnDouble(1));
+    out.sent = SumOrZero(st, 2);
+    out.received = SumOrZero(st, 3);
+    out.freeLeft = SumOrZero(st, 4);
+    out.capLeft = SumOrZero(st, 5);
+    out.charge = ClampTo32(SumOrZero(st, 6));
+    return kHistoryOk;
+}
+
+std::int32_t CHistoryDb::DeletePeriod(const std::string& start, const std::string& end) {
+    double lo, hi;
+    bool linear;
+    std::int32_t r = DayBounds(start, end, lo, hi, linear);
+    if (r != kHistoryOk) return r;
+    if (!db_) return kHistoryNotOpen;
+    CloseTable();
+    if (linear) {
+        CHistoryStatement st(db_,
+                             "DELETE FROM RAS_HISTORY WHERE ole_linear(TIME_END) >= ?1 AND "
+                             "ole_linear(TIME_END) < ?2");
+        st.BindDouble(1, lo);
+        st.BindDouble(2, hi);
+        const int rc = st.Step();
+        return rc == SQLITE_DONE ? kHistoryOk : MapEngineError(rc);
+    }
+    // Whole days go: their sums go with them, the entries' sums lose what the days held, and
+    // the rows are deleted without taking each out of the sums one by one.
+    r = Exec("BEGIN");
+    if (r != kHistoryOk) return r;
+    auto step = [&](const char* sql, bool days) {
+        if (r != kHistoryOk) return;
+        CHistoryStatement st(db_, sql);
+        if (days) {
+            st.BindInt64(1, std::llround(lo + kHalfSecond));
+            st.BindInt64(2, static_cast<std::int64_t>(std::floor(hi)));
+        } else {
+            st.BindDouble(1, lo);
+            st.BindDouble(2, hi);
+        }
+        const int rc = st.Step();
+        if (rc != SQLITE_DONE) r = MapEngineError(rc);
+    };
+    step(
+        "UPDATE RAS_HISTORY_ENTRIES SET ROWS = ROWS - d.N, DURATION = DURATION - d.D, "
+        "SENT = SENT - d.S, RECV = RECV - d.R FROM (SELECT ENTRY AS NAME, count(*) AS N, "
+        "total(CASE WHEN typeof(TIME_DURATION) IN ('real','integer') THEN TIME_DURATION "
+        "ELSE 0.0 END) AS D, sum(coalesce(CAST(DATA_SEND AS INTEGER), 0)) AS S, "
+        "sum(coalesce(CAST(DATA_RECV AS INTEGER), 0)) AS R FROM RAS_HISTORY "
+        "WHERE TIME_END >= ?1 AND TIME_END < ?2 AND ENTRY IS NOT NULL GROUP BY ENTRY) AS d "
+        "WHERE RAS_HISTORY_ENTRIES.ENTRY = d.NAME",
+        false);
+    if (r == kHistoryOk) r = Exec("DROP TRIGGER RAS_HISTORY_REMOVE");
+    step("DELETE FROM RAS_HISTORY WHERE TIME_END >= ?1 AND TIME_END < ?2", false);
+    step("DELETE FROM RAS_HISTORY_DAYS WHERE DAY >= ?1 AND DAY <= ?2", true);
+    if (r == kHistoryOk) r = Exec(HistoryRemoveTriggerSql().c_str());
+    if (r == kHistoryOk) r = Exec("COMMIT");
+    if (r != kHistoryOk) Exec("ROLLBACK");
+    return r;
+}
+
+std::int32_t CHistoryDb::Compact(const std::optional<std::string>& path,
+                                 const std::optional<std::string>& password) {
+    const std::string source = path.value_or(path_);
+    const bool ours = IsOpen() && source == path_;
+    CHistoryDb other;
+    sqlite3* db = db_;
+    if (!ours) {
+        struct stat st {};
+        if (::lstat(source.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0)
+            return kHistoryCompactFailed;
+        if (other.Open(source, path ? password : std::optional<std::string>(password_)) !=
+            kHistoryOk)
+            return kHistoryCompactFailed;
+        db = other.db_;
+    }
+    CloseTable();
+    const std::string temp = CompactionTempPath(source);
+    // A copy left by an earlier compaction that could not replace the file.
+    if (::unlink(temp.c_str()) != 0 && errno != ENOENT) return kHistoryCompactFailed;
+    {
+        CHistoryStatement vacuum(db, "VACUUM INTO ?1");
+        vacuum.BindText(1, temp);
+        if (vacuum.Step() != SQLITE_DONE || !SettleCopy(temp, source)) {
+            ::unlink(temp.c_str());
+            return kHistoryCompactFailed;
+        }
+    }
+    if (ours)
+        Close();
+    else
+        other.Close();
+    platform::SetFileAttributesOf(source, platform::kFileAttributeNormal);
+    const bool replaced = ::rename(temp.c_str(), source.c_str()) == 0;
+    if (replaced)
+        SyncFolder(source);
+    else
+        ::unlink(temp.c_str());
+    platform::SetFileAttributesOf(source, platform::kFileAttributeHidden);
+    if (ours) Open(path_, password_);
+    return replaced ? kHistoryOk : kHistoryCompactFailed;
+}

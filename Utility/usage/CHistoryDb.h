@@ -1,0 +1,95 @@
+#pragma once
+// The history database "ZR5KAUTL.mdb": one SQLite file holding the table RAS_HISTORY, opened
+// for exclusive use, guarded by the database password (a salted hash in the file). Every
+// operation reports a HistoryResult code; nothing throws. While the file is not open (it could
+// not be opened or created) every operation returns kHistoryNotOpen and touches nothing.
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/OleDate.h"
+#include "usage/CDbHistoryAllRecordset.h"
+#include "usage/HistoryRecord.h"
+#include "usage/HistoryResult.h"
+
+// The sums of one entry's rows.
+struct EntryTotals {
+    platform::COleDateTimeSpan duration;
+    std::int64_t sent = 0;
+    std::int64_t received = 0;
+};
+
+// The sums of the rows whose TIME_END lies in a range of days.
+struct PeriodTotals {
+    platform::COleDateTimeSpan duration;
+    std::int64_t sent = 0;
+    std::int64_t received = 0;
+    std::int64_t freeLeft = 0;
+    std::int64_t capLeft = 0;
+    std::int32_t charge = 0;
+};
+
+class CHistoryDb {
+public:
+    CHistoryDb() = default;
+    ~CHistoryDb();
+    CHistoryDb(const CHistoryDb&) = delete;
+    CHistoryDb& operator=(const CHistoryDb&) = delete;
+
+    // Opens the file, or creates file and table when there is no file. A file that exists but
+    // cannot be opened (another password, damaged, not a history database, newer, in use) is
+    // left untouched and the database stays closed. password: none means the empty password.
+    std::int32_t Open(const std::string& path, const std::optional<std::string>& password);
+    std::int32_t Close();
+    bool IsOpen() const { return db_ != nullptr; }
+    // The result of the last Open (also of the reopening after a compaction).
+    std::int32_t LastOpenResult() const { return lastOpenResult_; }
+    const std::string& Path() const { return path_; }
+
+    // The table recordset for a walk over every row; nothing when the database is not open.
+    void OpenTable();
+    void CloseTable();
+    CDbHistoryAllRecordset* Table() { return table_.get(); }
+
+    std::int32_t GetEntryNames(std::vector<std::string>& names);
+    std::int32_t DeleteAll();
+    // Negative free, cap and charge figures are stored as no value. A start or end that is not
+    // valid is stored as no value.
+    std::int32_t InsertRecord(const std::string& entry, const platform::COleDateTime& start,
+                              const platform::COleDateTime& end,
+                              const platform::COleDateTimeSpan& duration, std::int64_t sent,
+                              std::int64_t received, std::int64_t freeLeft, std::int64_t capLeft,
+                              std::int32_t charge);
+    // Many rows in one transaction (imports, benchmarks): all or none.
+    std::int32_t InsertRecords(const std::vector<HistoryRecord>& rows);
+    std::int32_t GetEntryTotals(const std::string& entry, EntryTotals& out);
+    // The earliest and latest TIME_END that are dates; both null when there is none.
+    std::int32_t GetEndTimeRange(platform::COleDateTime& earliest, platform::COleDateTime& latest);
+    // start, end: "YYYY/MM/DD"; both days inclusive, the end day to 23:59:59.
+    std::int32_t GetPeriodTotals(const std::string& start, const std::string& end,
+                                 PeriodTotals& out);
+    std::int32_t DeletePeriod(const std::string& start, const std::string& end);
+    // Copies the database into "tmp.mdb" beside it and puts the copy in its place. Without a
+    // path, the path and password of the last Open. A failure leaves the file as it was.
+    std::int32_t Compact(const std::optional<std::string>& path = std::nullopt,
+                         const std::optional<std::string>& password = std::nullopt);
+
+private:
+    std::int32_t OpenOrCreate();
+    std::int32_t OpenExisting();
+    std::int32_t Create();
+    std::int32_t Exec(const char* sql);
+
+    sqlite3* db_ = nullptr;
+    std::string path_;
+    std::string password_;
+    std::unique_ptr<CDbHistoryAllRecordset> table_;
+    std::int32_t lastOpenResult_ = kHistoryNotOpen;
+};
+
+// The path of the temporary file of a compaction: "tmp.mdb" in the folder of path.
+std::string CompactionTempPath(const std::string& path);

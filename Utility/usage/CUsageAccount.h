@@ -1,0 +1,71 @@
+#pragma once
+// Usage accounting of the dial-up manager: the charge settings and the plan derived from them,
+// the running figures of the current billing period, the history database, and the recording of
+// each finished connection. All of it runs on the user-interface thread.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/UtilityConfig.h"
+#include "dialup/ConnectionFields.h"
+#include "platform/OleDate.h"
+#include "usage/CHistoryDb.h"
+#include "usage/ChargeModel.h"
+
+// Periods kept in the history, counted back from the period of the latest connection.
+inline constexpr std::size_t kKeptPeriods = 15;
+
+class CUsageAccount : public ChargeSettings, public PlanFigures {
+public:
+    // connection: the fields of the connection that RecordConnection records. It stamps and
+    // clears ConnectionEnd there, as the recording of a connection does.
+    explicit CUsageAccount(ConnectionFields& connection) : connection_(connection) {}
+
+    // The charge model (see ChargeModel.h). Run after the settings change, before a reload.
+    void RecomputePlan();
+    std::int32_t ComputeCharge(std::int64_t periodBytes, std::int64_t freeLeft,
+                               std::int64_t capLeft) const;
+    std::int32_t GetChargeForBytes(std::int64_t periodBytes, std::int64_t& freeLeft,
+                                   std::int64_t& capLeft) const;
+
+    // Billing periods (see PeriodList.h).
+    static void BuildPeriodList(std::vector<std::string>& list, int chargeDay,
+                                const platform::COleDateTime& from,
+                                const platform::COleDateTime& to,
+                                platform::COleDateTime* periodEnd = nullptr);
+    // The periods from the earliest to the latest TIME_END, newest first. -1 when the history
+    // has no row with an end time (or is not open).
+    std::int32_t GetHistoryPeriods(std::vector<std::string>& list, int chargeDay);
+
+    // Reloads the running figures of the period holding now. With ChargeDay 0 ("do not reset")
+    // they cover the whole history.
+    void ReloadPeriodTotals();
+    void ReloadPeriodTotals(const platform::COleDateTime& now);
+    bool IsPeriodOver() const;
+    bool IsPeriodOver(const platform::COleDateTime& now) const;
+    // The charge of the period so far, with the running connection when includeRunning is set.
+    std::int32_t GetCurrentCharge(std::int64_t& connectionBytes, std::int64_t& freeLeft,
+                                  std::int64_t& capLeft, bool includeRunning) const;
+    // Records the finished connection (once: ConnectionEnd becomes null), then keeps the history
+    // to kKeptPeriods periods. stampNow: the connection ends now. Returns the result of the
+    // insert, kHistoryNoRow when there was nothing to record.
+    std::int32_t RecordConnection(bool stampNow);
+    std::int32_t RecordConnection(bool stampNow, const platform::COleDateTime& now);
+    // True when the charge notice is due now; it is given once a period (NoticeBytesLeft is 0
+    // afterwards, before the caller shows it).
+    bool CheckChargeNotice(std::int64_t connectionBytes);
+
+    platform::COleDateTime ReloadTime;
+    platform::COleDateTime PeriodEnd;
+    std::int64_t PeriodBytes = 0;
+    std::int64_t FreeBytesLeft = 0;
+    std::int64_t CapBytesLeft = 0;
+    std::int64_t NoticeBytesLeft = 0;
+
+    CHistoryDb HistoryDb;
+
+private:
+    void PruneHistory();
+
+    ConnectionFields& connection_;
+};

@@ -1,0 +1,10 @@
+#pragma once
+// The utility's own history file: the data folder's database under the built-in password.
+#include <cstdint>
+#include <string>
+
+#include "usage/CHistoryDb.h"
+
+// Opens (or creates) the history database at mdbPath with the built-in password. A result other
+// than kHistoryOk means the utility runs without history: the caller tells the user once.
+std::int32_t OpenHistoryFile(CHistoryDb& db, const std::string& mdbPath);

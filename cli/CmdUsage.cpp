@@ -1,0 +1,315 @@
+// zr5ka-cli history | history-add | history-clear | totals | periods | plan | charge
+// The history database of the data folder and the charge model under the settings file's plan.
+// Plan figures given as options override the settings file for that call only.
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "CliCommand.h"
+#include "app/DataPaths.h"
+#include "app/SettingsFile.h"
+#include "usage/CUsageAccount.h"
+#include "usage/HistoryFile.h"
+#include "usage/PeriodList.h"
+
+using platform::COleDateTime;
+
+namespace {
+
+constexpr const char* kDateTimeFormat = "%Y/%m/%d %H:%M:%S";
+
+template <typename T>
+bool ParseWhole(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto r = std::from_chars(text.data(), end, out);
+    return r.ec == std::errc() && r.ptr == end && !text.empty();
+}
+
+bool ParseReal(const std::string& text, double& out) {
+    const char* end = text.data() + text.size();
+    auto r = std::from_chars(text.data(), end, out);
+    return r.ec == std::errc() && r.ptr == end && !text.empty() && std::isfinite(out);
+}
+
+enum class DateForm { Day, DayAndTime, Either };
+
+// "YYYY/MM/DD" (Day), "YYYY/MM/DD HH:MM:SS" (DayAndTime), or either.
+bool ParseDate(const std::string& text, DateForm form, COleDateTime& out) {
+    if (!out.ParseDateTime(text)) return false;
+    const bool hasTime = text.find(':') != std::string::npos;
+    return form == DateForm::Either || hasTime == (form == DateForm::DayAndTime);
+}
+
+struct IntOption {
+    const char* name;
+    std::int32_t ChargeSettings::*field;
+};
+
+const IntOption kPlanOptions[] = {
+    {"--charge-type", &ChargeSettings::ChargeType},
+    {"--free-packets", &ChargeSettings::FreePackets},
+    {"--free-call", &ChargeSettings::FreeCall1},
+    {"--max-charge", &ChargeSettings::MaxCharge2},
+    {"--packet-size", &ChargeSettings::PacketSize},
+    {"--notice-charge", &ChargeSettings::NoticeCharge},
+    {"--notice-ratio", &ChargeSettings::NoticeRatio},
+    {"--charge-day", &ChargeSettings::ChargeDay},
+};
+
+// The arguments that are not plan options, in order; false on a bad or incomplete option.
+bool TakePlanOptions(const std::vector<std::string>& args, ChargeSettings& plan,
+                     std::vector<std::string>& rest) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        bool matched = false;
+        if (a == "--packet-charge") {
+            if (i + 1 == args.size() || !ParseReal(args[i + 1], plan.PacketCharge2)) return false;
+            matched = true;
+        }
+        for (const auto& o : kPlanOptions) {
+            if (a != o.name) continue;
+            if (i + 1 == args.size() || !ParseWhole(args[i + 1], plan.*o.field)) return false;
+            matched = true;
+        }
+        if (matched) {
+            ++i;
+        } else if (a.rfind("--", 0) == 0 && a != "--period" && a != "--entry" && a != "--from" &&
+                   a != "--to") {
+            return false;
+        } else {
+            rest.push_back(a);
+        }
+    }
+    return true;
+}
+
+// The settings file's plan with the options applied, and the arguments left over.
+bool LoadPlan(CliContext& ctx, CUsageAccount& account, const DataPaths& paths,
+              std::vector<std::string>& rest) {
+    ChargeSettings& plan = account;
+    LoadChargePlan(paths.ini, plan);
+    if (!TakePlanOptions(ctx.args, plan, rest)) return false;
+    account.RecomputePlan();
+    return true;
+}
+
+// Opens the data folder's history; on failure says why on standard error.
+bool OpenHistory(CHistoryDb& db, const DataPaths& paths) {
+    PrepareDataFolder(paths);
+    const std::int32_t rc = OpenHistoryFile(db, paths.mdb);
+    if (rc == kHistoryOk) return true;
+    std::fprintf(stderr, "zr5ka-cli: %s: %s; it was left as it is\n", paths.mdb.c_str(),
+                 HistoryResultText(rc));
+    std::printf("result=%d\n", rc);
+    return false;
+}
+
+int Finish(std::int32_t result) {
+    std::printf("result=%d\n", result);
+    if (result != kHistoryOk && result != kHistoryNoRow)
+        std::fprintf(stderr, "zr5ka-cli: %s\n", HistoryResultText(result));
+    return result == kHistoryOk ? 0 : 1;
+}
+
+// One field of a history line: tabs and line breaks would split the line.
+std::string Field(const std::optional<std::string>& text) {
+    std::string out = text.value_or(std::string());
+    for (char& c : out)
+        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+    return out;
+}
+
+// Whole seconds of a span in days, held inside 64 bits.
+long long WholeSeconds(double days) {
+    const double s = std::round(days * 86400.0);
+    if (!std::isfinite(s)) return 0;
+    if (s >= 9.2e18) return INT64_MAX;
+    if (s <= -9.2e18) return INT64_MIN;
+    return static_cast<long long>(s);
+}
+
+// The duration column: whole seconds, empty for no value or a value that is no span.
+std::string Seconds(const COleDateTime& span) {
+    return span.IsValid() ? std::to_string(WholeSeconds(span.m_dt)) : std::string();
+}
+
+int History(CliContext& ctx) {
+    if (!ctx.args.empty()) return CliUsageError("history");
+    ConnectionFields connection;
+    CUsageAccount account(connection);
+    if (!OpenHistory(account.HistoryDb, CurrentDataPaths())) return 1;
+    CHistoryDb& db = account.HistoryDb;
+    db.OpenTable();
+    CDbHistoryAllRecordset* t = db.Table();
+    if (!t || !t->IsOpen()) return Finish(kHistoryEngineError);
+    for (; !t->IsEOF(); t->MoveNext()) {
+        const HistoryRecord& r = t->Current();
+        std::printf("%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n", Field(r.ENTRY).c_str(),
+                    r.TIME_START.Format(kDateTimeFormat).c_str(),
+                    r.TIME_END.Format(kDateTimeFormat).c_str(), Seconds(r.TIME_DURATION).c_str(),
+                    Field(r.DATA_SEND).c_str(), Field(r.DATA_RECV).c_str(),
+                    Field(r.LEFT_FREE).c_str(), Field(r.LEFT_LIMIT).c_str(),
+                    Field(r.CHARGE).c_str());
+    }
+    const int error = t->LastError();
+    db.CloseTable();
+    return Finish(error == SQLITE_OK ? kHistoryOk : kHistoryEngineError);
+}
+
+int HistoryAdd(CliContext& ctx) {
+    ConnectionFields connection;
+    CUsageAccount account(connection);
+    const DataPaths paths = CurrentDataPaths();
+    std::vector<std::string> a;
+    if (!LoadPlan(ctx, account, paths, a) || a.size() != 5) return CliUsageError("history-add");
+    COleDateTime end;
+    std::uint64_t ms = 0;
+    std::int64_t sent = 0, received = 0;
+    if (a[0].empty() || !ParseDate(a[1], DateForm::DayAndTime, end) || !ParseWhole(a[2], ms) ||
+        !ParseWhole(a[3], sent) || !ParseWhole(a[4], received) || sent < 0 || received < 0)
+        return CliUsageError("history-add");
+    if (!OpenHistory(account.HistoryDb, paths)) return 1;
+    // The running figures of the period that holds the end, as they are when a line drops.
+    account.ReloadPeriodTotals(end);
+    connection.ConnectionEntryName = a[0];
+    connection.ConnectionEnd = end;
+    connection.ConnectMilliseconds = ms;
+    connection.BytesSent = sent;
+    connection.BytesReceived = received;
+    return Finish(account.RecordConnection(false));
+}
+
+int HistoryClear(CliContext& ctx) {
+    if (!ctx.args.empty()) return CliUsageError("history-clear");
+    CHistoryDb db;
+    if (!OpenHistory(db, CurrentDataPaths())) return 1;
+    std::int32_t rc = db.DeleteAll();
+    if (rc == kHistoryOk) rc = db.Compact();
+    return Finish(rc);
+}
+
+int Totals(CliContext& ctx) {
+    const auto& a = ctx.args;
+    const bool period = a.size() == 3 && a[0] == "--period";
+    const bool entry = a.size() == 2 && a[0] == "--entry";
+    COleDateTime d;
+    if (!period && !entry) return CliUsageError("totals");
+    if (period && (!ParseDate(a[1], DateForm::Day, d) || !ParseDate(a[2], DateForm::Day, d)))
+        return CliUsageError("totals");
+    CHistoryDb db;
+    if (!OpenHistory(db, CurrentDataPaths())) return 1;
+    if (period) {
+        PeriodTotals t;
+        const std::int32_t rc = db.GetPeriodTotals(a[1], a[2], t);
+        std::printf(
+            "TIME_DURATION_SUM=%lld\nDATA_SEND_SUM=%lld\nDATA_RECV_SUM=%lld\n"
+            "LEFT_FREE_SUM=%lld\nLEFT_LIMIT_SUM=%lld\nCHARGE_SUM=%d\n",
+            WholeSeconds(t.duration.GetTotalDays()), static_cast<long long>(t.sent),
+            static_cast<long long>(t.received), static_cast<long long>(t.freeLeft),
+            static_cast<long long>(t.capLeft), t.charge);
+        return Finish(rc);
+    }
+    EntryTotals t;
+    const std::int32_t rc = db.GetEntryTotals(a[1], t);
+    std::printf("TIME_DURATION_SUM=%lld\nDATA_SEND_SUM=%lld\nDATA_RECV_SUM=%lld\n",
+                WholeSeconds(t.duration.GetTotalDays()), static_cast<long long>(t.sent),
+                static_cast<long long>(t.received));
+    return Finish(rc);
+}
+
+int Periods(CliContext& ctx) {
+    ConnectionFields connection;
+    CUsageAccount account(connection);
+    const DataPaths paths = CurrentDataPaths();
+    std::vector<std::string> a;
+    if (!LoadPlan(ctx, account, paths, a)) return CliUsageError("periods");
+    COleDateTime from, to;
+    bool haveFrom = false, haveTo = false;
+    for (std::size_t i = 0; i < a.size(); i += 2) {
+        if (i + 1 == a.size()) return CliUsageError("periods");
+        if (a[i] == "--from" && !haveFrom && ParseDate(a[i + 1], DateForm::Either, from))
+            haveFrom = true;
+        else if (a[i] == "--to" && !haveTo && ParseDate(a[i + 1], DateForm::Either, to))
+            haveTo = true;
+        else
+            return CliUsageError("periods");
+    }
+    if (haveFrom != haveTo) return CliUsageError("periods");
+    std::vector<std::string> list;
+    COleDateTime periodEnd;
+    std::int32_t rc = kHistoryOk;
+    if (haveFrom) {
+        account.BuildPeriodList(list, account.ChargeDay, from, to, &periodEnd);
+    } else {
+        if (!OpenHistory(account.HistoryDb, paths)) return 1;
+        rc = account.GetHistoryPeriods(list, account.ChargeDay);
+    }
+    for (const auto& p : list) std::printf("period=%s\n", p.c_str());
+    std::printf("period_end=%s\n", periodEnd.Format(kDateTimeFormat).c_str());
+    return Finish(rc);
+}
+
+void PrintPlan(const CUsageAccount& p) {
+    std::printf(
+        "ChargeType=%d\nFreePackets=%d\nFreeCall1=%d\nPacketCharge2=%s\nMaxCharge2=%d\n"
+        "PacketSize=%d\nNoticeCharge=%d\nNoticeRatio=%d\nChargeDay=%d\n",
+        p.ChargeType, p.FreePackets, p.FreeCall1, FormatPacketCharge(p.PacketCharge2).c_str(),
+        p.MaxCharge2, p.PacketSize, p.NoticeCharge, p.NoticeRatio, p.ChargeDay);
+    std::printf(
+        "ActivePlan=%d\nBaseFee=%d\nCapFee=%d\nFreeBytes=%lld\nCapBytes=%lld\n"
+        "NoticeBytes=%lld\n",
+        p.ActivePlan, p.BaseFee, p.CapFee, static_cast<long long>(p.FreeBytes),
+        static_cast<long long>(p.CapBytes), static_cast<long long>(p.NoticeBytes));
+}
+
+int Plan(CliContext& ctx) {
+    ConnectionFields connection;
+    CUsageAccount account(connection);
+    std::vector<std::string> rest;
+    if (!LoadPlan(ctx, account, CurrentDataPaths(), rest) || !rest.empty())
+        return CliUsageError("plan");
+    PrintPlan(account);
+    return 0;
+}
+
+int Charge(CliContext& ctx) {
+    ConnectionFields connection;
+    CUsageAccount account(connection);
+    std::vector<std::string> rest;
+    std::int64_t bytes = 0;
+    if (!LoadPlan(ctx, account, CurrentDataPaths(), rest) || rest.size() != 1 ||
+        !ParseWhole(rest[0], bytes) || bytes < 0)
+        return CliUsageError("charge");
+    std::int64_t freeLeft = 0, capLeft = 0;
+    const std::int32_t charge = account.GetChargeForBytes(bytes, freeLeft, capLeft);
+    if (charge < 0)
+        std::puts("charge=---");
+    else
+        std::printf("charge=%d\n", charge);
+    std::printf("free_left=%lld\ncap_left=%lld\n", static_cast<long long>(freeLeft),
+                static_cast<long long>(capLeft));
+    return 0;
+}
+
+#define PLAN_OPTIONS                                                                          \
+    "[--charge-type N] [--free-packets N] [--free-call YEN] [--packet-charge YEN]\n"          \
+    "        [--max-charge YEN] [--packet-size BYTES] [--notice-charge YEN] [--notice-ratio " \
+    "PERCENT] [--charge-day N]"
+
+CliRegistration history({"history", "  print every history row (tab-separated columns in order)",
+                         History, 40});
+CliRegistration historyAdd({"history-add",
+                            "ENTRY \"YYYY/MM/DD HH:MM:SS\" MS SENT RECV " PLAN_OPTIONS
+                            "\n        record a finished connection",
+                            HistoryAdd, 41});
+CliRegistration historyClear({"history-clear", "  delete every history row and compact the file",
+                              HistoryClear, 42});
+CliRegistration totals({"totals", "--period YYYY/MM/DD YYYY/MM/DD | --entry NAME", Totals, 43});
+CliRegistration periods({"periods", "[--charge-day N] [--from DATE --to DATE]", Periods, 44});
+CliRegistration plan({"plan", PLAN_OPTIONS, Plan, 45});
+CliRegistration charge({"charge", "BYTES " PLAN_OPTIONS, Charge, 46});
+
+}  // namespace

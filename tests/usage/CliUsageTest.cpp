@@ -1,0 +1,175 @@
+// zr5ka-cli's usage commands, run as the program they are, on a fresh data folder each.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "HistoryTestUtil.h"
+
+namespace {
+
+struct CliRun {
+    int status = -1;
+    std::string out;
+};
+
+std::string Quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+class CliUsageTest : public ::testing::Test {
+protected:
+    CliRun Cli(const std::vector<std::string>& args) {
+        std::string cmd = "env ZR5KA_COMMON_APPDATA=" + Quote(dir.path()) + " " +
+                          Quote(std::string(ZR5KA_BINARY_DIR) + "/zr5ka-cli");
+        for (const auto& a : args) cmd += " " + Quote(a);
+        cmd += " 2>/dev/null";
+        CliRun r;
+        FILE* p = ::popen(cmd.c_str(), "r");
+        if (!p) return r;
+        char buf[4096];
+        std::size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+        const int st = ::pclose(p);
+        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+        return r;
+    }
+    std::string Mdb() const { return dir.path() + "/Quillon Works/ZR5KA Utility/ZR5KAUTL.mdb"; }
+
+    TempDir dir;
+};
+
+const std::vector<std::string> kTwoStage = {"--charge-type",   "3",    "--packet-size",  "128",
+                                            "--packet-charge", "0.05", "--free-packets", "20000",
+                                            "--free-call",     "1000", "--max-charge",   "5000",
+                                            "--notice-charge", "4000", "--notice-ratio", "80"};
+
+std::vector<std::string> With(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST_F(CliUsageTest, RecordsListsSumsAndClears) {
+    CliRun r = Cli(With(
+        {"history-add", "mopera.net", "2008/05/20 12:00:00", "90061", "1000000", "0"}, kTwoStage));
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out, "result=0\n");
+    ASSERT_EQ(
+        Cli(With({"history-add", "it's odd", "2008/05/31 23:59:59", "1000", "3000000", "1000000"},
+                 kTwoStage))
+            .status,
+        0);
+    ASSERT_EQ(Cli({"history-add", "x", "2008/06/01 00:00:00", "0", "5", "6"}).status, 0);
+
+    r = Cli({"history"});
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(r.out,
+              "mopera.net\t2008/05/20 11:58:30\t2008/05/20 12:00:00\t90\t1000000\t0\t1560000\t"
+              "11800000\t1000\n"
+              "it's odd\t2008/05/31 23:59:58\t2008/05/31 23:59:59\t1\t3000000\t1000000\t0\t"
+              "7800000\t1953\n"
+              "x\t2008/06/01 00:00:00\t2008/06/01 00:00:00\t0\t5\t6\t0\t0\t\n"
+              "result=0\n");
+
+    r = Cli({"totals", "--period", "2008/05/01", "2008/05/31"});
+    EXPECT_EQ(r.out,
+              "TIME_DURATION_SUM=91\nDATA_SEND_SUM=4000000\nDATA_RECV_SUM=1000000\n"
+              "LEFT_FREE_SUM=1560000\nLEFT_LIMIT_SUM=19600000\nCHARGE_SUM=2953\nresult=0\n");
+    r = Cli({"totals", "--entry", "it's odd"});
+    EXPECT_EQ(r.out,
+              "TIME_DURATION_SUM=1\nDATA_SEND_SUM=3000000\nDATA_RECV_SUM=1000000\nresult=0\n");
+
+    r = Cli({"periods"});
+    EXPECT_EQ(r.out,
+              "period=2008/06/01 - 2008/06/30\nperiod=2008/05/01 - 2008/05/31\nperiod_end=\n"
+              "result=0\n");
+    r = Cli({"periods", "--charge-day", "20"});
+    EXPECT_EQ(r.out,
+              "period=2008/05/21 - 2008/06/20\nperiod=2008/04/21 - 2008/05/20\nperiod_end=\n"
+              "result=0\n");
+
+    r = Cli({"history-clear"});
+    EXPECT_EQ(r.out, "result=0\n");
+    EXPECT_EQ(Cli({"history"}).out, "result=0\n");
+    EXPECT_TRUE(std::filesystem::is_regular_file(Mdb()));
+}
+
+TEST_F(CliUsageTest, PeriodsBetweenDates) {
+    CliRun r = Cli(
+        {"periods", "--charge-day", "30", "--from", "2007/01/01", "--to", "2007/04/15 10:00:00"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out,
+              "period=2007/03/31 - 2007/04/30\nperiod=2007/03/01 - 2007/03/30\n"
+              "period=2007/01/31 - 2007/02/28\nperiod=2006/12/31 - 2007/01/30\n"
+              "period_end=2007/01/30 23:59:59\nresult=0\n");
+    r = Cli({"periods", "--charge-day", "0", "--from", "2008/01/15", "--to", "2008/03/02"});
+    EXPECT_EQ(r.out, "period=2008/01/15 - 2008/03/02\nperiod_end=\nresult=0\n");
+}
+
+TEST_F(CliUsageTest, PlanAndChargeUnderOptionsAndTheSettingsFile) {
+    CliRun r = Cli(With({"plan"}, kTwoStage));
+    EXPECT_EQ(r.out,
+              "ChargeType=3\nFreePackets=20000\nFreeCall1=1000\nPacketCharge2=0.05\n"
+              "MaxCharge2=5000\nPacketSize=128\nNoticeCharge=4000\nNoticeRatio=80\nChargeDay=32\n"
+              "ActivePlan=3\nBaseFee=1000\nCapFee=5000\nFreeBytes=2560000\nCapBytes=12800000\n"
+              "NoticeBytes=8192000\n");
+    EXPECT_EQ(Cli(With({"charge", "5000000"}, kTwoStage)).out,
+              "charge=1953\nfree_left=0\ncap_left=7800000\n");
+    EXPECT_EQ(Cli({"charge", "1000"}).out, "charge=---\nfree_left=0\ncap_left=0\n");
+
+    // The settings file's plan, one figure overridden for the call.
+    std::filesystem::create_directories(dir.path() + "/Quillon Works/ZR5KA Utility");
+    WriteBytes(dir.path() + "/Quillon Works/ZR5KA Utility/ZR5KAUTL.ini",
+               "[DUP_CONFIG]\r\nChargeType=2\r\nPacketCharge2=0.2\r\nMaxCharge2=100\r\n");
+    EXPECT_EQ(Cli({"charge", "63999"}).out, "charge=99\nfree_left=0\ncap_left=1\n");
+    EXPECT_EQ(Cli({"charge", "63999", "--max-charge", "50"}).out,
+              "charge=50\nfree_left=0\ncap_left=0\n");
+}
+
+TEST_F(CliUsageTest, BadArgumentsAreUsageErrorsAndWriteNothing) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"history-add", "e", "2008/05/20", "1", "2", "3"},  // no time of day
+        {"history-add", "e", "2008/02/30 12:00:00", "1", "2", "3"},
+        {"history-add", "e", "2008/05/20 12:00:00", "1x", "2", "3"},
+        {"history-add", "e", "2008/05/20 12:00:00", "1", "-2", "3"},
+        {"history-add", "", "2008/05/20 12:00:00", "1", "2", "3"},
+        {"history-add", "e", "2008/05/20 12:00:00", "1", "2"},
+        {"totals", "--period", "2008/05/01"},
+        {"totals", "--period", "2008-05-01", "2008/05/31"},
+        {"totals", "--period", "2008/05/01 00:00:00", "2008/05/31"},
+        {"periods", "--from", "2008/01/01"},
+        {"periods", "--charge-day", "x"},
+        {"plan", "--packet-charge", "0,05"},
+        {"plan", "--bogus", "1"},
+        {"charge"},
+        {"charge", "12abc"},
+    };
+    for (const auto& args : bad) {
+        SCOPED_TRACE(args[0] + " " + (args.size() > 1 ? args[1] : ""));
+        EXPECT_EQ(Cli(args).status, 2);
+    }
+    EXPECT_FALSE(std::filesystem::exists(Mdb()));
+}
+
+TEST_F(CliUsageTest, AnUnusableHistoryFileIsReportedAndKept) {
+    std::filesystem::create_directories(dir.path() + "/Quillon Works/ZR5KA Utility");
+    WriteBytes(Mdb(), "not a database");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"history"},
+          {"history-clear"},
+          {"history-add", "e", "2008/05/20 12:00:00", "1", "2", "3"},
+          {"totals", "--entry", "e"}}) {
+        SCOPED_TRACE(args[0]);
+        const CliRun r = Cli(args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "result=7\n");
+    }
+    EXPECT_EQ(ReadBytes(Mdb()), "not a database");
+}
+
+}  // namespace

@@ -1,0 +1,257 @@
+// Files the history database cannot use: each is refused with a clear result, left exactly as
+// it was, and the database stays closed. Rows with values that are not numbers or not dates are
+// read without harm.
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "HistoryTestUtil.h"
+
+using platform::COleDateTime;
+
+namespace {
+
+void MakeHistory(const std::string& path, int rows) {
+    CHistoryDb db;
+    ASSERT_EQ(db.Open(path, std::string(kTestPassword)), kHistoryOk);
+    std::vector<HistoryRecord> batch(static_cast<std::size_t>(rows));
+    for (int i = 0; i < rows; ++i) {
+        auto& r = batch[static_cast<std::size_t>(i)];
+        r.ENTRY = "entry-" + std::to_string(i % 7);
+        r.TIME_END = COleDateTime(39500.0 + i / 100.0);
+        r.TIME_START = r.TIME_END;
+        r.DATA_SEND = std::to_string(i);
+        r.DATA_RECV = std::to_string(2 * i);
+        r.CHARGE = "1";
+    }
+    ASSERT_EQ(db.InsertRecords(batch), kHistoryOk);
+}
+
+void Overwrite(const std::string& path, std::size_t offset, std::size_t length) {
+    std::string bytes = ReadBytes(path);
+    ASSERT_LE(offset + length, bytes.size());
+    for (std::size_t i = 0; i < length; ++i) bytes[offset + i] = static_cast<char>(0xA5 ^ i);
+    WriteBytes(path, bytes);
+}
+
+constexpr std::int32_t kAnyFailure = -100;
+
+struct BadFileCase {
+    const char* name;
+    std::function<void(const std::string& path, const std::string& folder)> plant;
+    std::int32_t expected;
+};
+
+const BadFileCase kBadFiles[] = {
+    {"plain text", [](auto& p, auto&) { WriteBytes(p, "this is not a database\r\n"); },
+     kHistoryNotHistory},
+    {"binary junk", [](auto& p, auto&) { WriteBytes(p, std::string(8192, '\x9c')); },
+     kHistoryNotHistory},
+    {"SQLite file of another program", [](auto& p, auto&) { RawExec(p, "CREATE TABLE t(x)"); },
+     kHistoryNotHistory},
+    {"history without its gate",
+     [](auto& p, auto&) {
+         MakeHistory(p, 1);
+         RawExec(p, "DROP TABLE HISTORY_GATE");
+     },
+     kHistoryNotHistory},
+    {"history without its table",
+     [](auto& p, auto&) {
+         MakeHistory(p, 1);
+         RawExec(p, "DROP TABLE RAS_HISTORY");
+     },
+     kHistoryNotHistory},
+    {"history of a newer version",
+     [](auto& p, auto&) {
+         MakeHistory(p, 3);
+         RawExec(p, "PRAGMA user_version=2");
+     },
+     kHistoryNewerVersion},
+    {"damaged schema page",
+     [](auto& p, auto&) {
+         MakeHistory(p, 3);
+         Overwrite(p, 100, 600);
+     },
+     kHistoryDamaged},
+    {"damaged header",
+     [](auto& p, auto&) {
+         MakeHistory(p, 3);
+         Overwrite(p, 0, 16);
+     },
+     kHistoryNotHistory},
+    {"cut short",
+     [](auto& p, auto&) {
+         MakeHistory(p, 3000);
+         std::filesystem::resize_file(p, 1500);
+     },
+     kAnyFailure},
+    {"a folder", [](auto& p, auto&) { std::filesystem::create_directory(p); }, kHistoryNotHistory},
+    {"a link to a history file",
+     [](auto& p, auto& folder) {
+         MakeHistory(folder + "/elsewhere.mdb", 1);
+         std::filesystem::create_symlink(folder + "/elsewhere.mdb", p);
+     },
+     kHistoryNotHistory},
+};
+
+using HistoryBadFileTest = HistoryFileTest;
+
+TEST_F(HistoryBadFileTest, UnusableFilesAreRefusedAndLeftUntouched) {
+    for (const auto& c : kBadFiles) {
+        SCOPED_TRACE(c.name);
+        TempDir folder;
+        const std::string path = folder.path() + "/ZR5KAUTL.mdb";
+        c.plant(path, folder.path());
+        const bool isFile = std::filesystem::is_regular_file(path);
+        const std::string before = isFile ? ReadBytes(path) : "";
+        const std::string elsewhere = ReadBytes(folder.path() + "/elsewhere.mdb");
+
+        CHistoryDb db;
+        const std::int32_t rc = db.Open(path, std::string(kTestPassword));
+        if (c.expected == kAnyFailure)
+            EXPECT_NE(rc, kHistoryOk);
+        else
+            EXPECT_EQ(rc, c.expected) << HistoryResultText(rc);
+        EXPECT_FALSE(db.IsOpen());
+        EXPECT_EQ(AddRow(db, "2008/05/20 10:00:00"), kHistoryNotOpen);
+        EXPECT_EQ(db.Compact(), kHistoryCompactFailed);
+        db.Close();
+        if (isFile) {
+            EXPECT_EQ(ReadBytes(path), before);
+        }
+        EXPECT_EQ(ReadBytes(folder.path() + "/elsewhere.mdb"), elsewhere);
+        EXPECT_FALSE(std::filesystem::exists(folder.path() + "/tmp.mdb"));
+    }
+}
+
+TEST_F(HistoryBadFileTest, DamagedDataPagesGiveEngineResultsNotCrashes) {
+    MakeHistory(Path(), 5000);
+    const auto size = std::filesystem::file_size(Path());
+    Overwrite(Path(), static_cast<std::size_t>(size / 2), 8192);
+    CHistoryDb db;
+    const std::int32_t open = db.Open(Path(), std::string(kTestPassword));
+    ASSERT_EQ(open, kHistoryOk) << HistoryResultText(open);
+    PeriodTotals t;
+    EntryTotals e;
+    std::vector<std::string> names;
+    std::int32_t results[] = {
+        db.GetPeriodTotals("2008/01/01", "2009/12/31", t),
+        db.GetEntryTotals("entry-3", e),
+        db.GetEntryNames(names),
+        db.DeletePeriod("2008/01/01", "2009/12/31"),
+    };
+    bool sawDamage = false;
+    for (auto rc : results) {
+        EXPECT_TRUE(rc == kHistoryOk || rc == kHistoryDamaged) << HistoryResultText(rc);
+        sawDamage = sawDamage || rc == kHistoryDamaged;
+    }
+    EXPECT_TRUE(sawDamage);
+}
+
+TEST_F(HistoryBadFileTest, TextsThatAreNoNumbersAndValuesThatAreNoDates) {
+    {
+        CHistoryDb db;
+        ASSERT_EQ(db.Open(Path(), std::string(kTestPassword)), kHistoryOk);
+        ASSERT_EQ(AddRow(db, "2008/05/20 10:00:00", 100, 200, 10), kHistoryOk);
+    }
+    // What a hand or another tool could leave in the file.
+    RawExec(Path(),
+            "INSERT INTO RAS_HISTORY VALUES('a', 'x', 39588.5, 'x', 'abc', '12abc', '-3', ' 7', "
+            "'5yen');"
+            "INSERT INTO RAS_HISTORY VALUES('b', NULL, 'garbage', 0.001, '1', '1', '1', '1', '1');"
+            "INSERT INTO RAS_HISTORY VALUES('c', NULL, 1e300, 0.001, '1', '1', '1', '1', '1');"
+            "INSERT INTO RAS_HISTORY VALUES('d', NULL, -1e6, 0.001, '1', '1', '1', '1', '1');"
+            "INSERT INTO RAS_HISTORY VALUES('e', NULL, x'00ff', 0.001, '1', '1', '1', '1', '1');");
+    CHistoryDb db;
+    ASSERT_EQ(db.Open(Path(), std::string(kTestPassword)), kHistoryOk);
+
+    PeriodTotals t;
+    ASSERT_EQ(db.GetPeriodTotals("2008/05/20", "2008/05/20", t), kHistoryOk);
+    EXPECT_EQ(t.sent, 100);                                 // "abc" counts 0
+    EXPECT_EQ(t.received, 212);                             // "12abc" counts 12
+    EXPECT_EQ(t.freeLeft, 997);                             // "-3"
+    EXPECT_EQ(t.capLeft, 2007);                             // " 7"
+    EXPECT_EQ(t.charge, 15);                                // "5yen"
+    EXPECT_NEAR(t.duration.GetTotalSeconds(), 60.0, 1e-6);  // "x" is no span
+
+    COleDateTime first, last;
+    ASSERT_EQ(db.GetEndTimeRange(first, last), kHistoryOk);
+    EXPECT_EQ(first.Format("%Y/%m/%d %H:%M:%S"), "2008/05/20 10:00:00");
+    EXPECT_EQ(last.Format("%Y/%m/%d %H:%M:%S"), "2008/05/20 12:00:00");
+
+    db.OpenTable();
+    std::vector<COleDateTime::DateTimeStatus> ends;
+    for (auto* r = db.Table(); !r->IsEOF(); r->MoveNext())
+        ends.push_back(r->Current().TIME_END.GetStatus());
+    db.CloseTable();
+    EXPECT_EQ(ends, (std::vector<COleDateTime::DateTimeStatus>{
+                        COleDateTime::valid, COleDateTime::valid, COleDateTime::invalid,
+                        COleDateTime::invalid, COleDateTime::invalid, COleDateTime::invalid}));
+
+    // Only rows whose end is a date in the range go.
+    ASSERT_EQ(db.DeletePeriod("0100/01/01", "9999/12/31"), kHistoryOk);
+    std::vector<std::string> names;
+    ASSERT_EQ(db.GetEntryNames(names), kHistoryOk);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"b", "c", "d", "e"}));
+
+    // A date out of range given to a query is a bad text, not a row.
+    EXPECT_EQ(db.GetPeriodTotals("2008/05/20", "10000/01/01", t), kHistoryBadText);
+    EXPECT_EQ(db.DeletePeriod("0099/12/31", "2008/05/20"), kHistoryBadText);
+}
+
+TEST_F(HistoryBadFileTest, AnEmptyFileLeftByAnInterruptedCreationIsCreatedAgain) {
+    WriteBytes(Path(), "");
+    CHistoryDb db;
+    ASSERT_EQ(db.Open(Path(), std::string(kTestPassword)), kHistoryOk);
+    EXPECT_EQ(AddRow(db, "2008/05/20 10:00:00"), kHistoryOk);
+}
+
+TEST_F(HistoryBadFileTest, AFolderThatCannotBeWrittenGivesCreateFailed) {
+    CHistoryDb db;
+    EXPECT_EQ(db.Open(dir.path() + "/missing/ZR5KAUTL.mdb", std::string(kTestPassword)),
+              kHistoryCreateFailed);
+    EXPECT_FALSE(db.IsOpen());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HistoryBadFileTest, ChangesByAnotherToolKeepTheSumsRight) {
+    {
+        CHistoryDb db;
+        ASSERT_EQ(db.Open(Path(), std::string(kTestPassword)), kHistoryOk);
+        ASSERT_EQ(AddRow(db, "2008/05/20 10:00:00", 100, 1, 10, "a"), kHistoryOk);
+        ASSERT_EQ(AddRow(db, "2008/05/21 10:00:00", 200, 2, 20, "b"), kHistoryOk);
+        ASSERT_EQ(AddRow(db, "2008/05/22 10:00:00", 400, 4, 40, "a"), kHistoryOk);
+    }
+    RawExec(Path(),
+            "UPDATE RAS_HISTORY SET DATA_SEND = '1000', TIME_END = 39591.5 WHERE DATA_SEND = '100';"
+            "DELETE FROM RAS_HISTORY WHERE ENTRY = 'b';");
+    CHistoryDb db;
+    ASSERT_EQ(db.Open(Path(), std::string(kTestPassword)), kHistoryOk);
+    PeriodTotals t;
+    ASSERT_EQ(db.GetPeriodTotals("2008/05/20", "2008/05/22", t), kHistoryOk);
+    EXPECT_EQ(t.sent, 400);  // the changed row moved to 2008/05/23
+    EXPECT_EQ(t.charge, 40);
+    ASSERT_EQ(db.GetPeriodTotals("2008/05/23", "2008/05/23", t), kHistoryOk);
+    EXPECT_EQ(t.sent, 1000);
+    EntryTotals e;
+    ASSERT_EQ(db.GetEntryTotals("a", e), kHistoryOk);
+    EXPECT_EQ(e.sent, 1400);
+    ASSERT_EQ(db.GetEntryTotals("b", e), kHistoryOk);
+    EXPECT_EQ(e.sent, 0);
+    std::vector<std::string> names;
+    ASSERT_EQ(db.GetEntryNames(names), kHistoryOk);
+    EXPECT_EQ(names, std::vector<std::string>{"a"});
+    ASSERT_EQ(db.DeleteAll(), kHistoryOk);
+    ASSERT_EQ(db.GetPeriodTotals("2008/05/01", "2008/05/31", t), kHistoryOk);
+    EXPECT_EQ(t.sent, 0);
+    ASSERT_EQ(AddRow(db, "2008/05/20 10:00:00", 7, 1, 10, "a"), kHistoryOk);
+    ASSERT_EQ(db.GetEntryTotals("a", e), kHistoryOk);
+    EXPECT_EQ(e.sent, 7);  // the trigger is back after emptying the table
+}
+
+}  // namespace

@@ -1,0 +1,265 @@
+#include "usage/CUsageAccount.h"
+
+#include <gtest/gtest.h>
+
+#include "HistoryTestUtil.h"
+#include "usage/PeriodList.h"
+
+using platform::COleDateTime;
+using platform::COleDateTimeSpan;
+
+namespace {
+
+class UsageAccountTest : public HistoryFileTest {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(account.HistoryDb.Open(Path(), std::string(kTestPassword)), kHistoryOk);
+    }
+
+    // The worked example's two-stage plan.
+    void UseTwoStagePlan() {
+        account.ChargeType = 3;
+        account.PacketSize = 128;
+        account.PacketCharge2 = 0.05;
+        account.FreePackets = 20000;
+        account.FreeCall1 = 1000;
+        account.MaxCharge2 = 5000;
+        account.NoticeCharge = 4000;
+        account.NoticeRatio = 80;
+        account.RecomputePlan();
+    }
+
+    // A finished connection as the monitor leaves it.
+    std::int32_t Finish(const char* end, std::int64_t sent, std::int64_t received,
+                        std::uint64_t ms = 60000, const char* entry = "mopera.net") {
+        connection.ConnectionEntryName = entry;
+        connection.BytesSent = sent;
+        connection.BytesReceived = received;
+        connection.ConnectMilliseconds = ms;
+        connection.ConnectionEnd = At(end);
+        return account.RecordConnection(false, At(end));
+    }
+
+    std::vector<HistoryRecord> Rows() {
+        std::vector<HistoryRecord> rows;
+        account.HistoryDb.OpenTable();
+        for (auto* t = account.HistoryDb.Table(); t && !t->IsEOF(); t->MoveNext())
+            rows.push_back(t->Current());
+        account.HistoryDb.CloseTable();
+        return rows;
+    }
+
+    ConnectionFields connection;
+    CUsageAccount account{connection};
+};
+
+TEST_F(UsageAccountTest, RecordsWholeSecondsOnceAndClearsTheEnd) {
+    ASSERT_EQ(Finish("2008/05/20 12:00:00", 10, 20, 90061), kHistoryOk);
+    EXPECT_EQ(connection.ConnectionEnd.GetStatus(), COleDateTime::null);
+    // Nothing more to record until the next connection ends.
+    EXPECT_EQ(account.RecordConnection(false, At("2008/05/20 12:01:00")), kHistoryNoRow);
+    const auto rows = Rows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].ENTRY, "mopera.net");
+    EXPECT_EQ(rows[0].TIME_END.Format("%Y/%m/%d %H:%M:%S"), "2008/05/20 12:00:00");
+    EXPECT_EQ(rows[0].TIME_START.Format("%Y/%m/%d %H:%M:%S"), "2008/05/20 11:58:30");
+    EXPECT_NEAR(rows[0].TIME_DURATION.m_dt * 86400, 90.0, 1e-6);
+    EXPECT_EQ(rows[0].DATA_SEND, "10");
+    EXPECT_EQ(rows[0].DATA_RECV, "20");
+    EXPECT_FALSE(rows[0].CHARGE);  // no plan in force
+}
+
+TEST_F(UsageAccountTest, AConnectionLongerThan2To31MillisecondsKeepsItsWholeLength) {
+    // The low 32 bits alone would give 90 s for the first and a negative length for the second.
+    const std::uint64_t ms = (std::uint64_t{1} << 32) + 90000;
+    ASSERT_EQ(Finish("2008/05/20 12:00:00", 1, 1, ms), kHistoryOk);
+    ASSERT_EQ(Finish("2008/06/20 12:00:00", 1, 1, (std::uint64_t{1} << 31) + 1000), kHistoryOk);
+    const auto rows = Rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_NEAR(rows[0].TIME_DURATION.m_dt * 86400, 4295057.0, 1e-3);
+    EXPECT_EQ(rows[0].TIME_START.Format("%Y/%m/%d %H:%M:%S"), "2008/03/31 18:55:43");
+    EXPECT_NEAR(rows[1].TIME_DURATION.m_dt * 86400, 2147484.0, 1e-3);
+    EXPECT_TRUE(rows[1].TIME_START < rows[1].TIME_END);
+}
+
+TEST_F(UsageAccountTest, StampingEndsTheConnectionNow) {
+    connection.ConnectionEntryName = "e";
+    connection.ConnectMilliseconds = 5000;
+    ASSERT_EQ(account.RecordConnection(true, At("2008/05/20 12:00:00")), kHistoryOk);
+    const auto rows = Rows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].TIME_END.Format("%Y/%m/%d %H:%M:%S"), "2008/05/20 12:00:00");
+    EXPECT_EQ(connection.ConnectionEnd.GetStatus(), COleDateTime::null);
+}
+
+TEST_F(UsageAccountTest, RunningFiguresCarryForwardIntoEachRow) {
+    UseTwoStagePlan();
+    ASSERT_EQ(Finish("2008/05/10 12:00:00", 1000000, 0), kHistoryOk);  // an earlier start
+    account.ReloadPeriodTotals(At("2008/05/20 12:00:00"));
+    EXPECT_EQ(account.PeriodBytes, 1000000);
+    EXPECT_EQ(account.FreeBytesLeft, 1560000);
+    EXPECT_EQ(account.CapBytesLeft, 11800000);
+    EXPECT_EQ(account.NoticeBytesLeft, 7192000);
+
+    connection.BytesSent = 3000000;
+    connection.BytesReceived = 1000000;
+    std::int64_t bytes, freeLeft, capLeft;
+    EXPECT_EQ(account.GetCurrentCharge(bytes, freeLeft, capLeft, false), 1000);
+    EXPECT_EQ(account.GetCurrentCharge(bytes, freeLeft, capLeft, true), 1953);  // 5,000,000
+    EXPECT_EQ(bytes, 4000000);
+    EXPECT_EQ(freeLeft, 0);
+    EXPECT_EQ(capLeft, 7800000);
+
+    ASSERT_EQ(Finish("2008/05/20 13:00:00", 3000000, 1000000), kHistoryOk);
+    EXPECT_EQ(account.PeriodBytes, 5000000);
+    EXPECT_EQ(account.FreeBytesLeft, 0);
+    EXPECT_EQ(account.CapBytesLeft, 7800000);
+    EXPECT_EQ(account.NoticeBytesLeft, 3192000);
+    const auto rows = Rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].CHARGE, "1953");
+    EXPECT_EQ(rows[1].LEFT_FREE, "0");
+    EXPECT_EQ(rows[1].LEFT_LIMIT, "7800000");
+
+    // A reload gives the same figures from the table.
+    account.ReloadPeriodTotals(At("2008/05/21 00:00:00"));
+    EXPECT_EQ(account.PeriodBytes, 5000000);
+    EXPECT_EQ(account.NoticeBytesLeft, 3192000);
+}
+
+TEST_F(UsageAccountTest, ThePeriodEndsAfterItsLastSecond) {
+    account.ChargeDay = 32;
+    account.ReloadPeriodTotals(At("2008/02/10 12:00:00"));
+    EXPECT_EQ(account.PeriodEnd.Format("%Y/%m/%d %H:%M:%S"), "2008/02/29 23:59:59");
+    EXPECT_FALSE(account.IsPeriodOver(At("2008/02/29 23:59:59")));
+    EXPECT_TRUE(account.IsPeriodOver(At("2008/03/01 00:00:00")));
+}
+
+TEST_F(UsageAccountTest, ChargeDayZeroCoversTheWholeHistoryAndNeverEnds) {
+    ASSERT_EQ(Finish("2007/01/10 12:00:00", 100, 0), kHistoryOk);
+    ASSERT_EQ(Finish("2008/03/10 12:00:00", 20, 3), kHistoryOk);
+    account.ChargeDay = 0;
+    account.PeriodEnd = At("2000/01/01");
+    account.ReloadPeriodTotals(At("2008/05/20 12:00:00"));
+    EXPECT_EQ(account.PeriodBytes, 123);
+    EXPECT_EQ(account.PeriodEnd.Format("%Y/%m/%d"), "2000/01/01");
+    EXPECT_FALSE(account.IsPeriodOver(At("2030/01/01")));
+    // The history is still kept to fifteen calendar months.
+    ASSERT_EQ(Finish("2008/05/20 12:00:00", 1, 0), kHistoryOk);
+    EXPECT_EQ(Rows().size(), 2u);
+}
+
+TEST_F(UsageAccountTest, TheNoticeIsDueOnceAPeriod) {
+    UseTwoStagePlan();
+    account.ReloadPeriodTotals(At("2008/05/20 12:00:00"));
+    ASSERT_EQ(account.NoticeBytesLeft, 8192000);
+    EXPECT_FALSE(account.CheckChargeNotice(8191999));
+    EXPECT_TRUE(account.CheckChargeNotice(8192000));
+    EXPECT_EQ(account.NoticeBytesLeft, 0);
+    EXPECT_FALSE(account.CheckChargeNotice(9000000));
+    ASSERT_EQ(Finish("2008/05/20 13:00:00", 9000000, 0), kHistoryOk);
+    EXPECT_FALSE(account.CheckChargeNotice(1));
+    account.ReloadPeriodTotals(At("2008/05/25 12:00:00"));
+    EXPECT_FALSE(account.CheckChargeNotice(1));
+    // The next period gives it again.
+    account.ReloadPeriodTotals(At("2008/06/02 12:00:00"));
+    EXPECT_EQ(account.NoticeBytesLeft, 8192000);
+    EXPECT_TRUE(account.CheckChargeNotice(8200000));
+}
+
+TEST_F(UsageAccountTest, PlanChargeForBytes) {
+    UseTwoStagePlan();
+    std::int64_t freeLeft = -1, capLeft = -1;
+    EXPECT_EQ(account.GetChargeForBytes(1000000, freeLeft, capLeft), 1000);
+    EXPECT_EQ(freeLeft, 1560000);
+    EXPECT_EQ(capLeft, 11800000);
+    EXPECT_EQ(account.GetChargeForBytes(20000000, freeLeft, capLeft), 5000);
+    EXPECT_EQ(freeLeft, 0);
+    EXPECT_EQ(capLeft, 0);
+}
+
+struct PruneCase {
+    const char* name;
+    int chargeDay;
+    std::vector<const char*> ends;  // the last one is recorded through RecordConnection
+    std::size_t kept;               // rows left, counted from the newest
+};
+
+const PruneCase kPrune[] = {
+    {"16 calendar months lose the oldest",
+     32,
+     {"2007/01/01 00:00:00", "2007/01/31 23:59:59", "2007/02/01 00:00:00", "2008/04/10 12:00:00"},
+     2},
+    {"15 calendar months keep all",
+     32,
+     {"2007/02/01 00:00:00", "2007/02/28 23:59:59", "2007/03/01 00:00:00", "2008/04/30 23:59:59"},
+     4},
+    {"charge day 20: 16 periods",
+     20,
+     {"2007/01/20 23:59:59", "2007/01/21 00:00:00", "2008/04/20 12:00:00"},
+     2},
+    {"charge day 20: 15 periods",
+     20,
+     {"2007/01/21 00:00:00", "2007/02/20 23:59:59", "2008/04/20 12:00:00"},
+     3},
+    {"charge day 0 prunes by calendar months",
+     0,
+     {"2007/01/15 00:00:00", "2007/02/15 00:00:00", "2008/04/10 12:00:00"},
+     2},
+};
+
+TEST_F(UsageAccountTest, RecordingKeepsFifteenPeriods) {
+    for (const auto& c : kPrune) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(account.HistoryDb.DeleteAll(), kHistoryOk);
+        account.ChargeDay = c.chargeDay;
+        for (std::size_t i = 0; i + 1 < c.ends.size(); ++i)
+            ASSERT_EQ(AddRow(account.HistoryDb, c.ends[i]), kHistoryOk);
+        ASSERT_EQ(Finish(c.ends.back(), 1, 1), kHistoryOk);
+        std::vector<std::string> ends;
+        for (const auto& r : Rows()) ends.push_back(r.TIME_END.Format("%Y/%m/%d %H:%M:%S"));
+        const std::vector<std::string> expected(c.ends.end() - static_cast<long>(c.kept),
+                                                c.ends.end());
+        EXPECT_EQ(ends, expected);
+    }
+}
+
+TEST_F(UsageAccountTest, HistoryPeriodsRunFromTheLatestToTheEarliestEnd) {
+    std::vector<std::string> list{"stale"};
+    EXPECT_EQ(account.GetHistoryPeriods(list, 32), kHistoryNoRow);
+    EXPECT_TRUE(list.empty());
+    ASSERT_EQ(AddRow(account.HistoryDb, "2008/03/10 00:00:00"), kHistoryOk);
+    ASSERT_EQ(AddRow(account.HistoryDb, "2008/05/10 00:00:00"), kHistoryOk);
+    ASSERT_EQ(account.GetHistoryPeriods(list, 32), kHistoryOk);
+    EXPECT_EQ(list, (std::vector<std::string>{"2008/05/01 - 2008/05/31", "2008/04/01 - 2008/04/30",
+                                              "2008/03/01 - 2008/03/31"}));
+    ASSERT_EQ(account.GetHistoryPeriods(list, 0), kHistoryOk);
+    EXPECT_EQ(list, (std::vector<std::string>{"2008/03/10 - 2008/05/10"}));
+}
+
+TEST(UsageAccountWithoutHistory, RunsAndRecordsNothing) {
+    ConnectionFields connection;
+    CUsageAccount account(connection);
+    account.ChargeType = 4;
+    account.MaxCharge2 = 3000;
+    account.RecomputePlan();
+    account.ReloadPeriodTotals(At("2008/05/20 12:00:00"));
+    EXPECT_EQ(account.PeriodBytes, 0);
+    connection.ConnectionEnd = At("2008/05/20 12:00:00");
+    connection.BytesSent = 10;
+    EXPECT_EQ(account.RecordConnection(false), kHistoryNotOpen);
+    EXPECT_EQ(connection.ConnectionEnd.GetStatus(), COleDateTime::null);
+    EXPECT_EQ(account.PeriodBytes, 10);
+    std::vector<std::string> list;
+    EXPECT_EQ(account.GetHistoryPeriods(list, 32), kHistoryNoRow);
+}
+
+TEST(UsageAccountWithoutHistory, AnEndThatIsNotValidRecordsNothing) {
+    ConnectionFields connection;
+    CUsageAccount account(connection);
+    connection.ConnectionEnd.SetStatus(COleDateTime::invalid);
+    EXPECT_EQ(account.RecordConnection(false), kHistoryNoRow);
+    EXPECT_EQ(connection.ConnectionEnd.GetStatus(), COleDateTime::null);
+}
+
+}  // namespace
