@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
-class CRasDialup {
+#include "dialup/ConnectionFields.h"
+
+class CRasDialup : public ConnectionFields {
 public:
     CRasDialup() = default;
     virtual ~CRasDialup() = default;
