@@ -14,6 +14,7 @@
 #include "usage/CUsageAccount.h"
 #include "usage/HistoryFile.h"
 #include "usage/PeriodList.h"
+#include "usage/UsageSettings.h"
 
 using platform::COleDateTime;
 
@@ -89,9 +90,8 @@ bool TakePlanOptions(const std::vector<std::string>& args, ChargeSettings& plan,
 // The settings file's plan with the options applied, and the arguments left over.
 bool LoadPlan(CliContext& ctx, CUsageAccount& account, const DataPaths& paths,
               std::vector<std::string>& rest) {
-    ChargeSettings& plan = account;
-    LoadChargePlan(paths.ini, plan);
-    if (!TakePlanOptions(ctx.args, plan, rest)) return false;
+    LoadChargePlan(paths.ini, account);
+    if (!TakePlanOptions(ctx.args, account, rest)) return false;
     account.RecomputePlan();
     return true;
 }

@@ -12,14 +12,17 @@
 #include "app/BuildSettings.h"
 #include "dialup/CRasDialup.h"
 #include "dialup/EntryRecord.h"
+#include "usage/CUsageAccount.h"
 
 namespace platform {
 class StagedFile;
 }
 
-class CDialupManager : public CRasDialup {
+// It also embeds the history database and the charge plan and period figures (CUsageAccount),
+// which record the connections of the RAS side.
+class CDialupManager : public CRasDialup, public CUsageAccount {
 public:
-    CDialupManager() = default;
+    CDialupManager() : CUsageAccount(static_cast<ConnectionFields&>(*this)) {}
     ~CDialupManager() override = default;
 
     std::string StorePath;  // empty until Initialize

@@ -8,6 +8,7 @@
 
 #include "dialup/ConnectionFields.h"
 
+// The connection fields stand here until the dialing side holds them.
 class CRasDialup : public ConnectionFields {
 public:
     CRasDialup() = default;

@@ -160,29 +160,28 @@ bool COleDateTime::GetFields(DateTimeFields& out) const {
     return true;
 }
 
-int COleDateTime::GetYear() const {
+int COleDateTime::Field(int DateTimeFields::*field) const {
     DateTimeFields f;
-    return GetFields(f) ? f.year : -1;
+    return GetFields(f) ? f.*field : -1;
+}
+
+int COleDateTime::GetYear() const {
+    return Field(&DateTimeFields::year);
 }
 int COleDateTime::GetMonth() const {
-    DateTimeFields f;
-    return GetFields(f) ? f.month : -1;
+    return Field(&DateTimeFields::month);
 }
 int COleDateTime::GetDay() const {
-    DateTimeFields f;
-    return GetFields(f) ? f.day : -1;
+    return Field(&DateTimeFields::day);
 }
 int COleDateTime::GetHour() const {
-    DateTimeFields f;
-    return GetFields(f) ? f.hour : -1;
+    return Field(&DateTimeFields::hour);
 }
 int COleDateTime::GetMinute() const {
-    DateTimeFields f;
-    return GetFields(f) ? f.minute : -1;
+    return Field(&DateTimeFields::minute);
 }
 int COleDateTime::GetSecond() const {
-    DateTimeFields f;
-    return GetFields(f) ? f.second : -1;
+    return Field(&DateTimeFields::second);
 }
 
 std::string COleDateTime::Format(std::string_view format) const {

@@ -105,6 +105,9 @@ public:
 
     double m_dt = 0.0;
     DateTimeStatus m_status = null;
+
+private:
+    int Field(int DateTimeFields::*field) const;
 };
 
 }  // namespace platform

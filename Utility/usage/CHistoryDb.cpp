@@ -152,6 +152,8 @@ std::int32_t CHistoryDb::OpenExisting() {
     int rc =
         sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc != SQLITE_OK) return MapEngineError(rc);
+    // The engine falls back to reading a file it may not write; connections would go unrecorded.
+    if (sqlite3_db_readonly(db_, "main") == 1) return kHistoryReadOnly;
     sqlite3_busy_timeout(db_, 0);
     // Exclusive use: the lock taken by the first transaction is kept until the file is closed.
     std::int32_t r = Exec("PRAGMA locking_mode=EXCLUSIVE");

@@ -91,7 +91,8 @@ bool CUsageAccount::IsPeriodOver() const {
 }
 
 bool CUsageAccount::IsPeriodOver(const COleDateTime& now) const {
-    return ChargeDay > 0 && PeriodEnd.IsValid() && PeriodEnd < now;
+    // An end never computed (no reload yet) is over too: the reload computes it.
+    return ChargeDay > 0 && (!PeriodEnd.IsValid() || PeriodEnd < now);
 }
 
 std::int32_t CUsageAccount::GetCurrentCharge(std::int64_t& connectionBytes, std::int64_t& freeLeft,

@@ -26,6 +26,8 @@ const char* HistoryResultText(std::int32_t result) {
             return "the history database is in use by another program";
         case kHistoryDamaged:
             return "the history database is damaged";
+        case kHistoryReadOnly:
+            return "the history database cannot be written";
         default:
             return "unknown result";
     }

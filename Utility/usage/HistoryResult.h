@@ -16,6 +16,7 @@ enum HistoryResult : std::int32_t {
     kHistoryNewerVersion = 8,   // written by a newer version of the utility
     kHistoryInUse = 9,          // another process has the file open
     kHistoryDamaged = 10,       // the engine found the file damaged
+    kHistoryReadOnly = 11,      // the file can be read but not written
 };
 
 // A short English description for the command line and for the report to the user.

@@ -255,3 +255,32 @@ TEST_F(HistoryBadFileTest, ChangesByAnotherToolKeepTheSumsRight) {
 }
 
 }  // namespace
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+namespace {
+
+// A history the engine could only read would lose every connection: refused, left as it is.
+TEST_F(HistoryBadFileTest, AFileThatCannotBeWrittenIsRefused) {
+    MakeHistory(Path(), 3);
+    ASSERT_EQ(::chmod(Path().c_str(), 0444), 0);
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    const std::string before = ReadBytes(Path());
+    // Root may write anything: the open runs as an ordinary user then.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(100);
+        CHistoryDb db;
+        const std::int32_t rc = db.Open(Path(), std::string(kTestPassword));
+        ::_exit(rc == kHistoryReadOnly && !db.IsOpen() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ReadBytes(Path()), before);
+}
+
+}  // namespace

@@ -263,3 +263,26 @@ TEST(UsageAccountWithoutHistory, AnEndThatIsNotValidRecordsNothing) {
 }
 
 }  // namespace
+
+#include <fstream>
+
+#include "usage/UsageSettings.h"
+
+namespace {
+
+TEST(UsageSettings, LoadingThePlanDerivesItsFigures) {
+    TempDir dir;
+    const std::string ini = dir.path() + "/ZR5KAUTL.ini";
+    std::ofstream(ini) << "[DUP_CONFIG]\nChargeType=2\nPacketCharge2=0.2\nMaxCharge2=100\n"
+                          "ChargeDay=20\n";
+    ConnectionFields connection;
+    CUsageAccount account(connection);
+    LoadChargePlan(ini, account);
+    EXPECT_EQ(account.ActivePlan, 2);
+    EXPECT_EQ(account.CapBytes, 64000);
+    EXPECT_EQ(account.ChargeDay, 20);
+    // Before any reload the period counts as over, so the first update reloads it.
+    EXPECT_TRUE(account.IsPeriodOver(At("2008/05/20 12:00:00")));
+}
+
+}  // namespace

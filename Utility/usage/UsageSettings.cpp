@@ -1,0 +1,8 @@
+#include "usage/UsageSettings.h"
+
+#include "app/SettingsFile.h"
+
+void LoadChargePlan(const std::string& iniPath, CUsageAccount& account) {
+    LoadChargePlan(iniPath, static_cast<ChargeSettings&>(account));
+    account.RecomputePlan();
+}
