@@ -85,8 +85,8 @@ int main(int argc, char** argv) {
     if (!mkdtemp(dirTemplate)) return Fail("mkdtemp", -1);
     const std::string dir = dirTemplate, link = dir + "/card";
     std::string sim = ProgramDir() + "/zr5ka-cardsim";
-    std::vector<std::string> args = {sim, "--link", link, "--baud", "115200", "--context",
-                                     "1=apn.example"};
+    std::vector<std::string> args = {sim,      "--exit-with-parent", "--link",       link, "--baud",
+                                     "115200", "--context",          "1=apn.example"};
     std::vector<char*> argvSim;
     for (auto& a : args) argvSim.push_back(a.data());
     argvSim.push_back(nullptr);
@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
     const int spawned = posix_spawn(&pid, sim.c_str(), &actions, nullptr, argvSim.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return Fail("cannot start zr5ka-cardsim", -1);
-    struct stat st{};
+    struct stat st {};
     for (int i = 0; i < 1000 && stat(link.c_str(), &st) != 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
 
@@ -141,11 +141,10 @@ int main(int argc, char** argv) {
         std::string text;
         std::array<std::string, cardlink::kContextSlots> slots;
         const auto t0 = Clock::now();
-        const bool ok = modem.InitModem() == 0 && modem.SetErrorMode(1) == 0 &&
-                        modem.GetIdentity0(text) == 0 && modem.GetIdentity1(text) == 0 &&
-                        modem.GetPinStatus() == cardlink::kSimReady &&
-                        modem.GetPinLockState() == cardlink::kPinLockOff &&
-                        modem.ReadContextList(slots) == 0;
+        const bool ok =
+            modem.InitModem() == 0 && modem.SetErrorMode(1) == 0 && modem.GetIdentity0(text) == 0 &&
+            modem.GetIdentity1(text) == 0 && modem.GetPinStatus() == cardlink::kSimReady &&
+            modem.GetPinLockState() == cardlink::kPinLockOff && modem.ReadContextList(slots) == 0;
         if (!ok) return Fail("preparation sequence failed", pid);
         prep.push_back(Micros(t0, Clock::now()));
     }

@@ -28,12 +28,12 @@ struct CardArgs {
 
 using CardAction = int (*)(CCardModem& modem, const CardArgs& args);
 
-struct CardCommandSpec {
+struct CardCliCommand {
     const char* name;
     const char* usage;
     int minWords, maxWords;
-    int codes;             // codes to read from standard input (enter-pin: 1 or 2)
-    bool stateIsSuccess;   // a state code (0x2001-0x2007, 0x3000/0x3001) is a successful read
+    int codes;            // codes to read from standard input (enter-pin: 1 or 2)
+    bool stateIsSuccess;  // a state code (0x2001-0x2007, 0x3000/0x3001) is a successful read
     CardAction action;
 };
 
@@ -53,7 +53,8 @@ bool ReadCodeLine(const char* prompt, std::string& line) {
 
 // Codes come one a line on standard input, never on the command line (where every user of the
 // machine could read them). prompts[i] names code i; codes past `wanted` are optional.
-bool ReadCodes(const std::vector<const char*>& prompts, int wanted, std::vector<std::string>& codes) {
+bool ReadCodes(const std::vector<const char*>& prompts, int wanted,
+               std::vector<std::string>& codes) {
     for (std::size_t i = 0; i < prompts.size(); ++i) {
         std::string line;
         if (!ReadCodeLine(prompts[i], line) || line.empty()) break;
@@ -67,18 +68,28 @@ bool ReadCodes(const std::vector<const char*>& prompts, int wanted, std::vector<
 
 const char* SimStateName(int result) {
     switch (result) {
-        case cardlink::kSimBusy: return "busy";
-        case cardlink::kSimReady: return "ready";
-        case cardlink::kSimPinRequired: return "pin";
-        case cardlink::kSimPukRequired: return "puk";
-        case cardlink::kSimFailure: return "failure";
-        case cardlink::kSimWrong: return "wrong";
-        case cardlink::kSimNotInserted: return "absent";
-        default: return nullptr;
+        case cardlink::kSimBusy:
+            return "busy";
+        case cardlink::kSimReady:
+            return "ready";
+        case cardlink::kSimPinRequired:
+            return "pin";
+        case cardlink::kSimPukRequired:
+            return "puk";
+        case cardlink::kSimFailure:
+            return "failure";
+        case cardlink::kSimWrong:
+            return "wrong";
+        case cardlink::kSimNotInserted:
+            return "absent";
+        default:
+            return nullptr;
     }
 }
 
-int DoNothing(CCardModem&, const CardArgs&) { return 0; }
+int DoNothing(CCardModem&, const CardArgs&) {
+    return 0;
+}
 
 int Identity(CCardModem& modem, const CardArgs&) {
     std::string maker, model;
@@ -159,14 +170,16 @@ int WriteContext(CCardModem& modem, const CardArgs& args) {
     return modem.WriteContext(id);
 }
 
-int ClearContexts(CCardModem& modem, const CardArgs&) { return modem.WriteContext(0); }
+int ClearContexts(CCardModem& modem, const CardArgs&) {
+    return modem.WriteContext(0);
+}
 
-const CardCommandSpec kCardCommands[] = {
+const CardCliCommand kCardCommands[] = {
     {"init", "[--port PATH]  open the card and prepare it (echo off, numeric errors)", 0, 0, 0,
      false, DoNothing},
     {"identity", "[--port PATH]  manufacturer= and model=", 0, 0, 0, false, Identity},
-    {"pin-status", "[--port PATH]  state= (ready, pin, puk, busy, failure, wrong, absent)", 0, 0,
-     0, true, PinStatus},
+    {"pin-status", "[--port PATH]  state= (ready, pin, puk, busy, failure, wrong, absent)", 0, 0, 0,
+     true, PinStatus},
     {"retries", "[--port PATH]  retries= left for the code the card expects", 0, 0, 0, false,
      Retries},
     {"enter-pin", "[--port PATH]  stdin: PIN, or PUK and new PIN (one a line)", 0, 0, 1, false,
@@ -189,11 +202,11 @@ bool IsStateCode(int result) {
            result == cardlink::kPinLockOff || result == cardlink::kPinLockOn;
 }
 
-bool ValidWords(const CardCommandSpec& spec, const CardArgs& args) {
+bool ValidWords(const CardCliCommand& command, const CardArgs& args) {
     const int n = static_cast<int>(args.words.size());
-    if (n < spec.minWords || n > spec.maxWords) return false;
-    if (spec.action == SetLock) return args.words[0] == "on" || args.words[0] == "off";
-    if (spec.action == WriteContext) {
+    if (n < command.minWords || n > command.maxWords) return false;
+    if (command.action == SetLock) return args.words[0] == "on" || args.words[0] == "off";
+    if (command.action == WriteContext) {
         const std::string& id = args.words[0];
         if (id.empty() || id.size() > 2 || id.find_first_not_of("0123456789") != std::string::npos)
             return false;
@@ -207,25 +220,26 @@ int PrintResult(int result) {
     return result;
 }
 
-int RunCardCommand(const CardCommandSpec& spec, CliContext& ctx) {
+int RunCardCommand(const CardCliCommand& command, CliContext& ctx) {
     CardArgs args;
     for (std::size_t i = 0; i < ctx.args.size(); ++i) {
         if (ctx.args[i] == "--port" && i + 1 < ctx.args.size()) {
             args.port = ctx.args[++i];
         } else if (ctx.args[i].rfind("--", 0) == 0) {
-            return CliUsageError(spec.name);
+            return CliUsageError(command.name);
         } else {
             args.words.push_back(ctx.args[i]);
         }
     }
-    if (!ValidWords(spec, args)) return CliUsageError(spec.name);
+    if (!ValidWords(command, args)) return CliUsageError(command.name);
     std::vector<const char*> prompts;
-    if (spec.action == EnterPin) prompts = {"PIN or PUK", "new PIN (after a PUK; else empty)"};
-    if (spec.action == SetLock) prompts = {"PIN"};
-    if (spec.action == ChangePin) prompts = {"old PIN", "new PIN"};
-    if (spec.codes > 0 && !ReadCodes(prompts, spec.codes, args.codes)) {
-        std::fprintf(stderr, "zr5ka-cli %s: codes are 4 to 8 digits, one a line on standard input\n",
-                     spec.name);
+    if (command.action == EnterPin) prompts = {"PIN or PUK", "new PIN (after a PUK; else empty)"};
+    if (command.action == SetLock) prompts = {"PIN"};
+    if (command.action == ChangePin) prompts = {"old PIN", "new PIN"};
+    if (command.codes > 0 && !ReadCodes(prompts, command.codes, args.codes)) {
+        std::fprintf(stderr,
+                     "zr5ka-cli %s: codes are 4 to 8 digits, one a line on standard input\n",
+                     command.name);
         return 2;
     }
 
@@ -236,7 +250,7 @@ int RunCardCommand(const CardCommandSpec& spec, CliContext& ctx) {
         cardlink::ChooseCardPort(args.port, LoadPortName(paths.ini), config.PelicanMode != 0);
     if (port.empty()) {
         std::fprintf(stderr, "zr5ka-cli %s: no card port (give --port or set PortName)\n",
-                     spec.name);
+                     command.name);
         PrintResult(cardlink::kSerialOpenFailed);
         return 1;
     }
@@ -244,16 +258,16 @@ int RunCardCommand(const CardCommandSpec& spec, CliContext& ctx) {
     CCardModem modem;
     int result = modem.OpenPort(port);
     if (result != 0) {
-        std::fprintf(stderr, "zr5ka-cli %s: cannot open %s\n", spec.name, port.c_str());
+        std::fprintf(stderr, "zr5ka-cli %s: cannot open %s\n", command.name, port.c_str());
         PrintResult(result);
         return 1;
     }
     result = modem.InitModem();
     if (result == 0) result = modem.SetErrorMode(1);
-    if (result == 0) result = spec.action(modem, args);
+    if (result == 0) result = command.action(modem, args);
     modem.ClosePort();
     PrintResult(result);
-    return result == 0 || (spec.stateIsSuccess && IsStateCode(result)) ? 0 : 1;
+    return result == 0 || (command.stateIsSuccess && IsStateCode(result)) ? 0 : 1;
 }
 
 template <int Index>
@@ -264,7 +278,8 @@ int Handler(CliContext& ctx) {
 template <int... I>
 std::vector<CliRegistration> RegisterAll(std::integer_sequence<int, I...>) {
     std::vector<CliRegistration> out;
-    (out.emplace_back(CliCommand{kCardCommands[I].name, kCardCommands[I].usage, &Handler<I>, 30 + I}),
+    (out.emplace_back(
+         CliCommand{kCardCommands[I].name, kCardCommands[I].usage, &Handler<I>, 30 + I}),
      ...);
     return out;
 }

@@ -18,7 +18,9 @@ void Check(bool condition) {
     if (!condition) std::abort();
 }
 
-bool HasLineBreak(const std::string& s) { return s.find_first_of("\r\n") != std::string::npos; }
+bool HasLineBreak(const std::string& s) {
+    return s.find_first_of("\r\n") != std::string::npos;
+}
 
 bool KnownCode(int code) {
     return code == 0 || code == kCardNotOk || code == kCardBadAnswer || code == kCardNoInfo ||
@@ -27,9 +29,9 @@ bool KnownCode(int code) {
 }
 
 constexpr AnswerKind kKinds[] = {
-    AnswerKind::Plain,       AnswerKind::Code,     AnswerKind::SignalLevel,
-    AnswerKind::Text,        AnswerKind::RetryCount, AnswerKind::PhoneNumber,
-    AnswerKind::PinStatus,   AnswerKind::LockState,  AnswerKind::ContextList,
+    AnswerKind::Plain,     AnswerKind::Code,       AnswerKind::SignalLevel,
+    AnswerKind::Text,      AnswerKind::RetryCount, AnswerKind::PhoneNumber,
+    AnswerKind::PinStatus, AnswerKind::LockState,  AnswerKind::ContextList,
 };
 
 }  // namespace

@@ -5,7 +5,9 @@
 namespace cardlink {
 
 namespace {
-bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
+bool IsLineBreak(char c) {
+    return c == '\r' || c == '\n';
+}
 
 std::string FirstLine(std::string_view text) {
     std::size_t start = 0;
@@ -31,7 +33,9 @@ int ParseFinalResult(std::string& response) {
     return 4;
 }
 
-std::vector<std::string> SplitLines(std::string_view text) { return Tokenize(text, "\r\n"); }
+std::vector<std::string> SplitLines(std::string_view text) {
+    return Tokenize(text, "\r\n");
+}
 
 std::vector<std::string> Tokenize(std::string_view text, std::string_view delimiters) {
     std::vector<std::string> out;

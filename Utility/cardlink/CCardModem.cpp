@@ -15,7 +15,9 @@ constexpr std::uint32_t kEngineReadInterval = 1;  // ms of quiet line that end a
 // collection's problem, not a reason to spin here.
 constexpr std::size_t kMaxFlushBytes = 4u << 20;
 
-void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void SleepMs(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 }  // namespace
 
@@ -117,7 +119,9 @@ int CCardModem::Transact(const std::string& command, std::string& response, int 
     return result;
 }
 
-int CCardModem::ParseFinalResult(std::string& response) { return cardlink::ParseFinalResult(response); }
+int CCardModem::ParseFinalResult(std::string& response) {
+    return cardlink::ParseFinalResult(response);
+}
 
 int CCardModem::Run(CardOp op, const std::string& command, CardAnswer& answer) {
     const CardCommandRow& row = CardCommand(op);

@@ -16,9 +16,9 @@ namespace cardlink {
 // Result codes of the engine.
 enum EngineResult : int {
     kEngineOk = 0,
-    kEngineNoData = 3,         // woken, but nothing was queued
+    kEngineNoData = 3,  // woken, but nothing was queued
     kEngineNotOpen = 4,
-    kEngineSendFailed = 6,     // the port was closed and reopening it failed
+    kEngineSendFailed = 6,  // the port was closed and reopening it failed
     kEngineTimeout = 7,
     kOpenDataEventFailed = 0x8001,
     kOpenSetupFailed = 0x8003,

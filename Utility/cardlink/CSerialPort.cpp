@@ -21,20 +21,26 @@ constexpr int kWorkerEndWaitMs = 1000;
 constexpr int kWriteStallMs = 1000;  // a write that makes no progress this long is dropped
 
 // A pseudo-terminal has no modem lines and refuses their ioctls; that is no failure of ours.
-bool DeviceCannotDoIt(int err) { return err == ENOTTY || err == EINVAL || err == ENOSYS; }
+bool DeviceCannotDoIt(int err) {
+    return err == ENOTTY || err == EINVAL || err == ENOSYS;
+}
 
 bool SetModemLines(int fd, unsigned long request, int lines) {
     if (::ioctl(fd, request, &lines) == 0) return true;
     return DeviceCannotDoIt(errno);
 }
 
-void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void SleepMs(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 }  // namespace
 
 CSerialPort::CSerialPort() = default;
 
-CSerialPort::~CSerialPort() { Close(); }
+CSerialPort::~CSerialPort() {
+    Close();
+}
 
 void CSerialPort::OnReceive(std::uint32_t /*count*/) {
     if (m_pfnOnReceive) m_pfnOnReceive(m_pHandlerParam);

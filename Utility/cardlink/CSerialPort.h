@@ -46,7 +46,8 @@ public:
     CSerialPort(const CSerialPort&) = delete;
     CSerialPort& operator=(const CSerialPort&) = delete;
 
-    // Raised on the worker thread after a read that delivered bytes.
+    // Raised on the worker thread after a read that delivered bytes. A class that overrides the
+    // notifications closes the port in its own destructor, so that the worker has ended first.
     virtual void OnReceive(std::uint32_t count);
     // Raised on the worker thread when a write completed and the send queue is empty.
     virtual void OnTransmitComplete();

@@ -12,7 +12,9 @@ constexpr std::string_view kPhonePrefixTight = "+CNUM:,";
 constexpr std::string_view kLockPrefix = "+CLCK: ";
 constexpr std::string_view kContextPrefix = "+CGDCONT: ";
 
-PassOutcome Done(int code) { return {code, false}; }
+PassOutcome Done(int code) {
+    return {code, false};
+}
 
 bool EqualsNoCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
@@ -30,9 +32,12 @@ struct SimStateRow {
     int code;
 };
 constexpr SimStateRow kSimStates[] = {
-    {"+CPIN: READY", -1, kSimReady},    {"+CPIN: SIM PIN", -1, kSimPinRequired},
-    {"+CPIN: SIM PUK", -1, kSimPukRequired}, {nullptr, 10, kSimNotInserted},
-    {nullptr, 13, kSimFailure},         {nullptr, 14, kSimBusy},
+    {"+CPIN: READY", -1, kSimReady},
+    {"+CPIN: SIM PIN", -1, kSimPinRequired},
+    {"+CPIN: SIM PUK", -1, kSimPukRequired},
+    {nullptr, 10, kSimNotInserted},
+    {nullptr, 13, kSimFailure},
+    {nullptr, 14, kSimBusy},
     {nullptr, 15, kSimWrong},
 };
 
@@ -49,7 +54,8 @@ int LockStateOf(const std::string& line) {
     int n = 0;
     if (ReadCmeError(line, n)) return CmeErrorCode(n);
     if (!StartsWith(line, kLockPrefix)) return kCardBadAnswer;
-    if (!ReadLeadingInt(std::string_view(line).substr(kLockPrefix.size()), n)) return kCardBadAnswer;
+    if (!ReadLeadingInt(std::string_view(line).substr(kLockPrefix.size()), n))
+        return kCardBadAnswer;
     if (n == 0) return kPinLockOff;
     if (n == 1) return kPinLockOn;
     return kCardBadAnswer;
@@ -136,7 +142,8 @@ std::array<std::string, kContextSlots> ParseContextList(const std::string& raw) 
     std::array<std::string, kContextSlots> slots;
     for (const std::string& line : SplitLines(raw)) {
         if (!StartsWith(line, kContextPrefix)) continue;
-        const auto tokens = Tokenize(std::string_view(line).substr(kContextPrefix.size()), " ,\r\n");
+        const auto tokens =
+            Tokenize(std::string_view(line).substr(kContextPrefix.size()), " ,\r\n");
         int id = 0;
         if (tokens.size() < 3 || !ReadLeadingInt(tokens[0], id)) continue;
         if (id < 1 || id > kContextSlots) continue;

@@ -22,14 +22,14 @@ inline constexpr int kContextSlots = 10;
 
 // Everything a command can read; each kind writes only its own fields, and only on success.
 struct CardAnswer {
-    std::string text;    // Text: the line; PhoneNumber: the number
-    int value = 0;       // SignalLevel, RetryCount: the value; PhoneNumber: the type
+    std::string text;  // Text: the line; PhoneNumber: the number
+    int value = 0;     // SignalLevel, RetryCount: the value; PhoneNumber: the type
     std::array<std::string, kContextSlots> slots;  // ContextList
 };
 
 struct PassOutcome {
-    int code;         // the command's result after this pass
-    bool onlyOk;      // the card answered only "OK": another pass may bring the information
+    int code;     // the command's result after this pass
+    bool onlyOk;  // the card answered only "OK": another pass may bring the information
 };
 
 // Interprets one pass's raw response. When onlyOk is set and passes remain, the caller repeats;

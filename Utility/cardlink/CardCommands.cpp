@@ -27,18 +27,24 @@ constexpr CardCommandRow kRows[] = {
     {CardOp::WriteContext, "WriteContext", kShort, 3, 1, AnswerKind::Plain},
 };
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string Quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
 
 }  // namespace
 
-const CardCommandRow& CardCommand(CardOp op) { return kRows[static_cast<int>(op)]; }
+const CardCommandRow& CardCommand(CardOp op) {
+    return kRows[static_cast<int>(op)];
+}
 
 const CardCommandRow* CardCommandTable(int& count) {
     count = static_cast<int>(std::size(kRows));
     return kRows;
 }
 
-std::string SetErrorModeCommand(int mode) { return "AT+CMEE=" + std::to_string(mode); }
+std::string SetErrorModeCommand(int mode) {
+    return "AT+CMEE=" + std::to_string(mode);
+}
 
 std::string EnterPinCommand(const std::string& code, const std::string* newPin) {
     std::string command = "AT+CPIN=" + Quoted(code);

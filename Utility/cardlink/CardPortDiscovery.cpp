@@ -1,11 +1,13 @@
 #include "cardlink/CardPortDiscovery.h"
 
+#include "cardlink/CardDetection.h"
+
 namespace cardlink {
 
-int DiscoverCardPort(std::string& portName, bool /*pelicanMode*/) {
-    // Seam for the device detection (FindCardPort over the modem devices): not built yet.
+int DiscoverCardPort(std::string& portName, bool pelicanMode) {
     portName.clear();
-    return kPortNoDevice;
+    const int found = ::FindCardPort(portName, pelicanMode);
+    return found == kFindCardPortFound && !portName.empty() ? kPortFound : kPortNoDevice;
 }
 
 std::string ChooseCardPort(const std::string& commandLinePort, const std::string& settingPort,

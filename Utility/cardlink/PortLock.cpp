@@ -36,7 +36,9 @@ int ReadLockPid(const std::string& file) {
     return std::atoi(buf);
 }
 
-bool ProcessAlive(int pid) { return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM); }
+bool ProcessAlive(int pid) {
+    return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM);
+}
 
 // Writes our pid into a temporary file and links it to the lock name, so that the lock never
 // appears half written.

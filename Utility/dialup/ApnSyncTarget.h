@@ -1,7 +1,7 @@
 #pragma once
 // What the synchronisation dialogs work on: the card, the dial-up manager, the stored port
-// name, the main window's list of the card's APNs (updated in place) and the current entry.
-#include <cstdint>
+// name and the main window's list of the card's APNs (updated in place). The current entry is
+// the dial-up manager's EntryIndex.
 #include <string>
 
 #include "dialup/ApnRows.h"
@@ -16,7 +16,6 @@ struct ApnSyncTarget {
     CDialupManager& dialup;
     std::string portName;
     CardApnList& cardList;
-    std::int32_t& entryIndex;
     OperatorDefaults defaults = OperatorDefaultEntry();
 
     // The operator's default entry of this build (slot 0 after a reset).

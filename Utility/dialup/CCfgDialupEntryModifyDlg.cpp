@@ -99,13 +99,14 @@ bool CCfgDialupEntryModifyDlg::RefuseName(int validationCode) {
 
 void CCfgDialupEntryModifyDlg::accept() {
     UpdateData(true);
-    if (m_strName.empty() || m_strName != m_strStoredName) {
-        if (RefuseName(m_dialup.ValidateEntryName(m_strName, true))) return;
-    } else if (!m_bNameEditable) {
-        // A name taken from the card that the phonebook would refuse: say so now, while the
-        // user can still delete the row, instead of failing silently when it is copied.
+    if (!m_bNameEditable) {
+        // A fixed name is checked for what the phonebook would refuse, so that a card APN it
+        // cannot take is explained now, while the user can still delete the row. That the
+        // entry exists already (183) is no reason to refuse: the user cannot change the name.
         const int code = m_dialup.ValidateEntryName(m_strName, true);
         if (RefusedAsFixedName(code) && RefuseName(code)) return;
+    } else if (m_strName.empty() || m_strName != m_strStoredName) {
+        if (RefuseName(m_dialup.ValidateEntryName(m_strName, true))) return;
     }
     if (m_strInitialName != m_strStoredName && m_strStoredName != m_strName)
         m_dialup.RenameEntry(m_strStoredName, m_strName);

@@ -60,7 +60,7 @@ void CSyncApnDlg::reject() {
 
 bool CSyncApnDlg::Initialise() {
     cardlink::CCardModem& modem = m_target.modem;
-    const int port = AcquireCardPort(modem, m_target.portName);
+    const int port = AcquireCardPort(this, modem, m_target.portName);
     if (port == kCardPortUnavailable) {
         ReleaseCardPort(modem, port);
         return false;
@@ -85,7 +85,7 @@ bool CSyncApnDlg::Initialise() {
     m_target.cardList = CardApnList{};
     m_target.cardList[0] = d.apn;
     ReleaseCardPort(modem, port);
-    m_target.entryIndex = 0;
+    m_target.dialup.EntryIndex = 0;
     if (!stored) ShowWriteError();
     return stored;
 }
@@ -94,7 +94,7 @@ bool CSyncApnDlg::CopyToCard() {
     std::vector<std::string> names;
     m_target.dialup.ListEntrySlots(names);
     cardlink::CCardModem& modem = m_target.modem;
-    const int port = AcquireCardPort(modem, m_target.portName);
+    const int port = AcquireCardPort(this, modem, m_target.portName);
     if (port == kCardPortUnavailable) {
         ReleaseCardPort(modem, port);
         return false;

@@ -180,7 +180,7 @@ void CSyncApnListDlg::accept() {
     const bool cardWrite = AnyRowChanged(m_rows);
     int port = kCardPortWasOpen;
     if (cardWrite) {
-        port = AcquireCardPort(m_target.modem, m_target.portName);
+        port = AcquireCardPort(this, m_target.modem, m_target.portName);
         if (port == kCardPortUnavailable) {
             ReleaseCardPort(m_target.modem, port);
             return;
@@ -194,6 +194,6 @@ void CSyncApnListDlg::accept() {
         done(kSyncListWriteFailed);
         return;
     }
-    m_target.entryIndex = 0;
+    m_target.dialup.EntryIndex = 0;
     QDialog::accept();
 }

@@ -4,10 +4,10 @@
 #include "cardlink/CCardModem.h"
 #include "res/StringIds.h"
 
-int AcquireCardPort(cardlink::CCardModem& modem, const std::string& portName) {
+int AcquireCardPort(QWidget* owner, cardlink::CCardModem& modem, const std::string& portName) {
     if (modem.IsOpen()) return kCardPortWasOpen;
     if (modem.OpenPort(portName) == 1) {
-        ShowMessageInFront(IDS_PORT_OPEN_ERROR_CAPTION, IDS_PORT_OPEN_ERROR_TEXT, MB_ICONERROR);
+        ShowMessage(owner, IDS_PORT_OPEN_ERROR_CAPTION, IDS_PORT_OPEN_ERROR_TEXT, MB_ICONERROR);
         return kCardPortUnavailable;
     }
     if (modem.InitModem() != 0 || modem.SetErrorMode(1) != 0) {

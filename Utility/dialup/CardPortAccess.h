@@ -3,6 +3,7 @@
 // fails, and closing it again afterwards.
 #include <string>
 
+class QWidget;
 namespace cardlink {
 class CCardModem;
 }
@@ -14,6 +15,7 @@ enum CardPortAcquired : int {
 };
 
 // Opens the port named portName unless it is open, then sends InitModem and SetErrorMode(1).
-int AcquireCardPort(cardlink::CCardModem& modem, const std::string& portName);
+// owner: the dialog doing the work, which owns the port-open message.
+int AcquireCardPort(QWidget* owner, cardlink::CCardModem& modem, const std::string& portName);
 // After the work: closes the port unless AcquireCardPort found it open.
 void ReleaseCardPort(cardlink::CCardModem& modem, int acquired);

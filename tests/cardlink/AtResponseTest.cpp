@@ -53,11 +53,16 @@ TEST(ReadCmeError, Table) {
         bool ok;
         int number;
     } cases[] = {
-        {"+CME ERROR: 16", true, 16},   {"+CME ERROR: 12 ", true, 12},
-        {"+CME ERROR:", false, 0},      {"+CME ERROR: ", false, 0},
-        {"+CME ERROR: x", false, 0},    {"+CME ERROR:16", false, 0},
-        {"+CME ERROR: -3", false, 0},   {"+CME ERROR: 99999999999", false, 0},
-        {"+CME ERROR: 49151", true, 49151}, {"+CME ERROR: 49152", false, 0},
+        {"+CME ERROR: 16", true, 16},
+        {"+CME ERROR: 12 ", true, 12},
+        {"+CME ERROR:", false, 0},
+        {"+CME ERROR: ", false, 0},
+        {"+CME ERROR: x", false, 0},
+        {"+CME ERROR:16", false, 0},
+        {"+CME ERROR: -3", false, 0},
+        {"+CME ERROR: 99999999999", false, 0},
+        {"+CME ERROR: 49151", true, 49151},
+        {"+CME ERROR: 49152", false, 0},
         {"+CME ERROR: -8190", false, 0},  // 0x4000 - 8190 would be 0x2002, ready
         {"ERROR", false, 0},
     };

@@ -1,7 +1,9 @@
 // zr5ka-cli card commands against the virtual card, as a user runs them.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sys/wait.h>
 
@@ -19,8 +21,10 @@ struct CliRun {
 CliRun RunCli(const CardSimProcess& card, const std::string& words, const std::string& input = "") {
     const std::string inFile = card.dir() + "/stdin";
     std::ofstream(inFile) << input;
-    const std::string cmd = "ZR5KA_COMMON_APPDATA='" + card.dir() + "' '" ZR5KA_BINARY_DIR
-                            "/zr5ka-cli' " + words + " <'" + inFile + "' 2>/dev/null";
+    // The device folder of its own: discovery must not see other tests' virtual cards.
+    const std::string cmd = "ZR5KA_COMMON_APPDATA='" + card.dir() + "' ZR5KA_DEVICE_DIR='" +
+                            card.dir() + "/devices' '" ZR5KA_BINARY_DIR "/zr5ka-cli' " + words +
+                            " <'" + inFile + "' 2>/dev/null";
     CliRun run;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return run;
@@ -104,17 +108,53 @@ TEST(CardCli, PortFromTheSettingsFile) {
     EXPECT_EQ(LastLine(run.out), "result=0x0000");
 }
 
+TEST(CardCli, PortFoundByDiscovery) {
+    CardSimProcess card;
+    char real[PATH_MAX];
+    ASSERT_NE(realpath(card.link().c_str(), real), nullptr);
+    const std::string devices = card.dir() + "/devices";
+    ASSERT_EQ(mkdir(devices.c_str(), 0700), 0);
+    std::ofstream(devices + "/card.device")
+        << "ZR5KA-DEVICE 1\ninstance=USB\\VID_1209&PID_0007&MI_00\\SIM&1\n"
+        << "hardware_id=USB\\Vid_1209&Pid_0007&Rev_0100&MI_00\n"
+        << "hardware_id=USB\\Vid_1209&Pid_0007&MI_00\nport=" << real
+        << "\nmodem_name=VOLANTE ZR5KA Modem\nremovable=1\nend\n";
+    const CliRun run = RunCli(card, "identity");  // no --port, no PortName
+    EXPECT_EQ(run.out, "manufacturer=VOLANTE\nmodel=ZR5KA\nresult=0x0000\n");
+    EXPECT_EQ(run.status, 0);
+}
+
 TEST(CardCli, UsageErrorsAndFailures) {
     CardSimProcess card;
     const std::string port = "--port " + card.link();
     EXPECT_EQ(RunCli(card, port + " set-lock maybe", "1234\n").status, 2);
-    EXPECT_EQ(RunCli(card, port + " enter-pin", "12\n").status, 2);      // not a code
-    EXPECT_EQ(RunCli(card, port + " enter-pin", "").status, 2);          // no code at all
-    EXPECT_EQ(RunCli(card, port + " change-pin", "1234\n").status, 2);   // new PIN missing
+    EXPECT_EQ(RunCli(card, port + " enter-pin", "12\n").status, 2);     // not a code
+    EXPECT_EQ(RunCli(card, port + " enter-pin", "").status, 2);         // no code at all
+    EXPECT_EQ(RunCli(card, port + " change-pin", "1234\n").status, 2);  // new PIN missing
     EXPECT_EQ(RunCli(card, port + " write-context 11 x").status, 2);
     EXPECT_EQ(RunCli(card, port + " identity extra").status, 2);
     EXPECT_EQ(RunCli(card, "identity").status, 1);  // no port anywhere: nothing found
     EXPECT_EQ(LastLine(RunCli(card, "identity").out), "result=0x0001");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CardCli, TheCardsLogNeverHoldsACode) {
+    TempDir logs;
+    const std::string log = logs.path() + "/card.log";
+    CardSimProcess card({"--pin", "4826", "--lock", "on", "--log", log});
+    const std::string port = "--port " + card.link();
+    EXPECT_EQ(RunCli(card, port + " enter-pin", "4826\n").out, "result=0x0000\n");
+    EXPECT_EQ(RunCli(card, port + " change-pin", "4826\n9173\n").out, "result=0x0000\n");
+    std::ifstream in(log);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find("< AT+CPIN=\"****\""), std::string::npos) << text;
+    EXPECT_NE(text.find("< AT+CPWD=\"SC\",\"****\",\"****\""), std::string::npos) << text;
+    EXPECT_NE(text.find("> \\r\\nOK\\r\\n"), std::string::npos) << text;
+    EXPECT_EQ(text.find("4826"), std::string::npos);
+    EXPECT_EQ(text.find("9173"), std::string::npos);
 }
 
 }  // namespace

@@ -16,12 +16,17 @@ struct Step {
 
 void Play(CardModel& card, const std::vector<Step>& steps, const char* name,
           Clock::time_point now = Clock::now()) {
-    for (const auto& s : steps) EXPECT_EQ(card.Execute(s.line, now), s.answer) << name << ": " << s.line;
+    for (const auto& s : steps)
+        EXPECT_EQ(card.Execute(s.line, now), s.answer) << name << ": " << s.line;
 }
 
 const std::string OK = "\r\nOK\r\n";
-std::string Info(const std::string& line) { return "\r\n" + line + "\r\n" + OK; }
-std::string Cme(int n) { return "\r\n+CME ERROR: " + std::to_string(n) + "\r\n"; }
+std::string Info(const std::string& line) {
+    return "\r\n" + line + "\r\n" + OK;
+}
+std::string Cme(int n) {
+    return "\r\n+CME ERROR: " + std::to_string(n) + "\r\n";
+}
 
 CardModel LockedCard() {
     PersistentState state;
@@ -142,8 +147,10 @@ TEST(CardModel, Contexts) {
           {"AT+CGDCONT=1,\"IP\",\"apn.one\"", OK},
           {"AT+CGDCONT=16,\"IP\",\"Apn.Sixteen\"", OK},
           {"AT+CGDCONT=17,\"IP\",\"x\"", "\r\nERROR\r\n"},
-          {"AT+CGDCONT?", "\r\n+CGDCONT: 1,\"IP\",\"apn.one\",\"0.0.0.0\",0,0\r\n"
-                          "+CGDCONT: 16,\"IP\",\"Apn.Sixteen\",\"0.0.0.0\",0,0\r\n" + OK},
+          {"AT+CGDCONT?",
+           "\r\n+CGDCONT: 1,\"IP\",\"apn.one\",\"0.0.0.0\",0,0\r\n"
+           "+CGDCONT: 16,\"IP\",\"Apn.Sixteen\",\"0.0.0.0\",0,0\r\n" +
+               OK},
           {"AT+CGDCONT=1", OK},
           {"AT+CGDCONT?", Info("+CGDCONT: 16,\"IP\",\"Apn.Sixteen\",\"0.0.0.0\",0,0")},
           {"AT+CGDCONT=", OK},

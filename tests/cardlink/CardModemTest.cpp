@@ -82,8 +82,8 @@ TEST(CardModem, PukUnblocksAndTheStateFileKeepsTheNewPin) {
     TempDir keep;
     const std::string state = keep.path() + "/card.state";
     {
-        CardSimProcess card({"--pin", "1234", "--puk", "87654321", "--lock", "on", "--state",
-                             state});
+        CardSimProcess card(
+            {"--pin", "1234", "--puk", "87654321", "--lock", "on", "--state", state});
         CCardModem modem;
         Prepare(modem, card.link());
         for (const char* wrong : {"0000", "0001", "0002"}) EXPECT_EQ(modem.EnterPin(wrong), 0x4010);
@@ -227,7 +227,7 @@ TEST(CardModem, AnswerSplitInTwoBurstsUsesTheFirst) {
     EXPECT_EQ(text, "untouched");
     ASSERT_EQ(card.Control("fault clear"), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(600));  // the late half arrives
-    EXPECT_EQ(modem.GetIdentity1(text), 0);  // and is flushed
+    EXPECT_EQ(modem.GetIdentity1(text), 0);                       // and is flushed
     EXPECT_EQ(text, "ZR5KA");
 }
 

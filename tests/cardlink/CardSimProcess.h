@@ -33,7 +33,7 @@ public:
     bool running() const { return pid_ > 0; }
 
     void Start(std::vector<std::string> args) {
-        args.insert(args.begin(), {Binary(), "--link", link_});
+        args.insert(args.begin(), {Binary(), "--exit-with-parent", "--link", link_});
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -56,7 +56,7 @@ public:
     }
 
     bool Present() const {
-        struct stat st{};
+        struct stat st {};
         return stat(link_.c_str(), &st) == 0;
     }
 

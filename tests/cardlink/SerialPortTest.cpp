@@ -11,6 +11,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "PtyPair.h"
 #include "cardlink/CSerialPort.h"
 #include "cardlink/PortLock.h"
 #include "platform/Event.h"
@@ -19,55 +20,11 @@ using namespace cardlink;
 
 namespace {
 
-class Pty {
-public:
-    Pty() {
-        char name[128];
-        termios raw{};
-        cfmakeraw(&raw);
-        if (openpty(&master_, &slave_, name, &raw, nullptr) != 0) ADD_FAILURE() << "openpty";
-        path_ = name;
-    }
-    ~Pty() {
-        CloseMaster();
-        if (slave_ >= 0) close(slave_);
-    }
-    void CloseMaster() {
-        if (master_ >= 0) close(master_);
-        master_ = -1;
-    }
-    // Closes our own slave too, so that the master sees the port's user alone.
-    void DropOwnSlave() {
-        if (slave_ >= 0) close(slave_);
-        slave_ = -1;
-    }
-    const std::string& path() const { return path_; }
-    void Send(const std::string& bytes) {
-        ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    }
-    // Reads from the master until want bytes came or 10 s passed.
-    std::string Receive(std::size_t want) {
-        std::string got;
-        while (got.size() < want) {
-            pollfd p{master_, POLLIN, 0};
-            if (poll(&p, 1, 10000) != 1) break;
-            char buf[256];
-            const ssize_t n = read(master_, buf, sizeof buf);
-            if (n <= 0) break;
-            got.append(buf, static_cast<std::size_t>(n));
-        }
-        return got;
-    }
-
-private:
-    int master_ = -1;
-    int slave_ = -1;
-    std::string path_;
-};
-
 // Counts notifications and signals an event on every delivery.
 class CountingPort : public CSerialPort {
 public:
+    // The worker calls the overrides: it must be gone before this object's members are.
+    ~CountingPort() override { Close(); }
     void OnReceive(std::uint32_t count) override {
         received += count;
         data.Set();
@@ -109,7 +66,7 @@ TEST(SerialPort, ClosedPortResults) {
 }
 
 TEST(SerialPort, WritesInOrderReadsBurstsAndNotifies) {
-    Pty pty;
+    PtyPair pty;
     CountingPort port;
     ASSERT_EQ(port.Open(pty.path()), kSerialOk);
     EXPECT_TRUE(port.IsOpen());
@@ -142,7 +99,7 @@ TEST(SerialPort, WritesInOrderReadsBurstsAndNotifies) {
 }
 
 TEST(SerialPort, ReadStringStopsAtNul) {
-    Pty pty;
+    PtyPair pty;
     CountingPort port;
     ASSERT_EQ(port.Open(pty.path()), kSerialOk);
     pty.Send(std::string("ab\0cd", 5));
@@ -153,7 +110,7 @@ TEST(SerialPort, ReadStringStopsAtNul) {
 }
 
 TEST(SerialPort, HangUpEndsTheWorkerAndCloseStillWorks) {
-    Pty pty;
+    PtyPair pty;
     CountingPort port;
     ASSERT_EQ(port.Open(pty.path()), kSerialOk);
     pty.DropOwnSlave();
@@ -168,7 +125,7 @@ TEST(SerialPort, HangUpEndsTheWorkerAndCloseStillWorks) {
 }
 
 TEST(SerialPort, HoldsTheUucpLockWhileOpen) {
-    Pty pty;
+    PtyPair pty;
     const std::string lock = LockFileFor(pty.path());
     CSerialPort port;
     ASSERT_EQ(port.Open(pty.path()), kSerialOk);
@@ -181,7 +138,7 @@ TEST(SerialPort, HoldsTheUucpLockWhileOpen) {
 }
 
 TEST(SerialPort, LockedPortDoesNotOpenStaleLockIsTakenOver) {
-    Pty pty;
+    PtyPair pty;
     const std::string lock = LockFileFor(pty.path());
     CSerialPort first;
     ASSERT_EQ(first.Open(pty.path()), kSerialOk);

@@ -56,6 +56,7 @@ protected:
                                (data_.path() + "/ZR5KAUTL.pbk").c_str(), "VOLANTE ZR5KA Modem", 0),
             0);
         defaults_ = ApnSyncTarget::OperatorDefaultEntry();
+        dialup_.EntryIndex = 5;
     }
     void TearDown() override { modem_.ClosePort(); }
 
@@ -92,7 +93,7 @@ protected:
 
     ApnSyncTarget& Target() {
         target_ = std::make_unique<ApnSyncTarget>(
-            ApnSyncTarget{modem_, dialup_, sim_->link(), cardList_, entryIndex_});
+            ApnSyncTarget{modem_, dialup_, sim_->link(), cardList_});
         return *target_;
     }
 
@@ -101,7 +102,6 @@ protected:
     cardlink::CCardModem modem_;
     CDialupManager dialup_;
     CardApnList cardList_{};
-    std::int32_t entryIndex_ = 5;
     OperatorDefaults defaults_;
     std::unique_ptr<ApnSyncTarget> target_;
 };
@@ -142,7 +142,7 @@ TEST_F(ApnSync, InitialiseLeavesOneEntryAndOneContext) {
     EXPECT_EQ(user, defaults_.userName);
     EXPECT_EQ(password, defaults_.password);
     EXPECT_EQ(phone, "*99***1#");
-    EXPECT_EQ(entryIndex_, 0);
+    EXPECT_EQ(dialup_.EntryIndex, 0);
     EXPECT_FALSE(modem_.IsOpen());
 }
 
@@ -246,7 +246,7 @@ TEST_F(ApnSync, UnknownCardApnMustBeChangedBeforeOk) {
     EXPECT_EQ(phone, "*99***3#");
     ASSERT_EQ(dialup_.GetEntry("a.example", user, password, phone), 0);
     EXPECT_EQ(user, "ua");
-    EXPECT_EQ(entryIndex_, 0);
+    EXPECT_EQ(dialup_.EntryIndex, 0);
     EXPECT_EQ(ReadCard(), Apns({{0, "a.example"}, {2, "c.example"}}));  // the card untouched
 }
 
@@ -358,6 +358,8 @@ TEST_F(ApnSync, CardGoneBeforeTheWritesChangesNothing) {
         .Box(IDS_SYNC_CANCEL_ASK_CAPTION, IDS_SYNC_CANCEL_ASK_TEXT, IDYES);
     CSyncApnDlg dlg(Target());
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    ASSERT_EQ(script.Shown().size(), 3u);
+    EXPECT_EQ(script.Shown()[1].owner, &dlg) << "the port message belongs to the dialog";
     EXPECT_EQ(UtilityNames(), Names(Apns({{0, "a.example"}, {1, "b.example"}})));
     ASSERT_EQ(sim_->Control("insert"), 0);
     EXPECT_EQ(ReadCard(), Apns({{0, "x.example"}}));
@@ -392,4 +394,41 @@ TEST_F(ApnSync, CardApnThePhonebookRefusesIsExplained) {
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(ReadCard(), Apns({{0, "a.example"}}));
     EXPECT_EQ(UtilityNames(), Names(Apns({{0, "a.example"}})));
+}
+
+// The card goes away while the list dialog is open: OK finds no port, says so, and nothing
+// at all is changed, neither on the card nor in the utility; the dialog stays open.
+TEST_F(ApnSync, CardVanishingWhileTheListIsOpenChangesNothing) {
+    StartCard({{1, "x.example"}, {2, "y.example"}});
+    AddEntry(0, "a.example");
+    AddEntry(1, "b.example");
+    ModalScript script;
+    script
+        .Dialog([](QDialog& d) {
+            Choose(d, 1091);
+            EXPECT_TRUE(d.isVisible());
+            Button(d, 2)->click();
+        })
+        .Dialog([this](QDialog& d) {
+            for (int k : {0, 1}) {
+                SelectRow(d, k);
+                Button(d, 1091)->click();
+            }
+            ASSERT_EQ(sim_->Control("remove"), 0);
+            Button(d, 1)->click();
+            EXPECT_TRUE(d.isVisible()) << "the list stays open when the card cannot be reached";
+            Button(d, 2)->click();
+        })
+        .BoxText(IDS_ENTRY1_DELETE_CAPTION,
+                 ResFormat(IDS_ENTRY1_DELETE_TEXT, QString::fromStdString(defaults_.apn)), IDYES)
+        .BoxText(IDS_ENTRY_DELETE_CAPTION, ResFormat(IDS_ENTRY_DELETE_TEXT, "y.example"), IDYES)
+        .Box(IDS_PORT_OPEN_ERROR_CAPTION, IDS_PORT_OPEN_ERROR_TEXT, IDOK, MB_ICONERROR)
+        .Box(IDS_SYNC_CANCEL_ASK_CAPTION, IDS_SYNC_CANCEL_ASK_TEXT, IDYES);
+    CSyncApnDlg dlg(Target());
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_FALSE(modem_.IsOpen());
+    EXPECT_EQ(UtilityNames(), Names(Apns({{0, "a.example"}, {1, "b.example"}})));
+    EXPECT_EQ(cardList_, Apns({{0, "x.example"}, {1, "y.example"}}));
+    ASSERT_EQ(sim_->Control("insert"), 0);
+    EXPECT_EQ(ReadCard(), Apns({{0, "x.example"}, {1, "y.example"}}));
 }

@@ -112,3 +112,20 @@ TEST(MessageBox, SharedErrorBoxesComeAfterTheMainWindowIsInFront) {
     }
     SetBringToFront(nullptr, nullptr);
 }
+
+TEST(ModalHook, ADialogTheDriverLeavesOpenIsClosed) {
+    bool driven = false;
+    SetModalHook(nullptr, [&](QDialog& d) {
+        driven = true;
+        EXPECT_TRUE(d.isVisible());
+    });
+    QDialog dialog;
+    EXPECT_EQ(RunModal(dialog), kDialogLeftOpen);
+    EXPECT_TRUE(driven);
+    SetModalHook(nullptr, [](QDialog& d) { d.accept(); });
+    EXPECT_EQ(RunModal(dialog), IDOK);
+    SetModalHook(nullptr, [](QDialog& d) { d.reject(); });
+    EXPECT_EQ(RunModal(dialog), IDCANCEL);
+    ClearModalHook();
+    EXPECT_FALSE(ModalHookActive());
+}

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <sys/wait.h>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -96,4 +99,33 @@ TEST(StringTable, SourcesUseOnlyNamedIdsWithTexts) {
     }
     EXPECT_GT(files, 10u);
     EXPECT_GT(uses, 5u);
+}
+
+namespace {
+std::string RunCli(const std::string& args, int& status) {
+    const std::string cmd = std::string(ZR5KA_BINARY_DIR) + "/zr5ka-cli " + args + " 2>/dev/null";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    std::string out;
+    if (!p) return out;
+    char buf[4096];
+    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    status = WEXITSTATUS(::pclose(p));
+    return out;
+}
+}  // namespace
+
+TEST(StringTable, CliPrintsTextsOneALine) {
+    int status = -1;
+    EXPECT_EQ(RunCli("strings 195 125", status),
+              "195=通信異常\n125=新しいPINコードと確認用PINコードが一致していません。\\nもう一度、"
+              "入力し直してください。\n");
+    EXPECT_EQ(status, 0);
+    RunCli("strings 999", status);
+    EXPECT_EQ(status, 1);
+    RunCli("strings x", status);
+    EXPECT_EQ(status, 2);
+    const std::string all = RunCli("strings", status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(static_cast<std::size_t>(std::count(all.begin(), all.end(), '\n')),
+              StringTableRows().size());
 }

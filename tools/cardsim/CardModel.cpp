@@ -25,16 +25,26 @@ std::string Upper(std::string s) {
 // The texts of +CMEE=2 for the numbers this card reports.
 const char* CmeText(int n) {
     switch (n) {
-        case 3: return "operation not allowed";
-        case 4: return "operation not supported";
-        case 10: return "SIM not inserted";
-        case 11: return "SIM PIN required";
-        case 12: return "SIM PUK required";
-        case 13: return "SIM failure";
-        case 14: return "SIM busy";
-        case 15: return "SIM wrong";
-        case 16: return "incorrect password";
-        default: return "unknown";
+        case 3:
+            return "operation not allowed";
+        case 4:
+            return "operation not supported";
+        case 10:
+            return "SIM not inserted";
+        case 11:
+            return "SIM PIN required";
+        case 12:
+            return "SIM PUK required";
+        case 13:
+            return "SIM failure";
+        case 14:
+            return "SIM busy";
+        case 15:
+            return "SIM wrong";
+        case 16:
+            return "incorrect password";
+        default:
+            return "unknown";
     }
 }
 
@@ -134,10 +144,14 @@ bool CardModel::TakeStateChanged() {
 
 int CardModel::SimGate(bool needReady) const {
     switch (config_.sim) {
-        case SimSetting::Absent: return 10;
-        case SimSetting::Failure: return 13;
-        case SimSetting::Wrong: return 15;
-        case SimSetting::Ready: break;
+        case SimSetting::Absent:
+            return 10;
+        case SimSetting::Failure:
+            return 13;
+        case SimSetting::Wrong:
+            return 15;
+        case SimSetting::Ready:
+            break;
     }
     if (now_ < busyUntil_) return 14;
     if (pin_ == Pin::Failed) return 13;
@@ -169,8 +183,12 @@ std::string CardModel::Format(const Outcome& outcome) const {
     std::string final;
     int numeric = 0;
     switch (outcome.kind) {
-        case Outcome::Ok: final = "OK"; break;
-        case Outcome::Error: final = "ERROR", numeric = 4; break;
+        case Outcome::Ok:
+            final = "OK";
+            break;
+        case Outcome::Error:
+            final = "ERROR", numeric = 4;
+            break;
         case Outcome::Final:
             final = outcome.final;
             numeric = outcome.final == "CONNECT" ? 1 : 3;
@@ -180,8 +198,9 @@ std::string CardModel::Format(const Outcome& outcome) const {
                 final = "ERROR", numeric = 4;
             } else {
                 // Not a final result code: the same text in either form.
-                const std::string text = "+CME ERROR: " + (cmee_ == 2 ? std::string(CmeText(outcome.cme))
-                                                                      : std::to_string(outcome.cme));
+                const std::string text =
+                    "+CME ERROR: " +
+                    (cmee_ == 2 ? std::string(CmeText(outcome.cme)) : std::to_string(outcome.cme));
                 return out + (verbose_ ? "\r\n" + text + "\r\n" : text + "\r\n");
             }
             break;
@@ -243,19 +262,30 @@ std::string CardModel::Execute(const std::string& line, Clock::time_point now) {
 
 CardModel::Outcome CardModel::RunBasic(char letter, int value) {
     switch (letter) {
-        case 'E': echo_ = value != 0; return {};
-        case 'Q': quiet_ = value != 0; return {};
-        case 'V': verbose_ = value != 0; return {};
+        case 'E':
+            echo_ = value != 0;
+            return {};
+        case 'Q':
+            quiet_ = value != 0;
+            return {};
+        case 'V':
+            verbose_ = value != 0;
+            return {};
         case 'Z':
             echo_ = true, verbose_ = true, quiet_ = false, cmee_ = 0;
             return {};
-        case 'H': case 'X': case 'L': case 'M': return {};
+        case 'H':
+        case 'X':
+        case 'L':
+        case 'M':
+            return {};
         case 'I':
             if (value == 0) return Outcome::Lines({config_.manufacturer});
             if (value == 1) return Outcome::Lines({config_.model});
             if (value == 3) return Outcome::Lines({config_.version});
             return Outcome::Fail();
-        default: return Outcome::Fail();
+        default:
+            return Outcome::Fail();
     }
 }
 
@@ -284,16 +314,18 @@ CardModel::Outcome CardModel::RunExtended(const std::string& name, char op,
         cmee_ = mode;
         return {};
     }
-    if (op != 'x' && op != 't' && (name == "+CGMI" || name == "+GMI" || name == "+CGMM" ||
-                                   name == "+GMM" || name == "+CGMR" || name == "+GMR" ||
-                                   name == "##EANT" || name == "+CNUM" || name == "##ERCN"))
+    if (op != 'x' && op != 't' &&
+        (name == "+CGMI" || name == "+GMI" || name == "+CGMM" || name == "+GMM" ||
+         name == "+CGMR" || name == "+GMR" || name == "##EANT" || name == "+CNUM" ||
+         name == "##ERCN"))
         return Outcome::Fail();
     if (op == 't' && name != "+CGDCONT" && name != "+CPIN" && name != "+CLCK") return {};
     if (name == "+CGMI" || name == "+GMI") return Outcome::Lines({config_.manufacturer});
     if (name == "+CGMM" || name == "+GMM") return Outcome::Lines({config_.model});
     if (name == "+CGMR" || name == "+GMR") return Outcome::Lines({config_.version});
     if (name == "##EANT") return Outcome::Lines({std::to_string(config_.signal)});
-    if (name == "+CSQ") return Outcome::Lines({"+CSQ: " + std::to_string(config_.signal * 6) + ",99"});
+    if (name == "+CSQ")
+        return Outcome::Lines({"+CSQ: " + std::to_string(config_.signal * 6) + ",99"});
     if (name == "+CNUM") {
         if (const int gate = SimGate(true)) return Outcome::CmeError(gate);
         if (!config_.number) return {};
@@ -317,10 +349,14 @@ CardModel::Outcome CardModel::CmdCpin(char op, const std::vector<std::string>& a
     if (const int gate = SimGate(false)) return Outcome::CmeError(gate);
     if (op == '?') {
         switch (pin_) {
-            case Pin::Ready: return Outcome::Lines({"+CPIN: READY"});
-            case Pin::NeedPin: return Outcome::Lines({"+CPIN: SIM PIN"});
-            case Pin::NeedPuk: return Outcome::Lines({"+CPIN: SIM PUK"});
-            case Pin::Failed: return Outcome::CmeError(13);
+            case Pin::Ready:
+                return Outcome::Lines({"+CPIN: READY"});
+            case Pin::NeedPin:
+                return Outcome::Lines({"+CPIN: SIM PIN"});
+            case Pin::NeedPuk:
+                return Outcome::Lines({"+CPIN: SIM PUK"});
+            case Pin::Failed:
+                return Outcome::CmeError(13);
         }
     }
     if (op != '=' || args.size() > 2 || args[0].empty()) return Outcome::Fail();
@@ -376,8 +412,7 @@ CardModel::Outcome CardModel::CmdCpwd(char op, const std::vector<std::string>& a
 }
 
 CardModel::Outcome CardModel::CmdCgdcont(char op, const std::vector<std::string>& args) {
-    if (op == 't')
-        return Outcome::Lines({"+CGDCONT: (1-16),\"IP\",,,(0),(0)"});
+    if (op == 't') return Outcome::Lines({"+CGDCONT: (1-16),\"IP\",,,(0),(0)"});
     if (op == '?') {
         std::vector<std::string> lines;
         for (const auto& [id, apn] : state_.contexts)

@@ -16,7 +16,7 @@ namespace cardsim {
 
 namespace {
 
-constexpr int kEchoGapMs = 3;        // a card echoes at once and answers a little later
+constexpr int kEchoGapMs = 3;  // a card echoes at once and answers a little later
 constexpr std::size_t kMaxLine = 4096;
 constexpr int kTickMs = 100;
 constexpr int kCloseDelayMs = 200;
@@ -24,14 +24,18 @@ constexpr int kCloseDelayMs = 200;
 std::string Escape(const std::string& bytes) {
     std::string out;
     for (unsigned char c : bytes) {
-        if (c == '\r') out += "\\r";
-        else if (c == '\n') out += "\\n";
-        else if (c == '\\') out += "\\\\";
+        if (c == '\r')
+            out += "\\r";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\\')
+            out += "\\\\";
         else if (c < 0x20 || c >= 0x7f) {
             char hex[8];
             std::snprintf(hex, sizeof hex, "\\x%02x", c);
             out += hex;
-        } else out += static_cast<char>(c);
+        } else
+            out += static_cast<char>(c);
     }
     return out;
 }
@@ -46,7 +50,9 @@ std::chrono::nanoseconds ByteTime(int baud) {
 CardSim::CardSim(SimOptions options)
     : options_(std::move(options)), model_(options_.config, options_.initial) {}
 
-CardSim::~CardSim() { Stop(); }
+CardSim::~CardSim() {
+    Stop();
+}
 
 void CardSim::Log(const char* direction, const std::string& text) {
     if (!log_) return;
@@ -159,8 +165,7 @@ void CardSim::Queue(const std::string& bytes, int delayMs) {
     // would break one answer into several bursts.
     Clock::time_point start = Clock::now() + std::chrono::milliseconds(delayMs);
     if (start < lastDue_) start = lastDue_;  // the line keeps its order
-    const Clock::time_point due =
-        start + ByteTime(options_.baud) * static_cast<long>(bytes.size());
+    const Clock::time_point due = start + ByteTime(options_.baud) * static_cast<long>(bytes.size());
     lastDue_ = due;
     out_.push_back({due, bytes});
 }
@@ -179,7 +184,8 @@ void CardSim::PumpOutput(Clock::time_point now) {
     }
     // The port goes a little after the last answer, so that its user has read it.
     if (out_.empty() && removeWhenSent_) {
-        if (removeAt_ == Clock::time_point{}) removeAt_ = now + std::chrono::milliseconds(kCloseDelayMs);
+        if (removeAt_ == Clock::time_point{})
+            removeAt_ = now + std::chrono::milliseconds(kCloseDelayMs);
         if (now >= removeAt_) {
             std::string error;
             Remove(error);
@@ -190,7 +196,8 @@ void CardSim::PumpOutput(Clock::time_point now) {
 timespec CardSim::NextWake(Clock::time_point now) const {
     std::chrono::nanoseconds wait = std::chrono::milliseconds(kTickMs);
     if (out_.empty() && removeWhenSent_) wait = std::chrono::milliseconds(10);
-    if (!out_.empty()) wait = std::min(wait, std::max(std::chrono::nanoseconds(0), out_.front().due - now));
+    if (!out_.empty())
+        wait = std::min(wait, std::max(std::chrono::nanoseconds(0), out_.front().due - now));
     const long long ns = wait.count();
     return timespec{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
 }
@@ -203,8 +210,10 @@ void CardSim::ReadLine() {
         const char c = buf[i];
         if (c == '\n') continue;
         if (c != '\r') {
-            if (line_.size() < kMaxLine) line_ += c;
-            else lineTooLong_ = true;
+            if (line_.size() < kMaxLine)
+                line_ += c;
+            else
+                lineTooLong_ = true;
             continue;
         }
         const std::string line = lineTooLong_ ? std::string("AT\x01") : line_;
@@ -269,10 +278,9 @@ std::string CardSim::HandleControl(const std::string& line) {
     }
     if (verb == "status") {
         const auto& s = model_.State();
-        return "OK present=" + std::to_string(port_.Present() ? 1 : 0) + " pty=" +
-               port_.PtyPath() + " lock=" + (s.lock ? "1" : "0") +
-               " pin_left=" + std::to_string(s.pinLeft) + " puk_left=" + std::to_string(s.pukLeft) +
-               " commands=" + std::to_string(commands_);
+        return "OK present=" + std::to_string(port_.Present() ? 1 : 0) + " pty=" + port_.PtyPath() +
+               " lock=" + (s.lock ? "1" : "0") + " pin_left=" + std::to_string(s.pinLeft) +
+               " puk_left=" + std::to_string(s.pukLeft) + " commands=" + std::to_string(commands_);
     }
     if (verb == "quit") {
         quit_ = true;

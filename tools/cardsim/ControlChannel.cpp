@@ -26,12 +26,14 @@ bool MakeAddress(const std::string& path, sockaddr_un& addr, std::string& error)
 }
 }  // namespace
 
-std::string ControlSocketPath(const std::string& linkPath) { return linkPath + ".ctl"; }
+std::string ControlSocketPath(const std::string& linkPath) {
+    return linkPath + ".ctl";
+}
 
 int ListenControl(const std::string& path, std::string& error) {
     sockaddr_un addr;
     if (!MakeAddress(path, addr, error)) return -1;
-    struct stat st{};
+    struct stat st {};
     if (::lstat(path.c_str(), &st) == 0) {
         if (!S_ISSOCK(st.st_mode)) {
             error = path + " exists and is not a socket";
@@ -72,8 +74,7 @@ int RunControlClient(const std::string& linkPath, const std::string& command) {
     std::string reply;
     char c;
     pollfd p{fd, POLLIN, 0};
-    while (::poll(&p, 1, kReplyTimeoutMs) == 1 && ::read(fd, &c, 1) == 1 && c != '\n')
-        reply += c;
+    while (::poll(&p, 1, kReplyTimeoutMs) == 1 && ::read(fd, &c, 1) == 1 && c != '\n') reply += c;
     ::close(fd);
     std::printf("%s\n", reply.c_str());
     return reply.rfind("OK", 0) == 0 ? 0 : (reply.empty() ? 2 : 1);

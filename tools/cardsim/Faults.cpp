@@ -13,14 +13,14 @@ bool ReadCount(const std::string& text, long max, long& value) {
 }
 }  // namespace
 
-bool ApplyFault(Faults& faults, const std::string& spec, std::string& error) {
-    if (spec == "clear") {
+bool ApplyFault(Faults& faults, const std::string& text, std::string& error) {
+    if (text == "clear") {
         faults = Faults{};
         return true;
     }
-    const std::size_t eq = spec.find('=');
-    const std::string key = spec.substr(0, eq);
-    const std::string value = eq == std::string::npos ? "" : spec.substr(eq + 1);
+    const std::size_t eq = text.find('=');
+    const std::string key = text.substr(0, eq);
+    const std::string value = eq == std::string::npos ? "" : text.substr(eq + 1);
     long n = 0;
     if (key == "silent" && !value.empty()) {
         faults.silent.push_back(value);
@@ -35,7 +35,7 @@ bool ApplyFault(Faults& faults, const std::string& spec, std::string& error) {
     } else if (key == "close-after" && ReadCount(value, 1000000, n)) {
         faults.closeAfter = static_cast<int>(n);
     } else {
-        error = "bad fault '" + spec + "' (" + kFaultUsage + ")";
+        error = "bad fault '" + text + "' (" + kFaultUsage + ")";
         return false;
     }
     return true;

@@ -17,7 +17,7 @@ struct Faults {
 
 // Applies one switch: "silent=TEXT", "late=MS", "split=MS", "unsolicited=TEXT", "garbage=N",
 // "close-after=N", or "clear" (all off). False with a message for anything else.
-bool ApplyFault(Faults& faults, const std::string& spec, std::string& error);
+bool ApplyFault(Faults& faults, const std::string& text, std::string& error);
 
 inline constexpr const char* kFaultUsage =
     "silent=TEXT | late=MS | split=MS | unsolicited=TEXT | garbage=BYTES | close-after=N | clear";

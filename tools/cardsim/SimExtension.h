@@ -1,7 +1,21 @@
 #pragma once
 // How other parts of the virtual card plug in (device announcing, a PPP peer, ...): each adds a
 // SimExtension from its own file with a static SimExtensionRegistration. Every member is
-// optional.
+// optional. Every .cpp file of this folder is built into the program. For example:
+//
+//   namespace {
+//   cardsim::SimExtensionRegistration hangup({
+//       .name = "ppp",
+//       .usage = "hangup",
+//       .control = [](cardsim::SimServices& sim, const std::string& line, std::string& reply) {
+//           if (line != "hangup") return false;
+//           sim.HandOverLine(false);
+//           sim.Send("\r\nNO CARRIER\r\n");
+//           reply = "OK";
+//           return true;
+//       },
+//   });
+//   }  // namespace
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,7 +28,7 @@ class CardModel;
 class SimServices {
 public:
     virtual ~SimServices() = default;
-    virtual bool Present() const = 0;               // the port exists (not removed)
+    virtual bool Present() const = 0;                // the port exists (not removed)
     virtual const std::string& PtyPath() const = 0;  // "" while removed
     virtual const std::string& LinkPath() const = 0;
     virtual int MasterFd() const = 0;  // -1 while removed
@@ -31,17 +45,17 @@ struct SimExtension {
     const char* name = "";
     const char* usage = "";  // lines for --help
     // Takes the option at argv[i]: the number of arguments used, 0 when not its own, -1 when bad.
-    std::function<int(int argc, char** argv, int i)> parseOption;
+    std::function<int(int argc, char** argv, int i)> parseOption{};
     // After the options, before the port exists; false ends the program.
-    std::function<bool(SimServices&, std::string& error)> start;
-    std::function<void(SimServices&)> portUp;    // the port was created (start, insert)
-    std::function<void(SimServices&)> portDown;  // the port is about to go (remove, fault, exit)
+    std::function<bool(SimServices&, std::string& error)> start{};
+    std::function<void(SimServices&)> portUp{};    // the port was created (start, insert)
+    std::function<void(SimServices&)> portDown{};  // the port is about to go (remove, fault, exit)
     // A control line ("eject", "hangup", ...): true when handled, with the reply line.
-    std::function<bool(SimServices&, const std::string& line, std::string& reply)> control;
+    std::function<bool(SimServices&, const std::string& line, std::string& reply)> control{};
     // ATD*99***n# on a defined context: the final result ("CONNECT" hands the line over).
     std::function<bool(SimServices&, int contextId, const std::string& apn, std::string& result)>
-        dial;
-    std::function<void(SimServices&)> tick;  // at least every 100 ms
+        dial{};
+    std::function<void(SimServices&)> tick{};  // at least every 100 ms
 };
 
 class SimExtensionRegistration {

@@ -34,7 +34,7 @@ bool SimPort::Create(const std::string& linkPath, std::string& error) {
     ::tcsetattr(slave_, TCSANOW, &tio);
     if (linkPath.empty()) return true;
 
-    struct stat st{};
+    struct stat st {};
     if (::lstat(linkPath.c_str(), &st) == 0 && !S_ISLNK(st.st_mode)) {
         error = linkPath + " exists and is not a symbolic link";
         Destroy();

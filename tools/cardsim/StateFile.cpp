@@ -64,9 +64,13 @@ bool ParseState(const std::string& text, PersistentState& state) {
 bool LoadState(const std::string& path, PersistentState& state, std::string& error) {
     std::string text;
     switch (platform::ReadWholeFile(path, text, 64 * 1024)) {
-        case platform::ReadStatus::Missing: return true;  // a new card
-        case platform::ReadStatus::Ok: break;
-        default: error = "cannot read state file " + path; return false;
+        case platform::ReadStatus::Missing:
+            return true;  // a new card
+        case platform::ReadStatus::Ok:
+            break;
+        default:
+            error = "cannot read state file " + path;
+            return false;
     }
     if (!ParseState(text, state)) {
         error = "damaged state file " + path;

@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 #include "CardSim.h"
 #include "ControlChannel.h"
@@ -31,8 +34,9 @@ void PrintHelp() {
         "  --state FILE             keep PIN, lock, counters and contexts across restarts\n"
         "  --log FILE               every command line received and answer sent (codes masked)\n"
         "  --baud N                 pace answers as a line of N baud would (off)\n"
-        "  --fault SPEC             %s (repeatable)\n\n"
-        "Control commands: remove, insert, fault SPEC, send TEXT, status, quit",
+        "  --fault FAULT            %s (repeatable)\n"
+        "  --exit-with-parent       end when the process that started it ends (tests)\n\n"
+        "Control commands: remove, insert, fault FAULT, send TEXT, status, quit",
         kFaultUsage);
     for (const auto& ext : SimExtensions())
         if (ext.usage && *ext.usage) std::printf(", %s", ext.usage);
@@ -40,11 +44,16 @@ void PrintHelp() {
 }
 
 bool ParseSim(const std::string& v, SimSetting& sim) {
-    if (v == "ready") sim = SimSetting::Ready;
-    else if (v == "absent") sim = SimSetting::Absent;
-    else if (v == "wrong") sim = SimSetting::Wrong;
-    else if (v == "failure") sim = SimSetting::Failure;
-    else return false;
+    if (v == "ready")
+        sim = SimSetting::Ready;
+    else if (v == "absent")
+        sim = SimSetting::Absent;
+    else if (v == "wrong")
+        sim = SimSetting::Wrong;
+    else if (v == "failure")
+        sim = SimSetting::Failure;
+    else
+        return false;
     return true;
 }
 
@@ -60,13 +69,15 @@ bool ParseNumber(const std::string& v, int min, int max, int& out) {
 bool ApplyOption(SimOptions& o, const std::string& name, const std::string& v) {
     int n = 0;
     std::string error;
-    if (name == "--link") o.link = v;
+    if (name == "--link")
+        o.link = v;
     else if (name == "--identity") {
         const std::size_t comma = v.find(',');
         if (comma == std::string::npos) return false;
         o.config.manufacturer = v.substr(0, comma);
         o.config.model = v.substr(comma + 1);
-    } else if (name == "--sim") return ParseSim(v, o.config.sim);
+    } else if (name == "--sim")
+        return ParseSim(v, o.config.sim);
     else if (name == "--busy-ms") {
         if (!ParseNumber(v, 0, 3600000, o.config.busyMs)) return false;
     } else if (name == "--pin") {
@@ -84,18 +95,25 @@ bool ApplyOption(SimOptions& o, const std::string& name, const std::string& v) {
             eq + 1 == v.size())
             return false;
         o.initial.contexts[n] = v.substr(eq + 1);
-    } else if (name == "--number") o.config.number = v;
-    else if (name == "--version") o.config.version = v;
-    else if (name == "--signal") return ParseNumber(v, 0, 9, o.config.signal);
-    else if (name == "--state") o.stateFile = v;
-    else if (name == "--log") o.logFile = v;
-    else if (name == "--baud") return ParseNumber(v, 0, 4000000, o.baud);
+    } else if (name == "--number")
+        o.config.number = v;
+    else if (name == "--version")
+        o.config.version = v;
+    else if (name == "--signal")
+        return ParseNumber(v, 0, 9, o.config.signal);
+    else if (name == "--state")
+        o.stateFile = v;
+    else if (name == "--log")
+        o.logFile = v;
+    else if (name == "--baud")
+        return ParseNumber(v, 0, 4000000, o.baud);
     else if (name == "--fault") {
         if (!ApplyFault(o.faults, v, error)) {
             std::fprintf(stderr, "zr5ka-cardsim: %s\n", error.c_str());
             return false;
         }
-    } else return false;
+    } else
+        return false;
     return true;
 }
 
@@ -117,6 +135,12 @@ int main(int argc, char** argv) {
         if (name == "--help" || name == "-h") {
             PrintHelp();
             return 0;
+        }
+        if (name == "--exit-with-parent") {
+            // A test that crashes must not leave its card running.
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (::getppid() == 1) return 0;  // it ended already
+            continue;
         }
         int used = 0;
         for (auto& ext : SimExtensions()) {

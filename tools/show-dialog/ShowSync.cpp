@@ -2,7 +2,6 @@
 // the data folder of this machine ($ZR5KA_COMMON_APPDATA for a temporary one). Options:
 //   --port PATH       the card's port (the virtual card's link)
 //   --entry K=NAME    create entry slot K (0-9) with NAME first
-#if __has_include("cardlink/CCardModem.h") && __has_include("dialup/CDialupManager.h")
 #include <cstdio>
 #include <cstdlib>
 
@@ -23,7 +22,6 @@ struct SyncWorld {
     CDialupManager dialup;
     std::string port;
     CardApnList cardList{};
-    std::int32_t entryIndex = 0;
     std::unique_ptr<ApnSyncTarget> target;
 };
 
@@ -51,8 +49,8 @@ bool Prepare(const ShowContext& ctx) {
     if (!w.port.empty() && w.modem.OpenPort(w.port) == 0 && w.modem.InitModem() == 0)
         w.modem.ReadContextList(w.cardList);
     w.modem.ClosePort();
-    w.target = std::make_unique<ApnSyncTarget>(
-        ApnSyncTarget{w.modem, w.dialup, w.port, w.cardList, w.entryIndex});
+    w.target =
+        std::make_unique<ApnSyncTarget>(ApnSyncTarget{w.modem, w.dialup, w.port, w.cardList});
     return true;
 }
 
@@ -107,4 +105,3 @@ const ShownDialogRegistration kEntryModify({
 });
 
 }  // namespace
-#endif
