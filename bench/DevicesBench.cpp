@@ -8,6 +8,7 @@
 
 #include "cardlink/CardDetection.h"
 #include "platform/DeviceIds.h"
+#include "platform/ModemPorts.h"
 #include "platform/VirtualDevices.h"
 
 namespace {

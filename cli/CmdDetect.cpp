@@ -96,6 +96,31 @@ int Watch(CliContext& ctx) {
     return 0;
 }
 
+void PrintDevice(const char* kind, std::size_t n, const platform::DeviceInfo& d) {
+    std::printf("%s%zu.instance=%s\n", kind, n, d.instanceId.c_str());
+    for (std::size_t i = 0; i < d.hardwareIds.size(); ++i)
+        std::printf("%s%zu.id%zu=%s\n", kind, n, i, d.hardwareIds[i].c_str());
+    if (!d.portName.empty()) std::printf("%s%zu.port=%s\n", kind, n, d.portName.c_str());
+    if (!d.modemName.empty()) std::printf("%s%zu.name=%s\n", kind, n, d.modemName.c_str());
+    std::printf("%s%zu.removable=%d\n", kind, n, d.removable ? 1 : 0);
+}
+
+// What discovery sees: every modem port and USB host controller with its hardware IDs.
+int Devices(CliContext& ctx) {
+    if (!ctx.args.empty()) return CliUsageError("devices");
+    std::vector<platform::DeviceInfo> modems, controllers;
+    const bool modemsOk = platform::EnumerateModemPorts(modems);
+    const bool controllersOk = platform::EnumerateUsbHostControllers(controllers);
+    for (std::size_t i = 0; i < modems.size(); ++i) PrintDevice("modem", i, modems[i]);
+    for (std::size_t i = 0; i < controllers.size(); ++i)
+        PrintDevice("controller", i, controllers[i]);
+    std::printf("modems=%zu\ncontrollers=%zu\n", modems.size(), controllers.size());
+    return modemsOk && controllersOk ? 0 : 1;
+}
+
+CliRegistration devices({"devices",
+                         "  every modem port and USB host controller with its hardware IDs",
+                         Devices, 29});
 CliRegistration findPort({"find-port",
                           "[--pelican]  the card's modem port (port=, result= 11/10/9)", FindPort,
                           30});

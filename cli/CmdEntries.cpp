@@ -11,7 +11,7 @@
 #include "app/SettingsFile.h"
 #include "dialup/CDialupManager.h"
 #include "dialup/ModemChoice.h"
-#include "dialup/OperatorSettings.h"
+#include "dialup/FactoryEntry.h"
 #include "platform/RasDevices.h"
 
 namespace {
@@ -119,9 +119,7 @@ int EntriesReset(CliContext& ctx) {
     Manager m;
     Start(m, true);
     int rc = m.dialup.ResetEntries();
-    if (rc == 0)
-        rc = m.dialup.CreateEntry(0, ZR5KA_OPERATOR_DEFAULT_APN, ZR5KA_OPERATOR_DEFAULT_USER,
-                                  ZR5KA_OPERATOR_DEFAULT_PASSWORD, ZR5KA_OPERATOR_DEFAULT_PHONE);
+    if (rc == 0) rc = CreateFactoryEntry(m.dialup);
     return Finish(rc);
 }
 

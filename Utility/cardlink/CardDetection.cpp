@@ -6,6 +6,8 @@
 namespace {
 
 constexpr int kOsClassMinimum = kOsClassMinimumSupported;
+// The port name is read into a buffer of this size; a longer one does not fit and reads as none.
+constexpr std::size_t kPortNameBuffer = 260;
 
 }  // namespace
 
@@ -16,7 +18,7 @@ int FindCardPortWith(const CardDeviceServices& services, std::string& portName, 
     if (!services.modemPorts(modems)) return kFindCardPortNotFound;
     for (const auto& modem : modems) {
         if (MatchCardModemIds(modem.hardwareIds, pelicanMode) < 0) continue;
-        portName = modem.portName;
+        if (modem.portName.size() < kPortNameBuffer) portName = modem.portName;
         return kFindCardPortFound;
     }
     return kFindCardPortNotFound;

@@ -1,7 +1,10 @@
 #include "cardlink/CardNotification.h"
 
 #include "cardlink/CardProduct.h"
-#include "cardlink/HardwareIdMatch.h"
+#include "platform/AsciiCase.h"
+#include "platform/Devices.h"
+
+using platform::BeginsWithNoCase;
 
 bool DeviceInterfaceNameToPath(std::string_view interfaceName, std::string& path) {
     path.clear();
@@ -16,9 +19,19 @@ bool DeviceInterfaceNameToPath(std::string_view interfaceName, std::string& path
 }
 
 bool IsCardDevicePath(std::string_view path, bool pelicanMode) {
-    if (StartsWithNoCase(path, kCardDeviceHardwareId) ||
-        StartsWithNoCase(path, kCardModemInterfaceHardwareId))
+    if (BeginsWithNoCase(path, kCardDeviceHardwareId) ||
+        BeginsWithNoCase(path, kCardModemInterfaceHardwareId))
         return true;
-    return pelicanMode && (StartsWithNoCase(path, kQualcomm3100HardwareId) ||
-                           StartsWithNoCase(path, kQualcomm3197ModemInterfaceHardwareId));
+    return pelicanMode && (BeginsWithNoCase(path, kQualcomm3100HardwareId) ||
+                           BeginsWithNoCase(path, kQualcomm3197ModemInterfaceHardwareId));
+}
+
+CardNotice ReadCardNotification(std::uint32_t event, std::string_view interfaceName,
+                                bool pelicanMode) {
+    if (event != platform::kDbtDeviceArrival && event != platform::kDbtDeviceRemoveComplete)
+        return CardNotice::None;
+    std::string path;
+    if (!DeviceInterfaceNameToPath(interfaceName, path) || !IsCardDevicePath(path, pelicanMode))
+        return CardNotice::None;
+    return event == platform::kDbtDeviceArrival ? CardNotice::Arrival : CardNotice::Removal;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The main window's reading of a device-interface notification: which device it is about, and
 // whether that device is the card.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,3 +14,9 @@ bool DeviceInterfaceNameToPath(std::string_view interfaceName, std::string& path
 // The device is the card when its path begins, without regard to case, with the card's device
 // or modem-interface ID, or with PelicanMode also with the Qualcomm 3100 or 3197 modem IDs.
 bool IsCardDevicePath(std::string_view path, bool pelicanMode);
+
+// What a device-interface notification means for the main window: the card arrived, the card
+// is gone, or nothing (another event, another device, a name it cannot read).
+enum class CardNotice { None, Arrival, Removal };
+CardNotice ReadCardNotification(std::uint32_t event, std::string_view interfaceName,
+                                bool pelicanMode);

@@ -1,25 +1,9 @@
 #include "cardlink/HardwareIdMatch.h"
 
 #include "cardlink/CardProduct.h"
+#include "platform/AsciiCase.h"
 
-namespace {
-
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-}  // namespace
-
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    return true;
-}
-
-bool StartsWithNoCase(std::string_view a, std::string_view prefix) {
-    return a.size() >= prefix.size() && EqualsNoCase(a.substr(0, prefix.size()), prefix);
-}
+using platform::EqualsNoCase;
 
 int MatchCardModemIds(const std::vector<std::string>& hardwareIds, bool pelicanMode) {
     for (std::size_t i = 0; i < hardwareIds.size(); ++i) {

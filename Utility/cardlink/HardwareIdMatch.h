@@ -5,10 +5,6 @@
 #include <string_view>
 #include <vector>
 
-bool EqualsNoCase(std::string_view a, std::string_view b);
-// a begins with prefix over the prefix's length.
-bool StartsWithNoCase(std::string_view a, std::string_view prefix);
-
 // The card's modem: for each string in order, the modem-interface form (the card's, or with
 // PelicanMode the Qualcomm 3197's) is tried before the whole-device form (the card's, or with
 // PelicanMode the Qualcomm 3100's); the first match ends the walk. Returns the index of the

@@ -6,10 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "cardlink/CardProduct.h"  // kCardModemName, by which the card modem is recognised
 #include "platform/RasDevices.h"
-
-// The card modem's RAS device name; sub-entries and connections over it are recognised by it.
-inline constexpr std::string_view kCardModemName = "VOLANTE ZR5KA Modem";
 
 // The full name of the first acceptable device in list order, or none.
 std::optional<std::string> ChooseModem(const std::vector<platform::RasDevInfo>& devices,

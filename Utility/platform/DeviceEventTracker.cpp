@@ -1,6 +1,6 @@
 #include "platform/DeviceEventTracker.h"
 
-#include "platform/DeviceIds.h"
+#include "platform/ModemPorts.h"
 
 namespace platform {
 

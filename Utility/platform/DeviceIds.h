@@ -1,14 +1,10 @@
 #pragma once
-// Hardware IDs and instance ids in the system's own form, built from udev records, and the
-// modem ports and USB host controllers found among them.
+// Hardware IDs and instance ids in the system's own form, and the numbers they are built from.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/Devices.h"
-#include "platform/UdevRecord.h"
 
 namespace platform {
 
@@ -36,13 +32,12 @@ std::vector<std::string> PciHardwareIds(std::uint16_t vendor, std::uint16_t devi
 // Hexadecimal number of at most maxDigits digits, with an optional "0x"; nothing else allowed.
 std::optional<std::uint32_t> ParseHex(std::string_view text, std::size_t maxDigits);
 
-// The modem port of a tty device with a USB parent; false for any other tty.
-bool BuildModemPort(UdevSource& source, const UdevDevice& tty, DeviceInfo& out);
-// A PCI device of the USB host-controller class; false for any other device.
-bool BuildUsbHostController(const UdevDevice& pci, DeviceInfo& out);
-
-// All modem ports and USB host controllers of a source; false when its list is not available.
-bool ListModemPorts(UdevSource& source, std::vector<DeviceInfo>& out);
-bool ListUsbHostControllers(UdevSource& source, std::vector<DeviceInfo>& out);
+// value as digits hexadecimal digits, upper or lower case.
+std::string HexText(unsigned value, int digits, bool upper);
+// A decimal number of at most 6 digits between blanks; nothing else allowed.
+std::optional<int> ParseDecimal(std::string_view text);
+// The characters an instance part may hold: none of the separators of an interface name ('#',
+// '\') and nothing unprintable; any other character becomes '_'. Never empty.
+std::string InstancePart(std::string_view text);
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <libudev.h>
 #include <poll.h>
 #include <sys/inotify.h>
+#include <sys/timerfd.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -36,6 +37,7 @@ DeviceMonitor::DeviceMonitor(std::string virtualFolder, bool useUdev)
 
 DeviceMonitor::~DeviceMonitor() {
     if (inotifyFd_ >= 0) ::close(inotifyFd_);
+    if (timerFd_ >= 0) ::close(timerFd_);
 }
 
 bool DeviceMonitor::WatchingUdev() const {
@@ -63,6 +65,11 @@ bool DeviceMonitor::Start() {
         udev_ = std::move(u);
     }
     WatchFolder();
+    timerFd_ = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (timerFd_ >= 0) {
+        const itimerspec every{{1, 0}, {1, 0}};
+        ::timerfd_settime(timerFd_, 0, &every, nullptr);
+    }
     std::vector<VirtualDevice> present;
     ReadVirtualDevices(folder_, present);
     tracker_.SeedVirtual(present);
@@ -89,6 +96,7 @@ std::vector<int> DeviceMonitor::Fds() const {
     std::vector<int> fds;
     if (WatchingUdev()) fds.push_back(udev_monitor_get_fd(udev_->monitor));
     if (inotifyFd_ >= 0) fds.push_back(inotifyFd_);
+    if (inotifyFd_ >= 0 && timerFd_ >= 0) fds.push_back(timerFd_);
     return fds;
 }
 
@@ -112,6 +120,11 @@ void DeviceMonitor::ScanFolder(std::vector<DeviceEvent>& out) {
 
 void DeviceMonitor::Read(std::vector<DeviceEvent>& out) {
     ReadUdev(out);
+    if (timerFd_ >= 0) {
+        std::uint64_t expirations;
+        while (::read(timerFd_, &expirations, sizeof expirations) > 0) {
+        }
+    }
     bool changed = false, folderGone = false;
     if (inotifyFd_ >= 0) {
         alignas(inotify_event) char buf[4096];

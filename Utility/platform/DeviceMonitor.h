@@ -29,7 +29,9 @@ public:
     bool WatchingFolder() const { return inotifyFd_ >= 0; }
     const std::string& Folder() const { return folder_; }
 
-    // The descriptors to poll for input.
+    // The descriptors to poll for input. One is a timer that fires every second while the
+    // folder is watched, so that an owner who reads only when a descriptor is ready still has
+    // the folder read again (see Read).
     std::vector<int> Fds() const;
     // Appends the events pending now, without blocking. The folder is also read again when it
     // was last read a second ago or more, so that a device whose port vanished without its
@@ -48,6 +50,7 @@ private:
     bool useUdev_;
     std::unique_ptr<Udev> udev_;
     int inotifyFd_ = -1;
+    int timerFd_ = -1;
     DeviceEventTracker tracker_;
     std::chrono::steady_clock::time_point lastScan_{};
 };

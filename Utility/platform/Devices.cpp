@@ -1,6 +1,7 @@
 #include "platform/Devices.h"
 
-#include "platform/DeviceIds.h"
+#include "platform/HostControllers.h"
+#include "platform/ModemPorts.h"
 #include "platform/DeviceSources.h"
 #include "platform/VirtualDevices.h"
 

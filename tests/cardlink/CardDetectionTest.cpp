@@ -94,6 +94,14 @@ TEST(FindCardPort, ResultsAndPortName) {
     EXPECT_EQ(FindCardPortWith(f.Services(), port, false), kFindCardPortFound);
     EXPECT_EQ(port, "");
 
+    // A name that does not fit the system's 260-byte buffer reads as none.
+    f.modems = {Modem({"USB\\Vid_1209&Pid_0007&MI_00"}, "/" + std::string(258, 'p'))};
+    EXPECT_EQ(FindCardPortWith(f.Services(), port, false), kFindCardPortFound);
+    EXPECT_EQ(port.size(), 259u);
+    f.modems = {Modem({"USB\\Vid_1209&Pid_0007&MI_00"}, "/" + std::string(259, 'p'))};
+    EXPECT_EQ(FindCardPortWith(f.Services(), port, false), kFindCardPortFound);
+    EXPECT_EQ(port, "");
+
     f.modems.clear();
     EXPECT_EQ(FindCardPortWith(f.Services(), port, true), kFindCardPortNotFound);
     f.modems = {Modem({"USB\\Vid_1209&Pid_0007&MI_00"}, "/dev/ttyUSB0")};

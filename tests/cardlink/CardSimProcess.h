@@ -33,7 +33,10 @@ public:
     bool running() const { return pid_ > 0; }
 
     void Start(std::vector<std::string> args) {
-        args.insert(args.begin(), {Binary(), "--exit-with-parent", "--link", link_});
+        // Its own device file stays in a folder of this test that no discovery looks at unless
+        // a test points ZR5KA_DEVICE_DIR there.
+        args.insert(args.begin(), {Binary(), "--exit-with-parent", "--link", link_, "--device-dir",
+                                   dir_.path() + "/announced"});
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);

@@ -4,7 +4,11 @@
 #include "cardlink/CardNotification.h"
 #include "cardlink/CardProduct.h"
 #include "cardlink/HardwareIdMatch.h"
+#include "platform/AsciiCase.h"
 #include "platform/DeviceIds.h"
+#include "platform/Devices.h"
+
+using platform::EqualsNoCase;
 
 using Ids = std::vector<std::string>;
 
@@ -139,4 +143,30 @@ TEST(CardDevicePath, PrefixMatchWithAndWithoutPelicanMode) {
         platform::ModemInterfaceName("USB\\VID_1209&PID_0007&MI_00\\3-1&0000"), path));
     EXPECT_EQ(path, "USB\\VID_1209&PID_0007&MI_00\\3-1&0000");
     EXPECT_TRUE(IsCardDevicePath(path, false));
+}
+
+TEST(CardNotification, ArrivalAndRemovalOfTheCardOnly) {
+    const std::string card =
+        platform::ModemInterfaceName("USB\\VID_1209&PID_0007&MI_00\\ZR5KASIM&1A&0000");
+    const std::string module =
+        platform::ModemInterfaceName("USB\\VID_05C6&PID_3197&MI_00\\ZR5KASIM&1B&0000");
+    struct Case {
+        std::uint32_t event;
+        std::string name;
+        bool pelican;
+        CardNotice notice;
+    } cases[] = {
+        {platform::kDbtDeviceArrival, card, false, CardNotice::Arrival},
+        {platform::kDbtDeviceRemoveComplete, card, false, CardNotice::Removal},
+        {0x8003, card, false, CardNotice::None},  // remove pending: not looked at
+        {0x0007, card, false, CardNotice::None},
+        {platform::kDbtDeviceArrival, module, false, CardNotice::None},
+        {platform::kDbtDeviceArrival, module, true, CardNotice::Arrival},
+        {platform::kDbtDeviceRemoveComplete, module, true, CardNotice::Removal},
+        {platform::kDbtDeviceArrival, "\\\\?\\USB\\VID_1209&PID_0007", false, CardNotice::None},
+        {platform::kDbtDeviceArrival, "\\\\?\\", false, CardNotice::None},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ReadCardNotification(c.event, c.name, c.pelican), c.notice)
+            << c.name << " " << c.event;
 }

@@ -124,3 +124,16 @@ TEST_F(DetectCli, WatchWithPelicanAndInterrupt) {
     watch.Signal(SIGINT);
     EXPECT_EQ(watch.Wait(), 0);
 }
+
+TEST_F(DetectCli, DevicesListsWhatDiscoverySees) {
+    TestPty pty;
+    WriteDeviceFile(Folder(), "card.device", TestCardDevice(pty.path(), "D"));
+    int status;
+    const std::string out = Run({"devices"}, &status);
+    EXPECT_EQ(status, 0) << out;
+    const std::string suffix = ".instance=USB\\VID_1209&PID_0007&MI_00\\SIM&D\n";
+    EXPECT_NE(out.find(suffix), std::string::npos) << out;
+    EXPECT_NE(out.find(".port=" + pty.path() + "\n"), std::string::npos) << out;
+    EXPECT_NE(out.find(".name=VOLANTE ZR5KA Modem\n"), std::string::npos) << out;
+    EXPECT_NE(out.find(".id1=PCI\\VEN_1033&DEV_0035&SUBSYS_00071209\n"), std::string::npos) << out;
+}

@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "platform/DeviceIds.h"
+#include "platform/HostControllers.h"
+#include "platform/ModemPorts.h"
 #include "platform/ModemNames.h"
 
 using namespace platform;

@@ -2,6 +2,8 @@
 // live on a virtual device folder (inotify).
 #include <gtest/gtest.h>
 
+#include <poll.h>
+
 #include <filesystem>
 
 #include "DeviceTestFiles.h"
@@ -113,7 +115,7 @@ TEST(DeviceMonitorLive, FolderGivesArrivalAndRemoval) {
     ASSERT_TRUE(monitor.Start());
     ASSERT_TRUE(monitor.WatchingFolder());
     EXPECT_FALSE(monitor.WatchingUdev());
-    EXPECT_EQ(monitor.Fds().size(), 1u);
+    EXPECT_EQ(monitor.Fds().size(), 2u);  // the folder and its rescan timer
 
     // Half written: nothing yet; once complete: the arrival.
     const std::string text = FormatDeviceFile(TestCardDevice(pty.path(), "L"));
@@ -132,6 +134,29 @@ TEST(DeviceMonitorLive, FolderGivesArrivalAndRemoval) {
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].event, kDbtDeviceRemoveComplete);
     EXPECT_EQ(events[0].interfaceName, ModemInterfaceName("USB\\VID_1209&PID_0007&MI_00\\SIM&L"));
+}
+
+// An owner that reads only when one of Fds() is ready, as a window's event loop does.
+TEST(DeviceMonitorLive, PortThatVanishesIsSeenByAnOwnerThatOnlyPolls) {
+    TempDir dir;
+    auto pty = std::make_unique<TestPty>();
+    WriteDeviceFile(dir.path(), "card.device", TestCardDevice(pty->path(), "Q"));
+    DeviceMonitor monitor(dir.path(), false);
+    ASSERT_TRUE(monitor.Start());
+    pty.reset();
+    std::vector<DeviceEvent> events;
+    for (int round = 0; round < 40 && events.empty(); ++round) {
+        std::vector<pollfd> fds;
+        for (int fd : monitor.Fds()) fds.push_back({fd, POLLIN, 0});
+        ASSERT_GE(::poll(fds.data(), fds.size(), 500), 0);
+        for (const auto& p : fds)
+            if (p.revents & POLLIN) {
+                monitor.Read(events);
+                break;
+            }
+    }
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].event, kDbtDeviceRemoveComplete);
 }
 
 TEST(DeviceMonitorLive, PortThatVanishesIsARemoval) {
@@ -154,7 +179,7 @@ TEST(DeviceMonitorLive, UdevMonitorOpens) {
     ASSERT_TRUE(monitor.Start());
     if (!monitor.WatchingUdev())
         GTEST_SKIP() << "the udev event socket cannot be opened here (netlink refused)";
-    EXPECT_EQ(monitor.Fds().size(), 2u);
+    EXPECT_EQ(monitor.Fds().size(), 3u);
     std::vector<DeviceEvent> events;
     EXPECT_TRUE(monitor.Wait(100, events));
 }

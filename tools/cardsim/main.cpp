@@ -35,7 +35,12 @@ void PrintHelp() {
         "  --log FILE               every command line received and answer sent (codes masked)\n"
         "  --baud N                 pace answers as a line of N baud would (off)\n"
         "  --fault FAULT            %s (repeatable)\n"
-        "  --exit-with-parent       end when the process that started it ends (tests)\n\n"
+        "  --exit-with-parent       end when the process that started it ends (tests)\n"
+        "  --ids CHOICE             hardware IDs announced: card, qualcomm3197, qualcomm3100,\n"
+        "                           VVVV:PPPP (whole device) or VVVV:PPPP:NN (interface) (card)\n"
+        "  --device-dir DIR         virtual device folder ($ZR5KA_DEVICE_DIR, else\n"
+        "                           $XDG_RUNTIME_DIR/zr5ka/devices)\n"
+        "  --no-announce            keep no device file\n\n"
         "Control commands: remove, insert, fault FAULT, send TEXT, status, quit",
         kFaultUsage);
     for (const auto& ext : SimExtensions())

@@ -1,0 +1,113 @@
+#pragma once
+// The main window (template 102): the card's state picture, the connection to use, time and
+// volume on line, and the connect, remove and signal buttons. It owns the card life cycle.
+#include <QDialog>
+#include <QTimer>
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "mainwnd/CardPreparation.h"
+#include "mainwnd/CardPreparationHost.h"
+#include "mainwnd/MainWindowState.h"
+#include "platform/DeviceMonitor.h"
+#include "platform/SessionChannel.h"
+
+class CUtilityApp;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QSocketNotifier;
+
+class CUtilityDlg : public QDialog, public ICardPreparationHost {
+    Q_OBJECT
+public:
+    explicit CUtilityDlg(CUtilityApp& app);
+    ~CUtilityDlg() override;
+
+    // Window initialisation; true when the window exists (it is then shown unless it starts in
+    // the tray).
+    bool Create();
+
+    void UpdateControls() override;
+    void RefreshStateDisplay(bool poll);
+    void ToggleSignalWatch();
+    // Ends a running signal display without touching the card first (after a failed read the
+    // card may be gone; asking it again would only bring a second message).
+    void StopSignalWatch();
+    void FillEntryCombo();
+    void RefillEntryCombo(int slot) override;
+
+    bool InitialiseCard() { return m_prep.InitialiseCard(); }
+    bool CheckApnSync() { return m_prep.CheckApnSync(); }
+    bool HandleCardArrival(bool discover) { return m_prep.HandleCardArrival(discover); }
+
+    // Messages from outside the window.
+    int OnTrayNotify(std::int64_t iconId, std::int64_t mouseMessage);
+    int OnCardPresence(std::int64_t present);
+    // A device-interface notification (arrival or removal of a modem interface).
+    void OnDeviceChange(std::uint32_t event, const std::string& interfaceName);
+
+    // The tray: the window is put away there or brought back.
+    void MinimiseToTray(bool animate);
+    void RestoreFromTray(bool animate);
+
+    MainWindowState m_s;
+
+    // ICardPreparationHost
+    void BringToFront() override;
+    int ShowMessage(int captionId, int textId, unsigned style) override;
+    void ShowCommError() override;
+    int RunPinDialog(int remaining, std::string& pin) override;
+    int RunPukDialog(int remaining, std::string& puk, std::string& newPin) override;
+    int RunSyncApnDialog(std::array<std::string, 10>& cardApns) override;
+    void RaiseAndRestore() override;
+
+protected:
+    void reject() override;  // Escape does nothing
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void BuildControls();
+    void ApplySignalModeTexts();
+    void SetSignalButtonText(int stringId);
+    void EndSignalWatchQuietly();
+    void OnCommand(int id);
+    void OnSessionMessages();
+    void OnDeviceEvents();
+    void CloseCommand();
+    void UpdateTrayIcon(int iconId);
+    void StartConnectionMonitor();
+    void StopConnectionMonitor();
+
+    CUtilityApp& m_app;
+    CCardPreparation m_prep;
+
+    QMenuBar* m_menuBar = nullptr;
+    std::unique_ptr<QMenu> m_trayMenu;
+    QLabel* m_picture = nullptr;             // 1037
+    QLabel* m_entryLabel = nullptr;          // 1039
+    QComboBox* m_entryCombo = nullptr;       // 1057
+    QLabel* m_entryText = nullptr;           // 1040
+    QLabel* m_timeLabel = nullptr;           // 1041
+    QLabel* m_timeText = nullptr;            // 1042
+    QLabel* m_volumeLabel = nullptr;         // 1043
+    QLabel* m_volumeText = nullptr;          // 1044
+    QPushButton* m_connectButton = nullptr;  // 1018
+    QPushButton* m_removeButton = nullptr;   // 1019
+    QPushButton* m_signalButton = nullptr;   // 1038
+
+    QTimer m_timerSignalPoll;     // 1
+    QTimer m_timerSignalOneshot;  // 2
+
+    platform::SessionChannelServer m_channel;
+    std::unique_ptr<QSocketNotifier> m_channelNotifier;
+    platform::DeviceMonitor m_devMonitor;
+    std::vector<std::unique_ptr<QSocketNotifier>> m_devNotifiers;
+    bool m_initialised = false;
+    bool m_preparing = false;  // a card preparation runs (its dialogs dispatch device events)
+};

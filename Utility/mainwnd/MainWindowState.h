@@ -1,0 +1,23 @@
+#pragma once
+// The main window's card members, shared by the window and by card preparation.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "mainwnd/CardState.h"
+
+struct MainWindowState {
+    std::int32_t m_state = NoCard;
+    std::int32_t m_stateBeforeConnection = CardError;
+    bool m_bPinLockOn = false;
+    bool m_bDialupUsable = true;
+    int m_antennaLevel = -1;
+    bool m_bWindowShown = true;
+    bool m_bSuspending = false;
+    bool m_bPowerQueryOpen = false;
+    bool m_bDialupSettingsOpen = false;
+    bool m_bArrivalWhileSuspended = false;
+    bool m_bResumePending = false;
+    std::int32_t m_stateAtSuspend = NoCard;
+    std::array<std::string, 10> m_entryNames;
+};
