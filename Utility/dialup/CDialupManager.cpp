@@ -187,3 +187,14 @@ int CDialupManager::ResetEntries() {
     DeleteAllPhonebookEntries();
     return DialupResult::Success;
 }
+
+int CDialupManager::DialEntry(const char* entryName, const char* userName, const char* password,
+                              const char* phoneNumber, platform::MessageTarget* window) {
+    const std::string name = entryName ? entryName : "";
+    // The store wins over what the caller gave.
+    if (const int slot = FindEntrySlot(name); slot >= 0) {
+        const std::string user = EntryUserName(slot), pass = EntryPassword(slot);
+        return StartDial(entryName, user.c_str(), pass.c_str(), phoneNumber, window);
+    }
+    return StartDial(entryName, userName, password, phoneNumber, window);
+}

@@ -55,4 +55,9 @@ public:
     int RenameEntry(const std::string& oldName, const std::string& newName);
     int DeleteEntry(const std::string& name);
     int ResetEntries();
+
+    // Dials the entry; when a record has exactly this name, its user name and password are
+    // used instead of the given ones. As StartDial.
+    int DialEntry(const char* entryName, const char* userName, const char* password,
+                  const char* phoneNumber, platform::MessageTarget* window);
 };

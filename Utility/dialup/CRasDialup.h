@@ -6,19 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "dialup/ConnectionFields.h"
+#include "dialup/CRasConnection.h"
 
-// The connection fields stand here until the dialing side holds them.
-class CRasDialup : public ConnectionFields {
+// Its fields AnyDevice (non-zero: the monitor watches connections over any device),
+// PhonebookPath (empty until configured) and ModemName (the RAS device written into new entries)
+// are declared with the connection side (CRasConnection), which reads them too.
+class CRasDialup : public CRasConnection {
 public:
     CRasDialup() = default;
-    virtual ~CRasDialup() = default;
-    CRasDialup(const CRasDialup&) = delete;
-    CRasDialup& operator=(const CRasDialup&) = delete;
-
-    int AnyDevice = 0;          // non-zero: the monitor watches connections over any device
-    std::string PhonebookPath;  // empty until configured
-    std::string ModemName;      // RAS device written into new entries
+    ~CRasDialup() override = default;
     // Pause between the listing attempts of EnumPhonebookEntries.
     int EnumRetryDelayMs = 1000;
 

@@ -334,26 +334,29 @@ void CUtilityDlg::OnDeviceEvents() {
 }
 
 void CUtilityDlg::OnDeviceChange(std::uint32_t event, const std::string& interfaceName) {
-    std::string path;
-    if (interfaceName.size() <= 4 || !DeviceInterfaceNameToPath(interfaceName, path)) return;
-    if (!IsCardDevicePath(path, m_app.m_config.PelicanMode != 0)) return;
-    if (event == platform::kDbtDeviceArrival) {
-        if (m_s.m_state != NoCard) return;
-        if (m_s.m_bSuspending) {
-            m_s.m_bArrivalWhileSuspended = true;
-        } else if (!m_preparing) {
-            m_preparing = true;
-            HandleCardArrival(true);
-            m_preparing = false;
-        }
-    } else if (event == platform::kDbtDeviceRemoveComplete) {
-        if (m_s.m_state == NoCard) return;
-        if (m_s.m_state == SignalWatch) EndSignalWatchQuietly();
-        m_s.m_state = NoCard;
-        m_app.m_cardModem.ClosePort();
-        m_s.m_bPinLockOn = false;
-        m_s.m_bDialupUsable = true;
-        UpdateControls();
+    switch (ReadCardNotification(event, interfaceName, m_app.m_config.PelicanMode != 0)) {
+        case CardNotice::Arrival:
+            if (m_s.m_state != NoCard) return;
+            if (m_s.m_bSuspending) {
+                m_s.m_bArrivalWhileSuspended = true;
+            } else if (!m_preparing) {
+                // The preparation's dialogs dispatch further device events: one at a time.
+                m_preparing = true;
+                HandleCardArrival(true);
+                m_preparing = false;
+            }
+            break;
+        case CardNotice::Removal:
+            if (m_s.m_state == NoCard) return;
+            if (m_s.m_state == SignalWatch) EndSignalWatchQuietly();
+            m_s.m_state = NoCard;
+            m_app.m_cardModem.ClosePort();
+            m_s.m_bPinLockOn = false;
+            m_s.m_bDialupUsable = true;
+            UpdateControls();
+            break;
+        case CardNotice::None:
+            break;
     }
 }
 

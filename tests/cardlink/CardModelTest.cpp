@@ -197,6 +197,13 @@ TEST(CardModel, DialNeedsADefinedContextAndAPeer) {
     });
     EXPECT_EQ(card.Execute("ATD*99***2#", Clock::now()), "\r\nCONNECT\r\n");
     EXPECT_EQ(card.Execute("ATD*99***3#", Clock::now()), "\r\nNO CARRIER\r\n");
+    // A USIM that waits for its PIN gives no packet service: no carrier, not a card error.
+    state.lock = true;
+    CardModel locked(CardConfig{}, state);
+    locked.PowerUp(Clock::now());
+    locked.SetDialHandler([](int, const std::string&) { return std::string("CONNECT"); });
+    EXPECT_EQ(locked.Execute("ATD*99***2#", Clock::now() + std::chrono::seconds(30)),
+              "\r\nNO CARRIER\r\n");
 }
 
 TEST(CardModel, LogMasksCodes) {

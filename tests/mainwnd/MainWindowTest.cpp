@@ -2,6 +2,8 @@
 #include "mainwnd/MainWindowFixture.h"
 
 #include <QApplication>
+#include <pwd.h>
+#include <csignal>
 #include <sys/wait.h>
 
 #include "mainwnd/WindowMessages.h"
@@ -233,6 +235,99 @@ TEST_F(MainWindowTest, AutoStartSwitchWithAutoStartOffEndsAtOnce) {
     Set("UTL_CONFIG", "AutoStart", "0");
     ModalScript script;
     EXPECT_FALSE(Start({"zr5ka-utility", "/AutoStart"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The card announces itself where the utility watches for devices.
+std::vector<std::string> Announced(const std::string& deviceDir, std::vector<std::string> args) {
+    args.insert(args.end(), {"--device-dir", deviceDir, "--context", "1=mobile.quillon.ne.jp"});
+    return args;
+}
+
+TEST_F(MainWindowTest, CardRemovedAndInsertedAgain) {
+    StartCard(Announced(root_.path() + "/dev", {"--pin", "1234", "--lock", "on"}));
+    ModalScript script;
+    script.Dialog(Pin("1234"));
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(State(), Ready);
+    ASSERT_EQ(card_->Control("remove"), 0);
+    for (int i = 0; i < 200 && State() != NoCard; ++i) Pump(20);
+    EXPECT_EQ(State(), NoCard);
+    EXPECT_FALSE(Ctl<QPushButton>(1019)->isEnabled());
+    // Put back, the card asks for its PIN again, as after a power-up.
+    script.Dialog(Pin("1234"));
+    ASSERT_EQ(card_->Control("insert"), 0);
+    for (int i = 0; i < 300 && State() != Ready; ++i) Pump(20);
+    EXPECT_EQ(State(), Ready);
+    EXPECT_FALSE(app_->m_cardModem.IsOpen());
+}
+
+TEST_F(MainWindowTest, ADeviceEventStormEndsConsistent) {
+    StartCard(Announced(root_.path() + "/dev", {}));
+    ModalScript script;
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(State(), Ready);
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_EQ(card_->Control("remove"), 0);
+        Pump(5);
+        ASSERT_EQ(card_->Control("insert"), 0);
+        Pump(5);
+    }
+    // However the events fell, the window settles on the card being there, the port closed.
+    for (int i = 0; i < 300 && State() != Ready; ++i) Pump(20);
+    Pump(500);
+    EXPECT_EQ(State(), Ready);
+    EXPECT_FALSE(app_->m_cardModem.IsOpen());
+}
+
+TEST_F(MainWindowTest, RemovalDuringTheSignalDisplayEndsItWithoutAnError) {
+    StartCard(Announced(root_.path() + "/dev", {}));
+    ModalScript script;
+    ASSERT_TRUE(Start());
+    Ctl<QPushButton>(1038)->click();
+    ASSERT_EQ(State(), SignalWatch);
+    ASSERT_EQ(card_->Control("remove"), 0);
+    for (int i = 0; i < 200 && State() != NoCard; ++i) Pump(20);
+    EXPECT_EQ(State(), NoCard);
+    EXPECT_FALSE(app_->m_cardModem.IsOpen());
+    EXPECT_EQ(Ctl<QPushButton>(1038)->text(), ResText(IDS_SIGNAL_BUTTON_ONESHOT));
+    Pump(300);  // no port error follows
+}
+
+TEST_F(MainWindowTest, ACopyOfAnotherUserRefusesTheStart) {
+    const passwd* nobody = getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    const std::string home = root_.path() + "/nobody";
+    ::mkdir(home.c_str(), 0700);
+    ASSERT_EQ(::chown(home.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    ::chmod(root_.path().c_str(), 0755);
+    const std::string bin = std::string(ZR5KA_BINARY_DIR) + "/zr5ka-utility";
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) _exit(126);
+        ::setenv("HOME", home.c_str(), 1);
+        ::setenv("XDG_RUNTIME_DIR", home.c_str(), 1);
+        ::setenv("ZR5KA_COMMON_APPDATA", home.c_str(), 1);
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        execl(bin.c_str(), bin.c_str(), nullptr);
+        _exit(127);
+    }
+    // Its lock is taken at once; wait until it holds it.
+    const std::string lock = root_.path() + "/lock/PELICAN_Utility.lock";
+    struct stat st {};
+    for (int i = 0; i < 500 && ::stat(lock.c_str(), &st) != 0; ++i) Pump(10);
+    Pump(500);
+    {
+        ModalScript script;
+        script.Box(IDS_MULTI_USER_CAPTION, IDS_MULTI_USER_TEXT, IDOK, MB_ICONWARNING);
+        EXPECT_FALSE(Start());
+    }
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
 }
 
 }  // namespace

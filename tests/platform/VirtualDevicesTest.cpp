@@ -319,3 +319,27 @@ TEST(RealEject, WritesTheSysfsRemoveOfTheNode) {
     node.sysPath = dir.path() + "/gone";
     EXPECT_EQ(RequestDeviceEject(node, vetoType, vetoName), kCrNoSuchDevnode);
 }
+
+// Without the right to remove the node, the request is refused (as a user, not as root).
+TEST(RealEject, RefusedWithoutTheRight) {
+    TempDir dir;
+    DeviceInfo node;
+    node.sysPath = dir.path();
+    WriteText(dir.path() + "/remove", "");
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+    // As in sysfs only the owner (root) may write; a test run by a user takes writing from itself.
+    const bool root = ::geteuid() == 0;
+    ASSERT_EQ(::chmod((dir.path() + "/remove").c_str(), root ? 0200 : 0400), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (root && ::setuid(65534) != 0) ::_exit(100);
+        int vetoType;
+        std::string vetoName;
+        ::_exit(RequestDeviceEject(node, vetoType, vetoName));
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), kCrAccessDenied);
+}

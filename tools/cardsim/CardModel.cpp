@@ -297,9 +297,10 @@ CardModel::Outcome CardModel::Dial(const std::string& dialString) {
         dialString.back() != '#' ||
         !ParseInt(dialString.substr(prefix.size(), dialString.size() - prefix.size() - 1), id))
         return {Outcome::Final, 0, "NO CARRIER", {}};
-    if (const int gate = SimGate(true)) return Outcome::CmeError(gate);
+    // Without a ready USIM there is no packet service: the network gives no carrier.
     const auto ctx = state_.contexts.find(id);
-    if (ctx == state_.contexts.end() || !dial_) return {Outcome::Final, 0, "NO CARRIER", {}};
+    if (SimGate(true) != 0 || ctx == state_.contexts.end() || !dial_)
+        return {Outcome::Final, 0, "NO CARRIER", {}};
     return {Outcome::Final, 0, dial_(id, ctx->second), {}};
 }
 

@@ -1,0 +1,75 @@
+#pragma once
+// The connection side of the dial-up manager: dialing an entry, hanging up, the connection's
+// traffic and time, and the connection monitor thread, which tells the main window when a
+// connection over the card modem comes up (0), goes down (1) and when an asked hang-up has
+// finished (2).
+//
+// Threads: the UI thread calls every operation; the monitor thread writes the shared fields in
+// its adoption, disconnect and hang-up steps before it posts. `Connection` and `Connected` are
+// atomic; the other shared fields (MonitoredConnection, the last counters and the connection
+// fields of ConnectionFields) are written under FieldsMutex, and a reader on another thread than
+// the UI thread takes LockConnectionFields().
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "dialup/ConnectionFields.h"
+#include "platform/Event.h"
+#include "platform/MessageTarget.h"
+#include "platform/Ras.h"
+
+class CRasConnection : public ConnectionFields {
+public:
+    CRasConnection() = default;
+    virtual ~CRasConnection();
+    CRasConnection(const CRasConnection&) = delete;
+    CRasConnection& operator=(const CRasConnection&) = delete;
+
+    // Null arguments: the entry's stored user name, password and phone number.
+    int StartDial(const char* entryName, const char* userName, const char* password,
+                  const char* phoneNumber, platform::MessageTarget* window);
+    int HangUp(bool asynchronous, bool wait);
+    int IsConnected();
+    int FindActiveConnection(platform::RasConn& out);
+    int UpdateStatistics();
+    int StartMonitor(platform::MessageTarget* window, unsigned message);
+    int StopMonitor();
+
+    std::unique_lock<std::mutex> LockConnectionFields() const {
+        return std::unique_lock<std::mutex>(FieldsMutex);
+    }
+    // The main window records the end of a hang-up it asked for; the monitor keeps that time.
+    void SetConnectionEnd(const platform::COleDateTime& end);
+
+    std::atomic<platform::HRasConn> Connection{0};
+    platform::RasConn MonitoredConnection;
+    std::atomic<int> AnyDevice{0};
+    std::string PhonebookPath;
+    std::string ModemName;
+    std::unique_ptr<platform::Event> StopEvent;
+    std::unique_ptr<platform::Event> HangUpEvent;
+    std::thread MonitorThread;
+    unsigned NotifyMessage = 0;
+    platform::MessageTarget* NotifyWindow = nullptr;
+    std::uint32_t LastBytesSent = 0;
+    std::uint32_t LastBytesReceived = 0;
+    std::uint32_t LastDuration = 0;
+    std::atomic<int> Connected{0};
+
+protected:
+    mutable std::mutex FieldsMutex;
+
+private:
+    void MonitorMain();
+    void Adopt(platform::Event& disconnectEvent);
+    void OnDisconnect();
+    void OnHangUpRequest();
+    void Post(std::uintptr_t wParam);
+    // RasHangUp, then waits (bounded) until the handle is gone.
+    static void HangUpAndRelease(platform::HRasConn conn);
+
+    std::atomic<bool> monitorRunning_{false};
+};

@@ -1,0 +1,124 @@
+#include "platform/PppNotify.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstddef>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+constexpr std::string_view kSocketPrefix = "zr5ka-ppp-";
+
+socklen_t AbstractAddress(std::string_view name, sockaddr_un& addr) {
+    std::memset(&addr, 0, sizeof addr);
+    addr.sun_family = AF_UNIX;
+    std::string full = std::string(kSocketPrefix) + std::string(name);
+    std::memcpy(addr.sun_path + 1, full.data(), full.size());  // leading NUL: abstract
+    return static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + full.size());
+}
+
+bool ParseInt(std::string_view s, int& out) {
+    if (s.empty()) return false;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && end == s.data() + s.size();
+}
+
+}  // namespace
+
+bool IsNotifyName(std::string_view name) {
+    if (name.size() != 32) return false;
+    for (char c : name)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
+
+bool ParsePppNotification(std::string_view m, PppNotification& out) {
+    const auto space = m.find(' ');
+    if (space == std::string_view::npos) return false;
+    const std::string_view key = m.substr(0, space), value = m.substr(space + 1);
+    if (key == "state" || key == "chat") {
+        int v;
+        if (!ParseInt(value, v) || v < 0) return false;
+        out = {key == "state" ? PppNotification::Kind::State : PppNotification::Kind::Chat, v, {}};
+        return true;
+    }
+    if (key == "ifname") {
+        if (value.empty() || value.size() > 15) return false;
+        for (char c : value)
+            if (c <= ' ' || c == '/' || c > '~') return false;
+        out = {PppNotification::Kind::Interface, 0, std::string(value)};
+        return true;
+    }
+    return false;
+}
+
+PppNotifyChannel::~PppNotifyChannel() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool PppNotifyChannel::Open() {
+    unsigned char raw[16];
+    if (::getrandom(raw, sizeof raw, 0) != static_cast<ssize_t>(sizeof raw)) return false;
+    static const char* kHex = "0123456789abcdef";
+    name_.clear();
+    for (unsigned char b : raw) {
+        name_ += kHex[b >> 4];
+        name_ += kHex[b & 15];
+    }
+    fd_ = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd_ < 0) return false;
+    int on = 1;
+    ::setsockopt(fd_, SOL_SOCKET, SO_PASSCRED, &on, sizeof on);
+    sockaddr_un addr;
+    const socklen_t len = AbstractAddress(name_, addr);
+    if (::bind(fd_, reinterpret_cast<sockaddr*>(&addr), len) != 0) {
+        ::close(fd_);
+        fd_ = -1;
+        return false;
+    }
+    return true;
+}
+
+bool PppNotifyChannel::Receive(PppNotification& out, bool& more) {
+    more = false;
+    char buf[128];
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(ucred))];
+    iovec iov{buf, sizeof buf};
+    msghdr msg{};
+    msg.msg_iov = &iov;
+    msg.msg_iovlen = 1;
+    msg.msg_control = control;
+    msg.msg_controllen = sizeof control;
+    const ssize_t n = ::recvmsg(fd_, &msg, MSG_DONTWAIT);
+    if (n < 0) return false;
+    more = true;
+    bool trusted = false;
+    for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c)) {
+        if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_CREDENTIALS) continue;
+        ucred cred;
+        std::memcpy(&cred, CMSG_DATA(c), sizeof cred);
+        trusted = cred.uid == 0 || cred.uid == ::getuid();
+    }
+    return trusted && ParsePppNotification(std::string_view(buf, static_cast<std::size_t>(n)), out);
+}
+
+bool SendPppNotification(std::string_view name, std::string_view message) {
+    if (!IsNotifyName(name)) return false;
+    const int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    sockaddr_un addr;
+    const socklen_t len = AbstractAddress(name, addr);
+    const bool ok = ::sendto(fd, message.data(), message.size(), 0,
+                             reinterpret_cast<sockaddr*>(&addr), len) ==
+                    static_cast<ssize_t>(message.size());
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace platform

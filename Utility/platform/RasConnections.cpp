@@ -1,0 +1,182 @@
+// Hang-up, status, the connections of the machine, statistics.
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <set>
+#include <unistd.h>
+
+#include "platform/PppLinks.h"
+#include "platform/PppdArgs.h"
+#include "platform/Ras.h"
+#include "platform/RasDeviceNames.h"
+#include "platform/RasRegistry.h"
+
+namespace platform {
+namespace ras {
+
+Registry& TheRegistry() {
+    // Never destroyed: supervisors may still run while the process exits.
+    static Registry* registry = new Registry;
+    return *registry;
+}
+
+}  // namespace ras
+
+namespace {
+
+using ras::DialSession;
+using ras::TheRegistry;
+
+std::string EntryNameOfLink(const PppLink& link) {
+    if (link.ipParam.rfind(kIpParamPrefix, 0) == 0) return link.ipParam.substr(kIpParamPrefix.size());
+    if (!link.callName.empty()) return link.callName;
+    if (!link.interface.empty()) return link.interface;
+    return "pppd " + std::to_string(link.pid);
+}
+
+std::string DeviceNameOf(const std::string& port) {
+    std::string name = RasDeviceNameOfPort(port);
+    return name.empty() ? port : name;
+}
+
+}  // namespace
+
+int RasHangUp(HRasConn conn) {
+    auto& reg = TheRegistry();
+    std::shared_ptr<DialSession> done;
+    {
+        std::lock_guard<std::mutex> lock(reg.mutex);
+        auto it = reg.sessions.find(conn);
+        if (it != reg.sessions.end()) {
+            DialSession& s = *it->second;
+            s.notifier = nullptr;  // nothing is posted after the hang-up returns
+            if (s.released) return 0;
+            s.released = true;
+            if (s.ended) {
+                done = it->second;
+                reg.sessions.erase(it);
+            } else {
+                const std::uint64_t one = 1;
+                (void)!::write(s.wakeFd, &one, sizeof one);
+                return 0;
+            }
+        }
+    }
+    if (done) {
+        if (done->supervisor.joinable()) done->supervisor.join();
+        return 0;
+    }
+    PppLink link;
+    if (conn == 0 || conn > 0x7FFFFFFF || !ReadPppLink(static_cast<int>(conn), link))
+        return kRasErrorInvalidHandle;
+    if (::kill(link.pid, SIGTERM) != 0) return errno == EPERM ? kRasErrorAccessDenied : kRasErrorInvalidHandle;
+    return 0;
+}
+
+int RasGetConnectStatus(HRasConn conn, RasConnStatus& out) {
+    out = {};
+    auto& reg = TheRegistry();
+    {
+        std::lock_guard<std::mutex> lock(reg.mutex);
+        auto it = reg.sessions.find(conn);
+        if (it != reg.sessions.end()) {
+            // A released dial stays until pppd has been reaped: the port is free only then.
+            const DialSession& s = *it->second;
+            out.rasconnstate = s.state;
+            out.dwError = s.error;
+            out.szDeviceType = "modem";
+            out.szDeviceName = s.deviceName;
+            return 0;
+        }
+    }
+    PppLink link;
+    if (conn == 0 || conn > 0x7FFFFFFF || !ReadPppLink(static_cast<int>(conn), link))
+        return kRasErrorInvalidHandle;
+    out.rasconnstate = link.connected ? kRasStateConnected : kRasStateConnectDevice;
+    out.szDeviceType = "modem";
+    out.szDeviceName = DeviceNameOf(link.port);
+    return 0;
+}
+
+int RasEnumConnections(std::vector<RasConn>& out) {
+    out.clear();
+    const auto links = EnumeratePppLinks();
+    std::set<HRasConn> own;
+    {
+        auto& reg = TheRegistry();
+        std::lock_guard<std::mutex> lock(reg.mutex);
+        for (const auto& [handle, s] : reg.sessions) {
+            if (s->released || s->ended) continue;
+            RasConn c;
+            c.hrasconn = handle;
+            c.szEntryName = s->entryName;
+            c.szDeviceType = "modem";
+            c.szDeviceName = s->deviceName;
+            c.szPhonebook = s->phonebook;
+            c.port = s->port;
+            c.interface = s->interface;
+            c.ownDial = true;
+            c.byUtility = true;
+            out.push_back(std::move(c));
+            own.insert(handle);
+        }
+    }
+    for (const auto& link : links) {
+        const auto handle = static_cast<HRasConn>(link.pid);
+        if (own.count(handle)) continue;
+        RasConn c;
+        c.hrasconn = handle;
+        c.szEntryName = EntryNameOfLink(link);
+        c.szDeviceType = "modem";
+        c.szDeviceName = DeviceNameOf(link.port);
+        c.port = link.port;
+        c.interface = link.interface;
+        c.byUtility = link.ipParam.rfind(kIpParamPrefix, 0) == 0;
+        out.push_back(std::move(c));
+    }
+    return 0;
+}
+
+int RasGetConnectionStatistics(HRasConn conn, RasStats& out) {
+    out = {};
+    std::string interface;
+    std::uint64_t durationMs = 0;
+    bool found = false;
+    {
+        auto& reg = TheRegistry();
+        std::lock_guard<std::mutex> lock(reg.mutex);
+        auto it = reg.sessions.find(conn);
+        if (it != reg.sessions.end()) {
+            const DialSession& s = *it->second;
+            if (s.released || s.ended || !s.connected) return kRasErrorInvalidHandle;
+            interface = s.interface;
+            durationMs = static_cast<std::uint64_t>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(
+                    std::chrono::steady_clock::now() - s.connectedAt)
+                    .count());
+            found = true;
+        }
+    }
+    if (!found) {
+        PppLink link;
+        if (conn == 0 || conn > 0x7FFFFFFF || !ReadPppLink(static_cast<int>(conn), link) ||
+            !link.connected)
+            return kRasErrorInvalidHandle;
+        interface = link.interface;
+        if (link.linkUpUnixMs > 0) {
+            const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 std::chrono::system_clock::now().time_since_epoch())
+                                 .count();
+            if (now > link.linkUpUnixMs) durationMs = static_cast<std::uint64_t>(now - link.linkUpUnixMs);
+        }
+    }
+    std::uint64_t sent = 0, received = 0;
+    if (!ReadInterfaceCounters(interface, sent, received)) return kRasErrorInvalidHandle;
+    // The system keeps 32-bit counters; they wrap as its counters do.
+    out.dwBytesXmited = static_cast<std::uint32_t>(sent);
+    out.dwBytesRcved = static_cast<std::uint32_t>(received);
+    out.dwConnectDuration = static_cast<std::uint32_t>(durationMs);
+    return 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,268 @@
+// Dialing: pppd started with separate arguments (no shell), the password over a pipe, and a
+// supervisor thread per dial that turns the hooks' notifications into dial states, reaps pppd
+// and maps its end to an error number.
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/eventfd.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
+
+#include "platform/PppNotify.h"
+#include "platform/PppdArgs.h"
+#include "platform/Ras.h"
+#include "platform/RasRegistry.h"
+
+extern char** environ;
+
+namespace platform {
+namespace ras {
+namespace {
+
+constexpr unsigned kOrder[] = {kRasStateOpenPort, kRasStateConnectDevice,
+                               kRasStateDeviceConnected, kRasStateAuthenticate,
+                               kRasStateAuthenticated, kRasStateConnected};
+constexpr int kKillAfterMs = 8000;  // pppd's own terminate handshake takes up to 6 s
+constexpr std::size_t kKeptLines = 6;
+
+int OrderOf(unsigned state) {
+    for (int i = 0; i < static_cast<int>(std::size(kOrder)); ++i)
+        if (kOrder[i] == state) return i;
+    return -1;
+}
+
+class Fd {
+public:
+    explicit Fd(int fd = -1) : fd_(fd) {}
+    ~Fd() { Reset(); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+    void Reset(int fd = -1) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = fd;
+    }
+
+private:
+    int fd_;
+};
+
+// Advances the dial to `state`, delivering every state of the order up to it once.
+void Advance(DialSession& s, unsigned state) {
+    const int target = OrderOf(state);
+    if (target < 0 || s.ended) return;
+    for (int i = OrderOf(s.state) + 1; i <= target; ++i) {
+        s.state = kOrder[i];
+        if (s.notifier) s.notifier->Post(kRasDialEventMessage, s.state, 0);
+    }
+    if (state == kRasStateConnected && !s.connected) {
+        s.connected = true;
+        s.connectedAt = std::chrono::steady_clock::now();
+    }
+}
+
+void TakeLine(DialSession& s, const std::string& line) {
+    if (line.empty()) return;
+    s.lastLines.push_back(line);
+    if (s.lastLines.size() > kKeptLines) s.lastLines.pop_front();
+    if (line.find("authentication succeeded") != std::string::npos)
+        Advance(s, kRasStateAuthenticated);
+    static const std::string kUsing = "Using interface ";
+    if (line.rfind(kUsing, 0) == 0 && s.interface.empty()) s.interface = line.substr(kUsing.size());
+}
+
+void Supervise(std::shared_ptr<DialSession> s, std::unique_ptr<PppNotifyChannel> channel,
+               int pidfdRaw, int outputRaw) {
+    Registry& reg = TheRegistry();
+    Fd pidfd(pidfdRaw), output(outputRaw);
+    std::string partial;
+    bool killSent = false, termSent = false;
+    std::chrono::steady_clock::time_point termAt;
+    int waitStatus = 0;
+    bool reaped = false, wokeOnConnect = false;
+    while (!reaped) {
+        pollfd fds[4] = {{channel->fd(), POLLIN, 0},
+                         {output.get(), POLLIN, 0},
+                         {s->wakeFd, POLLIN, 0},
+                         {pidfd.get(), POLLIN, 0}};
+        const int n = ::poll(fds, pidfd.get() >= 0 ? 4 : 3, 200);
+        if (n < 0 && errno != EINTR) break;
+        std::unique_lock<std::mutex> lock(reg.mutex);
+        if (fds[2].revents & POLLIN) {
+            std::uint64_t v;
+            (void)!::read(s->wakeFd, &v, sizeof v);
+        }
+        if (s->released && !termSent) {
+            ::kill(s->pid, SIGTERM);
+            termSent = true;
+            termAt = std::chrono::steady_clock::now();
+        }
+        if (termSent && !killSent &&
+            std::chrono::steady_clock::now() - termAt > std::chrono::milliseconds(kKillAfterMs)) {
+            ::kill(s->pid, SIGKILL);
+            killSent = true;
+        }
+        PppNotification note;
+        bool more = true;
+        while (more) {
+            if (!channel->Receive(note, more)) continue;
+            if (note.kind == PppNotification::Kind::State)
+                Advance(*s, static_cast<unsigned>(note.value));
+            else if (note.kind == PppNotification::Kind::Chat)
+                s->outcome.chatStatus = note.value;
+            else
+                s->interface = note.interface;
+        }
+        if (output.get() >= 0 && (fds[1].revents & (POLLIN | POLLHUP))) {
+            char buf[512];
+            const ssize_t got = ::read(output.get(), buf, sizeof buf);
+            if (got <= 0) {
+                output.Reset();
+            } else {
+                partial.append(buf, static_cast<std::size_t>(got));
+                for (std::size_t nl; (nl = partial.find('\n')) != std::string::npos;) {
+                    TakeLine(*s, partial.substr(0, nl));
+                    partial.erase(0, nl + 1);
+                }
+            }
+        }
+        const bool connectedNow = s->connected;
+        lock.unlock();
+        if (connectedNow && !wokeOnConnect) {
+            wokeOnConnect = true;
+            WakeWatcher();
+        }
+        // Without a pidfd (old kernel) the exit is polled.
+        const pid_t w = ::waitpid(s->pid, &waitStatus, WNOHANG);
+        if (w == s->pid || (w < 0 && errno == ECHILD)) reaped = true;
+    }
+    std::unique_lock<std::mutex> lock(reg.mutex);
+    s->outcome.exited = WIFEXITED(waitStatus);
+    s->outcome.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : WTERMSIG(waitStatus);
+    s->error = s->released ? kRasErrorUserDisconnection : RasErrorForPppd(s->outcome);
+    if (!s->connected && s->notifier) s->notifier->Post(kRasDialEventMessage, s->state, s->error);
+    s->state = kRasStateDisconnected;
+    s->ended = true;
+    ::close(s->wakeFd);
+    s->wakeFd = -1;
+    if (s->released) {
+        s->supervisor.detach();
+        reg.sessions.erase(s->handle);
+    }
+    lock.unlock();
+    WakeWatcher();
+}
+
+}  // namespace
+}  // namespace ras
+
+std::string RasPppdPath() {
+    const char* p = std::getenv("ZR5KA_PPPD");
+    return p && *p ? p : "/usr/sbin/pppd";
+}
+
+std::string RasPeersName() {
+    const char* p = std::getenv("ZR5KA_PPP_PEERS");
+    return p && *p ? p : "zr5ka";
+}
+
+int RasDial(const RasDialTarget& target, const RasDialInput& params, MessageTarget* notifier,
+            HRasConn& out) {
+    using namespace ras;
+    out = 0;
+    auto channel = std::make_unique<PppNotifyChannel>();
+    if (!channel->Open()) return kRasErrorPortOrDevice;
+    PppDialRequest req;
+    req.port = target.port;
+    req.phoneNumber = params.szPhoneNumber;
+    req.userName = params.szUserName;
+    req.hasPassword = !params.szUserName.empty() || !params.szPassword.empty();
+    req.peersName = RasPeersName();
+    req.notifyName = channel->Name();
+    req.entryName = params.szEntryName;
+    req.defaultRoute = target.defaultRoute;
+    req.ipHeaderCompression = target.ipHeaderCompression;
+    req.swCompression = target.swCompression;
+    req.usePeerDns = target.usePeerDns;
+    std::vector<std::string> args;
+    if (int rc = BuildPppdArguments(req, args)) return rc;
+
+    int pw[2] = {-1, -1}, log[2] = {-1, -1};
+    if (::pipe2(log, O_CLOEXEC) != 0) return kRasErrorNotEnoughMemory;
+    Fd logRead(log[0]), logWrite(log[1]);
+    Fd pwRead, pwWrite;
+    if (req.hasPassword) {
+        if (::pipe2(pw, O_CLOEXEC) != 0) return kRasErrorNotEnoughMemory;
+        pwRead.Reset(pw[0]);
+        pwWrite.Reset(pw[1]);
+        // A pipe holds far more than a password; the write cannot block.
+        const std::string& p = params.szPassword;
+        if (p.size() > 1024 ||
+            ::write(pwWrite.get(), p.data(), p.size()) != static_cast<ssize_t>(p.size()))
+            return kRasErrorInvalidParameter;
+        pwWrite.Reset();
+    }
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&fa, logWrite.get(), 1);
+    posix_spawn_file_actions_adddup2(&fa, logWrite.get(), 2);
+    if (req.hasPassword) {
+        // dup2 onto the same number would keep close-on-exec; move it out of the way first.
+        if (pwRead.get() == req.passwordFd) pwRead.Reset(::fcntl(pw[0], F_DUPFD_CLOEXEC, 10));
+        posix_spawn_file_actions_adddup2(&fa, pwRead.get(), req.passwordFd);
+    }
+    const std::string path = RasPppdPath();
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(path.c_str()));
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawnRc = ::posix_spawn(&pid, path.c_str(), &fa, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    if (spawnRc != 0) return kRasErrorPortOrDevice;
+    pwRead.Reset();
+    logWrite.Reset();
+
+    auto s = std::make_shared<DialSession>();
+    s->handle = static_cast<HRasConn>(pid);
+    s->pid = pid;
+    s->entryName = params.szEntryName;
+    s->deviceName = target.deviceName;
+    s->port = target.port;
+    s->phonebook = target.phonebook;
+    s->notifier = notifier;
+    s->wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    Registry& reg = TheRegistry();
+    {
+        std::lock_guard<std::mutex> lock(reg.mutex);
+        reg.sessions[s->handle] = s;
+        if (notifier) notifier->Post(kRasDialEventMessage, kRasStateOpenPort, 0);
+        s->supervisor = std::thread(Supervise, s, std::move(channel), pidfd, logRead.release());
+    }
+    out = s->handle;
+    return 0;
+}
+
+std::string RasDialFailureDetail(HRasConn conn) {
+    using namespace ras;
+    Registry& reg = TheRegistry();
+    std::lock_guard<std::mutex> lock(reg.mutex);
+    auto it = reg.sessions.find(conn);
+    if (it == reg.sessions.end()) return {};
+    const DialSession& s = *it->second;
+    if (!s.ended) return {};
+    std::string text = PppdExitReason(s.outcome);
+    if (!s.lastLines.empty()) text += " (pppd: " + s.lastLines.back() + ")";
+    return text;
+}
+
+}  // namespace platform

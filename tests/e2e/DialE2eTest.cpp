@@ -1,0 +1,300 @@
+// Dialing end to end, inside the test machine (root, a kernel with PPP): the dial-up manager
+// and zr5ka-cli dial the virtual card, whose data calls a server pppd answers; the connection
+// monitor adopts, counts and ends connections, also those another program started.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#include <filesystem>
+#include <thread>
+
+#include "ChildProcess.h"
+#include "DialRecorder.h"
+#include "EchoClient.h"
+#include "PtyModem.h"
+#include "TempDir.h"
+#include "app/DataPaths.h"
+#include "dialup/CDialupManager.h"
+#include "dialup/ModemChoice.h"
+#include "dialup/OperatorSettings.h"
+#include "platform/DeviceTestFiles.h"
+#include "platform/PppdErrors.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr unsigned kConnectionEvent = 0x8000 + 0x65;
+constexpr std::size_t kMegabyte = 1024 * 1024;
+const std::string kBin = ZR5KA_BINARY_DIR;
+const std::string kApn = ZR5KA_OPERATOR_DEFAULT_APN;
+const std::string kUser = ZR5KA_OPERATOR_DEFAULT_USER;
+const std::string kPassword = ZR5KA_OPERATOR_DEFAULT_PASSWORD;
+
+std::vector<unsigned> DialStates(DialRecorder& r) {
+    std::vector<unsigned> out;
+    for (const auto& m : r.Messages())
+        if (m.message == kRasDialEventMessage) out.push_back(static_cast<unsigned>(m.wParam));
+    return out;
+}
+bool DialEnded(const std::vector<DialRecorder::Message>& ms) {
+    for (const auto& m : ms)
+        if (m.wParam == kRasStateConnected || m.lParam != 0) return true;
+    return false;
+}
+int DialError(DialRecorder& r) {
+    for (const auto& m : r.Messages())
+        if (m.lParam != 0) return static_cast<int>(m.lParam);
+    return 0;
+}
+std::vector<unsigned> Events(DialRecorder& r) {
+    std::vector<unsigned> out;
+    for (const auto& m : r.Messages())
+        if (m.message == kConnectionEvent) out.push_back(static_cast<unsigned>(m.wParam));
+    return out;
+}
+auto HasEvents(std::size_t n) {
+    return [n](const std::vector<DialRecorder::Message>& ms) { return ms.size() >= n; };
+}
+
+// Another program's pppd over a port: its own chat and credentials, no hooks of ours.
+pid_t StartPppdByHand(const std::string& port) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int devnull = ::open("/dev/null", O_RDWR);
+        ::dup2(devnull, 1);
+        ::dup2(devnull, 2);
+        const std::string chat = "/usr/sbin/chat -t 20 '' AT OK 'ATD*99***1#' CONNECT '\\c'";
+        ::execl("/usr/sbin/pppd", "pppd", port.c_str(), "115200", "nodetach", "noauth",
+                "noipdefault", "nodefaultroute", "connect", chat.c_str(), "user", kUser.c_str(),
+                "password", kPassword.c_str(), nullptr);
+        ::_exit(127);
+    }
+    return pid;
+}
+
+class Dial : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        ASSERT_TRUE(cardsim::PppPeer::Available(why)) << why << " (run this inside run-in-vm)";
+        ::setenv("ZR5KA_COMMON_APPDATA", data_.path().c_str(), 1);
+        ::setenv("ZR5KA_DEVICE_DIR", devices_.path().c_str(), 1);
+    }
+    void TearDown() override {
+        manager_.StopMonitor();
+        card_.reset();
+        ::unsetenv("ZR5KA_COMMON_APPDATA");
+        ::unsetenv("ZR5KA_DEVICE_DIR");
+    }
+
+    // The card with context 1 defined, announced in the device folder; the default entry.
+    void StartCard(std::vector<std::string> extra = {}) {
+        std::vector<std::string> args = {kBin + "/zr5ka-cardsim", "--link", data_.path() + "/card",
+                                         "--context", "1=" + kApn, "--ppp-user", kUser,
+                                         "--ppp-password", kPassword, "--ppp-log",
+                                         data_.path() + "/peer.log"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        card_ = std::make_unique<ChildProcess>(args, std::vector<std::string>{});
+        ASSERT_TRUE(card_->Started());
+        for (auto line = card_->ReadLine(); line; line = card_->ReadLine())
+            if (line->rfind("port=", 0) == 0) {
+                port_ = line->substr(5);
+                break;
+            }
+        ASSERT_FALSE(port_.empty());
+        WriteDeviceFile(devices_.path(), "card.device", TestCardDevice(port_, "E2E"));
+        const DataPaths paths = CurrentDataPaths();
+        PrepareDataFolder(paths);
+        const std::string modem(kCardModemName);
+        manager_.Initialize(paths.dat.c_str(), paths.pbk.c_str(), modem.c_str(), 0);
+        ASSERT_EQ(manager_.CreateEntry(0, kApn, kUser, kPassword, ZR5KA_OPERATOR_DEFAULT_PHONE), 0);
+    }
+    int Dialled(DialRecorder& rec, const std::string& entry) {
+        if (int rc = manager_.DialEntry(entry.c_str(), nullptr, nullptr, nullptr, &rec)) return rc;
+        if (!rec.WaitFor(DialEnded)) return -1;
+        return DialError(rec);
+    }
+
+    TempDir data_, devices_;
+    std::unique_ptr<ChildProcess> card_;
+    std::string port_;
+    CDialupManager manager_;
+    DialRecorder events_;
+};
+
+TEST_F(Dial, ConnectCountHangUp) {
+    StartCard();
+    ASSERT_EQ(manager_.StartMonitor(&events_, kConnectionEvent), 0);
+    DialRecorder dial;
+    ASSERT_EQ(Dialled(dial, kApn), 0) << RasDialFailureDetail(manager_.Connection);
+    EXPECT_EQ(DialStates(dial), (std::vector<unsigned>{0, 2, 3, 5, 14, 0x2000}));
+    ASSERT_TRUE(events_.WaitFor(HasEvents(1)));
+    EXPECT_EQ(Events(events_), std::vector<unsigned>{0});
+    {
+        auto lock = manager_.LockConnectionFields();
+        EXPECT_EQ(manager_.ConnectionEntryName, kApn);
+    }
+    EXPECT_EQ(manager_.Connected, 1);
+    EXPECT_EQ(manager_.IsConnected(), 1);
+    EXPECT_NE(manager_.MonitoredConnection.hrasconn, 0u);
+
+    ASSERT_EQ(manager_.UpdateStatistics(), 0);
+    ASSERT_TRUE(EchoThroughLink("10.64.0.1", kMegabyte));
+    ASSERT_EQ(manager_.UpdateStatistics(), 0);
+    {
+        auto lock = manager_.LockConnectionFields();
+        EXPECT_GE(manager_.BytesSent, static_cast<std::int64_t>(kMegabyte));
+        EXPECT_GE(manager_.BytesReceived, static_cast<std::int64_t>(kMegabyte));
+        EXPECT_GT(manager_.ConnectMilliseconds, 0u);
+    }
+    ASSERT_EQ(manager_.HangUp(true, false), 0);
+    ASSERT_TRUE(events_.WaitFor(HasEvents(3)));
+    EXPECT_EQ(Events(events_), (std::vector<unsigned>{0, 2, 1}));
+    EXPECT_EQ(manager_.Connection, 0u);
+    EXPECT_EQ(manager_.Connected, 0);
+    {
+        auto lock = manager_.LockConnectionFields();
+        EXPECT_TRUE(manager_.ConnectionEnd.IsValid());
+    }
+    EXPECT_EQ(manager_.HangUp(false, true), 0);  // a second hang-up finds nothing to do
+    EXPECT_EQ(manager_.UpdateStatistics(), 908);
+    // The card is back in command mode: it dials again.
+    DialRecorder again;
+    EXPECT_EQ(Dialled(again, kApn), 0) << RasDialFailureDetail(manager_.Connection);
+    manager_.HangUp(false, true);
+}
+
+TEST_F(Dial, CardPulledWhileConnected) {
+    StartCard();
+    ASSERT_EQ(manager_.StartMonitor(&events_, kConnectionEvent), 0);
+    DialRecorder dial;
+    ASSERT_EQ(Dialled(dial, kApn), 0) << RasDialFailureDetail(manager_.Connection);
+    ASSERT_TRUE(events_.WaitFor(HasEvents(1)));
+    const HRasConn conn = manager_.Connection;
+    const std::string reply =
+        RunToEnd({kBin + "/zr5ka-cardsim", "--control", data_.path() + "/card", "remove"}, {});
+    EXPECT_NE(reply.find("OK"), std::string::npos) << reply;
+    ASSERT_TRUE(events_.WaitFor(HasEvents(2)));
+    EXPECT_EQ(Events(events_), (std::vector<unsigned>{0, 1}));
+    EXPECT_EQ(manager_.Connection, 0u);
+    RasConnStatus st;
+    EXPECT_EQ(RasGetConnectStatus(conn, st), kRasErrorInvalidHandle);  // released, reaped
+    EXPECT_EQ(::waitpid(static_cast<pid_t>(conn), nullptr, WNOHANG), -1);
+}
+
+TEST_F(Dial, WrongPasswordIsAnAuthenticationError) {
+    StartCard();
+    ASSERT_EQ(manager_.SetEntryCredentials(kApn, kUser, "wrong"), 0);
+    DialRecorder dial;
+    EXPECT_EQ(Dialled(dial, kApn), kRasErrorAuthenticationFailure)
+        << RasDialFailureDetail(manager_.Connection);
+    manager_.HangUp(false, true);
+}
+
+TEST_F(Dial, UndefinedContextHasNoCarrier) {
+    StartCard();
+    ASSERT_EQ(manager_.CreateEntry(1, "other.example.jp", kUser, kPassword, "*99***2#"), 0);
+    DialRecorder dial;
+    EXPECT_EQ(Dialled(dial, "other.example.jp"), kRasErrorNoCarrier)
+        << RasDialFailureDetail(manager_.Connection);
+    manager_.HangUp(false, true);
+}
+
+TEST_F(Dial, UsimWaitingForItsPinHasNoCarrier) {
+    StartCard({"--lock", "on"});
+    DialRecorder dial;
+    EXPECT_EQ(Dialled(dial, kApn), kRasErrorNoCarrier) << RasDialFailureDetail(manager_.Connection);
+    manager_.HangUp(false, true);
+}
+
+TEST_F(Dial, PppdByHandOverTheCardIsAdopted) {
+    StartCard();
+    ASSERT_EQ(manager_.StartMonitor(&events_, kConnectionEvent), 0);
+    const pid_t pid = StartPppdByHand(port_);
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(events_.WaitFor(HasEvents(1)));
+    EXPECT_EQ(Events(events_), std::vector<unsigned>{0});
+    EXPECT_EQ(manager_.Connection, static_cast<HRasConn>(pid));
+    EXPECT_EQ(manager_.MonitoredConnection.szDeviceName, std::string(kCardModemName));
+    ASSERT_TRUE(EchoThroughLink("10.64.0.1", 256 * 1024));
+    EXPECT_EQ(manager_.UpdateStatistics(), 0);
+    {
+        auto lock = manager_.LockConnectionFields();
+        EXPECT_GE(manager_.BytesReceived, 256 * 1024);
+    }
+    ::kill(pid, SIGTERM);
+    ASSERT_TRUE(events_.WaitFor(HasEvents(2)));
+    EXPECT_EQ(Events(events_), (std::vector<unsigned>{0, 1}));
+    ::waitpid(pid, nullptr, 0);
+}
+
+TEST_F(Dial, PppdByHandOnAnotherModemOnlyWithAnyDevice) {
+    cardsim::PppPeer::Options o;
+    o.localAddress = "10.65.0.1";
+    o.remoteAddress = "10.65.0.2";
+    o.user = kUser;
+    o.password = kPassword;
+    PtyModem other(PtyModem::Answer::Connect, o);
+    ASSERT_EQ(manager_.StartMonitor(&events_, kConnectionEvent), 0);
+    Event up;
+    ASSERT_EQ(RasConnectionNotification(0, &up, kRasNotifyConnection), 0);
+    const pid_t pid = StartPppdByHand(other.Path());
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(up.Wait(90000));
+    RasCancelNotifications(&up);
+    // The monitor has had the same notification; an asked hang-up is answered after it.
+    manager_.Connection = 0x7FFFFFF0;
+    manager_.HangUp(true, false);
+    ASSERT_TRUE(events_.WaitFor(HasEvents(1)));
+    EXPECT_EQ(Events(events_), std::vector<unsigned>{2});  // no adoption
+    manager_.StopMonitor();
+
+    manager_.AnyDevice = 1;
+    DialRecorder any;
+    ASSERT_EQ(manager_.StartMonitor(&any, kConnectionEvent), 0);
+    ASSERT_TRUE(any.WaitFor(HasEvents(1)));  // adopted at once: it was up before
+    EXPECT_EQ(Events(any), std::vector<unsigned>{0});
+    EXPECT_EQ(manager_.Connection, static_cast<HRasConn>(pid));
+    manager_.StopMonitor();
+    ::kill(pid, SIGTERM);
+    ::waitpid(pid, nullptr, 0);
+}
+
+TEST_F(Dial, CommandLine) {
+    StartCard();
+    const std::vector<std::string> env = {"ZR5KA_COMMON_APPDATA=" + data_.path(),
+                                          "ZR5KA_DEVICE_DIR=" + devices_.path()};
+    ChildProcess monitor({kBin + "/zr5ka-cli", "monitor"}, env);
+    ASSERT_EQ(monitor.ReadLine(), "monitor=started");
+    ChildProcess dial({kBin + "/zr5ka-cli", "dial", kApn}, env);
+    std::vector<std::string> lines;
+    for (auto line = dial.ReadLine(90000); line; line = dial.ReadLine(90000)) {
+        lines.push_back(*line);
+        if (line->rfind("result=", 0) == 0) break;
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"state=0x0000", "state=0x0002", "state=0x0003",
+                                               "state=0x0005", "state=0x000E", "state=0x2000",
+                                               "result=0"}));
+    EXPECT_EQ(monitor.ReadLine(60000), "event=0 entry=" + kApn);
+    const std::string conns = RunToEnd({kBin + "/zr5ka-cli", "connections"}, env);
+    EXPECT_NE(conns.find("entry=" + kApn + " device=VOLANTE ZR5KA Modem port=" + port_),
+              std::string::npos)
+        << conns;
+    const std::string hangup = RunToEnd({kBin + "/zr5ka-cli", "hangup"}, env);
+    EXPECT_NE(hangup.find("hangup=" + kApn + " result=0"), std::string::npos) << hangup;
+    EXPECT_EQ(dial.ReadLine(60000).value_or(""), "disconnected=" + std::to_string(kRasErrorUserDisconnection));
+    EXPECT_EQ(dial.Wait(), 0);
+    // The monitor saw the end; its statistics lines may come before.
+    std::string line;
+    for (auto l = monitor.ReadLine(60000); l; l = monitor.ReadLine(60000))
+        if (l->rfind("event=", 0) == 0) {
+            line = *l;
+            break;
+        }
+    EXPECT_EQ(line, "event=1 entry=" + kApn);
+    monitor.Signal(SIGINT);
+    EXPECT_EQ(monitor.Wait(), 0);
+}
+
+}  // namespace

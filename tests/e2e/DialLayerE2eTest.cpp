@@ -1,0 +1,268 @@
+// The remote access layer end to end, inside the test machine (root, a kernel with PPP): real
+// pppd dialling a modem on a pseudo-terminal whose call a server pppd answers.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "DialRecorder.h"
+#include "EchoClient.h"
+#include "PtyModem.h"
+#include "platform/PppLinks.h"
+#include "platform/PppdErrors.h"
+#include "platform/Ras.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr std::size_t kMegabyte = 1024 * 1024;
+
+class DialLayer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string why;
+        ASSERT_TRUE(cardsim::PppPeer::Available(why)) << why << " (run this inside run-in-vm)";
+    }
+
+    static RasDialTarget Target(const PtyModem& modem) {
+        RasDialTarget t;
+        t.port = modem.Path();
+        t.deviceName = "Test Modem";
+        t.defaultRoute = false;
+        t.usePeerDns = false;
+        return t;
+    }
+    static RasDialInput Params(const char* user = "", const char* password = "") {
+        return {"test.apn", "*99***1#", user, password};
+    }
+    // Hangs up and waits until the handle is gone (bounded).
+    static void HangUpAndWait(HRasConn h) {
+        ASSERT_EQ(RasHangUp(h), 0);
+        RasConnStatus st;
+        for (int i = 0; i < 3000 && RasGetConnectStatus(h, st) == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(RasGetConnectStatus(h, st), kRasErrorInvalidHandle);
+        // Reaped: no zombie of ours is left.
+        EXPECT_EQ(::waitpid(static_cast<pid_t>(h), nullptr, WNOHANG), -1);
+    }
+    static std::vector<unsigned> States(DialRecorder& r) {
+        std::vector<unsigned> out;
+        for (const auto& m : r.Messages())
+            if (m.message == kRasDialEventMessage) out.push_back(static_cast<unsigned>(m.wParam));
+        return out;
+    }
+    static bool Ended(const std::vector<DialRecorder::Message>& ms) {
+        for (const auto& m : ms)
+            if (m.wParam == kRasStateConnected || m.lParam != 0) return true;
+        return false;
+    }
+    static int ErrorOf(DialRecorder& r) {
+        for (const auto& m : r.Messages())
+            if (m.lParam != 0) return static_cast<int>(m.lParam);
+        return 0;
+    }
+};
+
+TEST_F(DialLayer, DialStatesDataStatisticsHangUp) {
+    PtyModem modem(PtyModem::Answer::Connect);
+    DialRecorder rec;
+    Event appeared;
+    ASSERT_EQ(RasConnectionNotification(0, &appeared, kRasNotifyConnection), 0);
+    HRasConn h = 0;
+    ASSERT_EQ(RasDial(Target(modem), Params(), &rec, h), 0);
+    ASSERT_NE(h, 0u);
+    ASSERT_TRUE(rec.WaitFor(Ended)) << RasDialFailureDetail(h);
+    const std::vector<unsigned> want = {0, 2, 3, 5, 14, 0x2000};
+    EXPECT_EQ(States(rec), want) << RasDialFailureDetail(h);
+    EXPECT_EQ(ErrorOf(rec), 0);
+    EXPECT_TRUE(appeared.Wait(30000));
+
+    RasConnStatus st;
+    ASSERT_EQ(RasGetConnectStatus(h, st), 0);
+    EXPECT_EQ(st.rasconnstate, kRasStateConnected);
+    EXPECT_EQ(st.szDeviceName, "Test Modem");
+    std::vector<RasConn> conns;
+    ASSERT_EQ(RasEnumConnections(conns), 0);
+    bool listed = false;
+    for (const auto& c : conns)
+        if (c.hrasconn == h) {
+            listed = true;
+            EXPECT_EQ(c.szEntryName, "test.apn");
+            EXPECT_EQ(c.port, modem.Path());
+            EXPECT_EQ(c.interface.rfind("ppp", 0), 0u) << c.interface;
+        }
+    EXPECT_TRUE(listed);
+
+    RasStats before, after;
+    ASSERT_EQ(RasGetConnectionStatistics(h, before), 0);
+    ASSERT_TRUE(EchoThroughLink("10.64.0.1", kMegabyte));
+    ASSERT_EQ(RasGetConnectionStatistics(h, after), 0);
+    EXPECT_GE(after.dwBytesXmited - before.dwBytesXmited, kMegabyte);
+    EXPECT_GE(after.dwBytesRcved - before.dwBytesRcved, kMegabyte);
+    EXPECT_GT(after.dwConnectDuration, before.dwConnectDuration);
+
+    Event gone;
+    ASSERT_EQ(RasConnectionNotification(h, &gone, kRasNotifyDisconnection), 0);
+    HangUpAndWait(h);
+    EXPECT_TRUE(gone.Wait(30000));
+    EXPECT_EQ(RasHangUp(h), kRasErrorInvalidHandle);  // a second hang-up finds nothing
+    RasCancelNotifications(&appeared);
+    RasCancelNotifications(&gone);
+    EXPECT_EQ(States(rec).size(), want.size());  // nothing after the hang-up
+}
+
+TEST_F(DialLayer, WrongPasswordIsAuthenticationFailure) {
+    cardsim::PppPeer::Options o;
+    o.user = "em";
+    o.password = "right";
+    PtyModem modem(PtyModem::Answer::Connect, o);
+    DialRecorder rec;
+    HRasConn h = 0;
+    ASSERT_EQ(RasDial(Target(modem), Params("em", "wrong"), &rec, h), 0);
+    ASSERT_TRUE(rec.WaitFor(Ended));
+    EXPECT_EQ(ErrorOf(rec), kRasErrorAuthenticationFailure) << RasDialFailureDetail(h);
+    HangUpAndWait(h);
+}
+
+TEST_F(DialLayer, RightPasswordConnects) {
+    cardsim::PppPeer::Options o;
+    o.user = "em";
+    o.password = "s3cret \"quoted\"";
+    PtyModem modem(PtyModem::Answer::Connect, o);
+    DialRecorder rec;
+    HRasConn h = 0;
+    ASSERT_EQ(RasDial(Target(modem), Params("em", "s3cret \"quoted\""), &rec, h), 0);
+    ASSERT_TRUE(rec.WaitFor(Ended));
+    EXPECT_EQ(ErrorOf(rec), 0) << RasDialFailureDetail(h);
+    EXPECT_EQ(States(rec).back(), kRasStateConnected);
+    // The password is on no command line of the machine.
+    for (const auto& link : EnumeratePppLinks()) {
+        std::ifstream in("/proc/" + std::to_string(link.pid) + "/cmdline");
+        std::string cmd((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(cmd.find("s3cret"), std::string::npos);
+        std::ifstream env("/proc/" + std::to_string(link.pid) + "/environ");
+        std::string e((std::istreambuf_iterator<char>(env)), {});
+        EXPECT_EQ(e.find("s3cret"), std::string::npos);
+    }
+    HangUpAndWait(h);
+}
+
+TEST_F(DialLayer, NoCarrierFails) {
+    PtyModem modem(PtyModem::Answer::NoCarrier);
+    DialRecorder rec;
+    HRasConn h = 0;
+    ASSERT_EQ(RasDial(Target(modem), Params(), &rec, h), 0);
+    ASSERT_TRUE(rec.WaitFor(Ended));
+    EXPECT_EQ(ErrorOf(rec), kRasErrorNoCarrier) << RasDialFailureDetail(h);
+    EXPECT_NE(RasDialFailureDetail(h).find("NO CARRIER"), std::string::npos);
+    RasConnStatus st;
+    ASSERT_EQ(RasGetConnectStatus(h, st), 0);  // held until hung up, with its error
+    EXPECT_EQ(st.dwError, kRasErrorNoCarrier);
+    HangUpAndWait(h);
+}
+
+TEST_F(DialLayer, HangUpDuringDialAndTwice) {
+    PtyModem modem(PtyModem::Answer::Silent);
+    DialRecorder rec;
+    HRasConn h = 0;
+    ASSERT_EQ(RasDial(Target(modem), Params(), &rec, h), 0);
+    ASSERT_TRUE(rec.WaitFor([](const auto& ms) { return ms.size() >= 2; }));  // chat is dialling
+    ASSERT_EQ(RasHangUp(h), 0);
+    EXPECT_EQ(RasHangUp(h), 0);  // the second finds the hang-up under way
+    HangUpAndWait(h);
+    const auto states = States(rec);
+    EXPECT_EQ(states, (std::vector<unsigned>{0, 2}));
+}
+
+TEST_F(DialLayer, PppdKilledEndsTheConnection) {
+    PtyModem modem(PtyModem::Answer::Connect);
+    DialRecorder rec;
+    HRasConn h = 0;
+    ASSERT_EQ(RasDial(Target(modem), Params(), &rec, h), 0);
+    ASSERT_TRUE(rec.WaitFor(Ended));
+    ASSERT_EQ(States(rec).back(), kRasStateConnected) << RasDialFailureDetail(h);
+    Event gone;
+    ASSERT_EQ(RasConnectionNotification(h, &gone, kRasNotifyDisconnection), 0);
+    ::kill(static_cast<pid_t>(h), SIGKILL);
+    EXPECT_TRUE(gone.Wait(30000));
+    RasConnStatus st;
+    for (int i = 0; i < 3000; ++i) {
+        ASSERT_EQ(RasGetConnectStatus(h, st), 0);
+        if (st.rasconnstate == kRasStateDisconnected) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(st.rasconnstate, kRasStateDisconnected);
+    EXPECT_EQ(st.dwError, kRasErrorDisconnection);
+    RasCancelNotifications(&gone);
+    HangUpAndWait(h);
+}
+
+TEST_F(DialLayer, PeerHangsUp) {
+    PtyModem modem(PtyModem::Answer::Connect);
+    DialRecorder rec;
+    HRasConn h = 0;
+    ASSERT_EQ(RasDial(Target(modem), Params(), &rec, h), 0);
+    ASSERT_TRUE(rec.WaitFor(Ended));
+    ASSERT_EQ(States(rec).back(), kRasStateConnected) << RasDialFailureDetail(h);
+    modem.DropCall();
+    RasConnStatus st{};
+    for (int i = 0; i < 6000; ++i) {
+        ASSERT_EQ(RasGetConnectStatus(h, st), 0);
+        if (st.rasconnstate == kRasStateDisconnected) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(st.rasconnstate, kRasStateDisconnected);
+    EXPECT_NE(st.dwError, 0);
+    HangUpAndWait(h);
+}
+
+TEST_F(DialLayer, LinkStartedByHandIsListedAndAnnounced) {
+    cardsim::PppPeer::Options o;
+    o.localAddress = "10.65.0.1";
+    o.remoteAddress = "10.65.0.2";
+    PtyModem modem(PtyModem::Answer::Connect, o);
+    Event appeared;
+    ASSERT_EQ(RasConnectionNotification(0, &appeared, kRasNotifyConnection), 0);
+    // Another program's pppd: no hooks of ours, its own chat.
+    const std::string chat = "/usr/sbin/chat -t 20 '' AT OK 'ATD*99***1#' CONNECT '\\c'";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int devnull = ::open("/dev/null", O_RDWR);
+        ::dup2(devnull, 1);
+        ::dup2(devnull, 2);
+        ::execl("/usr/sbin/pppd", "pppd", modem.Path().c_str(), "115200", "nodetach", "noauth",
+                "noipdefault", "connect", chat.c_str(), "ipparam", "by-hand", nullptr);
+        ::_exit(127);
+    }
+    ASSERT_GT(pid, 0);
+    EXPECT_TRUE(appeared.Wait(60000));
+    RasConnStatus st;
+    ASSERT_EQ(RasGetConnectStatus(static_cast<HRasConn>(pid), st), 0);
+    EXPECT_EQ(st.rasconnstate, kRasStateConnected);
+    EXPECT_EQ(st.szDeviceName, modem.Path());
+    std::vector<RasConn> conns;
+    ASSERT_EQ(RasEnumConnections(conns), 0);
+    bool listed = false;
+    for (const auto& c : conns)
+        if (c.hrasconn == static_cast<HRasConn>(pid)) {
+            listed = true;
+            EXPECT_FALSE(c.ownDial);
+            EXPECT_EQ(c.port, modem.Path());
+            EXPECT_EQ(c.szEntryName, c.interface);  // no entry: named after its interface
+        }
+    EXPECT_TRUE(listed);
+    RasStats stats;
+    ASSERT_TRUE(EchoThroughLink("10.65.0.1", 64 * 1024));
+    ASSERT_EQ(RasGetConnectionStatistics(static_cast<HRasConn>(pid), stats), 0);
+    EXPECT_GE(stats.dwBytesRcved, 64u * 1024);
+    EXPECT_EQ(RasHangUp(static_cast<HRasConn>(pid)), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    RasCancelNotifications(&appeared);
+}
+
+}  // namespace

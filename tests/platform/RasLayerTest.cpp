@@ -1,0 +1,138 @@
+// The dialing layer on a machine where pppd cannot get a link (this one: no PPP in the kernel,
+// no peers file installed): a dial must fail with an error number and a reason, pppd must be
+// reaped, and nothing of a handle that is no connection may succeed. Also run under
+// ThreadSanitizer (supervisor and watcher threads).
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <thread>
+
+#include "../e2e/DialRecorder.h"
+#include "platform/PppdErrors.h"
+#include "platform/Ras.h"
+
+using namespace platform;
+
+namespace {
+
+constexpr HRasConn kGoneHandle = 0x7FFFFFF0;
+
+class Pty {
+public:
+    Pty() {
+        if (::openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0) return;
+        char name[64];
+        ::ttyname_r(slave_, name, sizeof name);
+        path_ = name;
+    }
+    ~Pty() {
+        ::close(master_);
+        ::close(slave_);
+    }
+    const std::string& Path() const { return path_; }
+
+private:
+    int master_ = -1, slave_ = -1;
+    std::string path_;
+};
+
+RasDialTarget TargetOn(const Pty& pty) {
+    RasDialTarget t;
+    t.port = pty.Path();
+    t.deviceName = "Test Modem";
+    return t;
+}
+
+TEST(RasLayer, DialFailsWhenPppdRefusesItsOptions) {
+    ::setenv("ZR5KA_PPP_PEERS", "zr5ka-test-no-such-peers-file", 1);
+    Pty pty;
+    ASSERT_FALSE(pty.Path().empty());
+    DialRecorder rec;
+    HRasConn h = 0;
+    ASSERT_EQ(RasDial(TargetOn(pty), {"apn", "*99***1#", "em", "pw"}, &rec, h), 0);
+    ASSERT_NE(h, 0u);
+    ASSERT_TRUE(rec.WaitFor([](const auto& ms) {
+        for (const auto& m : ms)
+            if (m.lParam != 0) return true;
+        return false;
+    }));
+    const auto ms = rec.Messages();
+    ASSERT_EQ(ms.size(), 2u);
+    EXPECT_EQ(ms[0].message, kRasDialEventMessage);
+    EXPECT_EQ(ms[0].wParam, kRasStateOpenPort);
+    EXPECT_EQ(ms[0].lParam, 0);
+    EXPECT_EQ(ms[1].lParam, kRasErrorWrongInfo);
+    EXPECT_NE(RasDialFailureDetail(h).find("pppd"), std::string::npos) << RasDialFailureDetail(h);
+    RasConnStatus st;
+    ASSERT_EQ(RasGetConnectStatus(h, st), 0);  // held, with its error, until hung up
+    EXPECT_EQ(st.dwError, kRasErrorWrongInfo);
+    EXPECT_EQ(st.rasconnstate, kRasStateDisconnected);
+    EXPECT_EQ(RasHangUp(h), 0);
+    EXPECT_EQ(RasGetConnectStatus(h, st), kRasErrorInvalidHandle);
+    EXPECT_EQ(::waitpid(static_cast<pid_t>(h), nullptr, WNOHANG), -1);  // reaped
+    EXPECT_EQ(RasHangUp(h), kRasErrorInvalidHandle);
+}
+
+TEST(RasLayer, HangUpWhilePppdStarts) {
+    ::setenv("ZR5KA_PPP_PEERS", "zr5ka-test-no-such-peers-file", 1);
+    Pty pty;
+    DialRecorder rec;
+    HRasConn h = 0;
+    ASSERT_EQ(RasDial(TargetOn(pty), {"apn", "*99***1#", "", ""}, &rec, h), 0);
+    EXPECT_EQ(RasHangUp(h), 0);
+    EXPECT_EQ(RasHangUp(h), 0);
+    RasConnStatus st;
+    for (int i = 0; i < 3000 && RasGetConnectStatus(h, st) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(RasGetConnectStatus(h, st), kRasErrorInvalidHandle);
+    EXPECT_EQ(::waitpid(static_cast<pid_t>(h), nullptr, WNOHANG), -1);
+    // Nothing is posted once the hang-up has returned; at most the first state came before.
+    EXPECT_LE(rec.Messages().size(), 1u);
+}
+
+TEST(RasLayer, MissingPppdFailsAtOnce) {
+    ::setenv("ZR5KA_PPPD", "/nonexistent/pppd", 1);
+    Pty pty;
+    DialRecorder rec;
+    HRasConn h = 1;
+    EXPECT_EQ(RasDial(TargetOn(pty), {"apn", "*99***1#", "", ""}, &rec, h), kRasErrorPortOrDevice);
+    EXPECT_EQ(h, 0u);
+    EXPECT_TRUE(rec.Messages().empty());
+    ::unsetenv("ZR5KA_PPPD");
+}
+
+TEST(RasLayer, BadNumberIsRefusedBeforePppd) {
+    Pty pty;
+    HRasConn h = 1;
+    EXPECT_EQ(RasDial(TargetOn(pty), {"apn", "*99#;reboot", "", ""}, nullptr, h),
+              kRasErrorInvalidParameter);
+    EXPECT_EQ(h, 0u);
+}
+
+TEST(RasLayer, NoSuchConnection) {
+    RasConnStatus st;
+    RasStats stats;
+    EXPECT_EQ(RasGetConnectStatus(kGoneHandle, st), kRasErrorInvalidHandle);
+    EXPECT_EQ(RasGetConnectStatus(0, st), kRasErrorInvalidHandle);
+    EXPECT_EQ(RasHangUp(kGoneHandle), kRasErrorInvalidHandle);
+    EXPECT_EQ(RasGetConnectionStatistics(kGoneHandle, stats), kRasErrorInvalidHandle);
+    // This process is no pppd, whatever its id.
+    EXPECT_EQ(RasGetConnectStatus(static_cast<HRasConn>(::getpid()), st), kRasErrorInvalidHandle);
+}
+
+TEST(RasLayer, NotificationsRegisterAndCancel) {
+    Event any, one;
+    EXPECT_EQ(RasConnectionNotification(0, &any, kRasNotifyConnection), 0);
+    EXPECT_EQ(RasConnectionNotification(kGoneHandle, &one, kRasNotifyDisconnection), 0);
+    EXPECT_EQ(RasConnectionNotification(0, nullptr, kRasNotifyConnection), kRasErrorInvalidParameter);
+    EXPECT_EQ(RasConnectionNotification(0, &any, 0), kRasErrorInvalidParameter);
+    // The end of a connection that is not there is told at once.
+    EXPECT_TRUE(one.Wait(30000));
+    RasCancelNotifications(&any);
+    RasCancelNotifications(&one);
+}
+
+}  // namespace
