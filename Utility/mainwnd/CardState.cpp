@@ -28,12 +28,15 @@ int StateTrayIconId(std::int32_t state, int signalLevel) {
 
 StateGroup GroupOf(std::int32_t state) {
     switch (state) {
-        case NoCard: return StateGroup::A_NoCard;
+        case NoCard:
+            return StateGroup::A_NoCard;
         case CardError:
         case Ready:
-        case SignalWatch: return StateGroup::B_Usable;
+        case SignalWatch:
+            return StateGroup::B_Usable;
         case OwnConnection:
-        case ForeignConnection: return StateGroup::D_Connected;
+        case ForeignConnection:
+            return StateGroup::D_Connected;
         default:
             // UsimMissing .. UsimFailure, PinNotEntered, PukNotEntered; a value out of the table
             // falls here too, where only the remove command stays usable.

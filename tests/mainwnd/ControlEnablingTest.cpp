@@ -10,12 +10,13 @@ namespace {
 // buttons 1018 1019 1038, labels 1039 1041/1043, keep texts, 1040 shown, combo, refill |
 // menu 32785 32788 32787 32791 32792 32793 32794 32797 | tray 32805 32806 32807 32808.
 std::string Row(const ControlEnabling& e) {
-    const bool flags[] = {e.connectButton,  e.removeButton,  e.signalButton,      e.connectionLabel,
-                          e.statusLabels,   e.keepStatusTexts, e.entryTextShown,  e.comboShown,
-                          e.refillCombo,    e.menuSignal,    e.menuConnect,       e.menuRemove,
-                          e.menuDialupSettings, e.menuPinOnOff, e.menuChangePin,  e.menuDialupStatus,
-                          e.menuCardInfo,   e.traySignal,    e.trayConnect,       e.trayRemove,
-                          e.trayDialupStatus};
+    const bool flags[] = {e.connectButton,      e.removeButton, e.signalButton,
+                          e.connectionLabel,    e.statusLabels, e.keepStatusTexts,
+                          e.entryTextShown,     e.comboShown,   e.refillCombo,
+                          e.menuSignal,         e.menuConnect,  e.menuRemove,
+                          e.menuDialupSettings, e.menuPinOnOff, e.menuChangePin,
+                          e.menuDialupStatus,   e.menuCardInfo, e.traySignal,
+                          e.trayConnect,        e.trayRemove,   e.trayDialupStatus};
     std::string s;
     for (bool f : flags) s += f ? 'E' : '-';
     return s;
@@ -53,12 +54,23 @@ TEST(CardState, PicturesAndTrayIcons) {
         int picture, icon;
     };
     const Case cases[] = {
-        {NoCard, -1, 153, 139},        {CardError, -1, 156, 142},   {UsimMissing, -1, 147, 133},
-        {UsimUnsupported, -1, 160, 146}, {PinNotEntered, -1, 155, 141},
-        {PukNotEntered, -1, 158, 144}, {UsimLocked, -1, 157, 143},  {UsimFailure, -1, 159, 145},
-        {Ready, 3, 156, 142},          {SignalWatch, 0, 148, 134},  {SignalWatch, 4, 152, 138},
-        {SignalWatch, -1, 156, 142},   {SignalWatch, 5, 156, 142},  {OwnConnection, -1, 154, 140},
-        {ForeignConnection, -1, 154, 140}, {12, -1, 156, 142},      {-3, -1, 156, 142},
+        {NoCard, -1, 153, 139},
+        {CardError, -1, 156, 142},
+        {UsimMissing, -1, 147, 133},
+        {UsimUnsupported, -1, 160, 146},
+        {PinNotEntered, -1, 155, 141},
+        {PukNotEntered, -1, 158, 144},
+        {UsimLocked, -1, 157, 143},
+        {UsimFailure, -1, 159, 145},
+        {Ready, 3, 156, 142},
+        {SignalWatch, 0, 148, 134},
+        {SignalWatch, 4, 152, 138},
+        {SignalWatch, -1, 156, 142},
+        {SignalWatch, 5, 156, 142},
+        {OwnConnection, -1, 154, 140},
+        {ForeignConnection, -1, 154, 140},
+        {12, -1, 156, 142},
+        {-3, -1, 156, 142},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(StatePictureId(c.state, c.level), c.picture) << c.state << "/" << c.level;

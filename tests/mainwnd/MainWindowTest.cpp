@@ -11,7 +11,9 @@
 
 namespace {
 
-void Pump(int ms) { QTest::qWait(ms); }
+void Pump(int ms) {
+    QTest::qWait(ms);
+}
 
 TEST_F(MainWindowTest, WithoutACardStartsInNoCard) {
     ModalScript script;
@@ -60,8 +62,7 @@ TEST_F(MainWindowTest, LastWrongPinAsksForThePukAndTheLastWrongPukLocks) {
     script.Dialog(Pin("1111")).Box(118, 119).Dialog(Pin("1111")).Box(118, 119);
     script.Dialog(Pin("1111", "1 回")).Box(120, 121);
     script.Dialog(Puk("87654321", "4321", "10 回")).Box(199, 200);
-    for (int left = 9; left >= 2; --left)
-        script.Dialog(Puk("87654321", "4321")).Box(199, 200);
+    for (int left = 9; left >= 2; --left) script.Dialog(Puk("87654321", "4321")).Box(199, 200);
     script.Dialog(Puk("87654321", "4321", "1 回")).Box(126, 127);
     EXPECT_TRUE(Start());
     EXPECT_EQ(State(), UsimLocked);

@@ -22,7 +22,8 @@ TEST(StatusTip, FourLinesCutAt127Bytes) {
     EXPECT_EQ(tip.size(), kTrayTipBytes);
     EXPECT_EQ(tip.substr(0, product.size() + 1), product + "\n");
     // A name of multibyte characters is cut before the character that would not fit.
-    tip = BuildConnectionTip(product, std::string(60, 'x') + "接続接続接続", "00:00:01", "0 kBytes");
+    tip =
+        BuildConnectionTip(product, std::string(60, 'x') + "接続接続接続", "00:00:01", "0 kBytes");
     EXPECT_LE(tip.size(), kTrayTipBytes);
     EXPECT_EQ(CutUtf8(tip, tip.size()), tip);
     EXPECT_NE(static_cast<unsigned char>(tip.back()) & 0xC0, 0xC0);
