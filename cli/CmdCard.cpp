@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CliCommand.h"
+#include "HiddenLine.h"
 #include "app/DataPaths.h"
 #include "app/SettingsFile.h"
 #include "cardlink/CCardModem.h"
@@ -43,23 +44,10 @@ bool IsCode(const std::string& code) {
     return true;
 }
 
-// One line of standard input. On a terminal the line is asked for on standard error and typed
-// without echo, as passwd does, so that the code never shows on the screen.
+// A code line; blanks typed after the code do not count.
 bool ReadCodeLine(const char* prompt, std::string& line) {
-    const bool terminal = ::isatty(STDIN_FILENO);
-    termios saved{};
-    if (terminal && ::tcgetattr(STDIN_FILENO, &saved) == 0) {
-        termios quiet = saved;
-        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-        std::fprintf(stderr, "%s: ", prompt);
-        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
-    }
-    const bool got = static_cast<bool>(std::getline(std::cin, line));
-    if (terminal) {
-        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
-        std::fputc('\n', stderr);
-    }
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    const bool got = ReadHiddenLine(prompt, line);
+    while (!line.empty() && line.back() == ' ') line.pop_back();
     return got;
 }
 

@@ -2,14 +2,11 @@
 // entry-delete | entry-repair | entries-reset | modems
 // The dial-up entries of the data folder: the entry store and the private phonebook, always
 // changed together. Passwords are read from standard input and never printed.
-#include <termios.h>
-#include <unistd.h>
-
 #include <cstdio>
-#include <iostream>
 #include <string>
 
 #include "CliCommand.h"
+#include "HiddenLine.h"
 #include "app/DataPaths.h"
 #include "app/SettingsFile.h"
 #include "dialup/CDialupManager.h"
@@ -40,23 +37,10 @@ int Finish(int result) {
     return result == 0 ? 0 : 1;
 }
 
-// One line of standard input, without its line ending; not echoed when it is a terminal.
+// The password: one line of standard input, never an argument.
 std::string ReadPassword() {
-    const bool tty = ::isatty(STDIN_FILENO) != 0;
-    termios saved{};
-    if (tty && ::tcgetattr(STDIN_FILENO, &saved) == 0) {
-        std::fputs("password: ", stderr);
-        termios quiet = saved;
-        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
-    }
     std::string line;
-    std::getline(std::cin, line);
-    if (tty) {
-        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
-        std::fputs("\n", stderr);
-    }
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    ReadHiddenLine("password", line);
     return line;
 }
 

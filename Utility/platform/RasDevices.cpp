@@ -1,16 +1,10 @@
 #include "platform/RasDevices.h"
 
-#include "platform/RasResults.h"
-
-// The devices layer is built beside this one; until it is linked in, there is no device list.
-#if __has_include("platform/Devices.h")
 #include "platform/Devices.h"
-#define ZR5KA_HAVE_DEVICES_LAYER 1
-#endif
+#include "platform/RasResults.h"
 
 namespace platform {
 
-#ifdef ZR5KA_HAVE_DEVICES_LAYER
 std::vector<RasDevInfo> RasDevicesOfModemPorts(const std::vector<DeviceInfo>& ports) {
     std::vector<RasDevInfo> out;
     for (const auto& port : ports) {
@@ -28,11 +22,5 @@ int RasEnumDevices(std::vector<RasDevInfo>& devices) {
     devices = RasDevicesOfModemPorts(ports);
     return kRasSuccess;
 }
-#else
-int RasEnumDevices(std::vector<RasDevInfo>& devices) {
-    devices.clear();
-    return kRasDeviceListUnavailable;
-}
-#endif
 
 }  // namespace platform

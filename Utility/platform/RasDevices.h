@@ -12,6 +12,7 @@ struct RasDevInfo {
     std::string szDeviceType;  // "modem"
     std::string szDeviceName;  // e.g. "VOLANTE ZR5KA Modem"
     std::string portName;      // the device node the modem answers on, e.g. "/dev/ttyUSB0"
+    bool operator==(const RasDevInfo&) const = default;
 };
 
 inline constexpr int kRasDeviceListUnavailable = 608;  // ERROR_DEVICE_DOES_NOT_EXIST

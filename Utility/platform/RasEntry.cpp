@@ -5,6 +5,7 @@
 
 #include "platform/AsciiCase.h"
 #include "platform/Ini.h"
+#include "platform/IniSections.h"
 #include "platform/RasNameRule.h"
 
 namespace platform {
@@ -89,7 +90,9 @@ std::string IniQuotedValue(std::string_view value) {
 }
 
 RasEntry RasEntryFromIni(std::string_view text, std::string_view name) {
-    auto str = [&](std::string_view key) { return IniFind(text, name, key).value_or(""); };
+    // Only the entry's own section is searched key by key, not the whole file each time.
+    const std::string section = "[e]\n" + IniSectionBody(text, name).value_or("");
+    auto str = [&](std::string_view key) { return IniFind(section, "e", key).value_or(""); };
     auto num = [&](std::string_view key) {
         return static_cast<std::uint32_t>(ParseProfileInt(str(key)));
     };

@@ -9,6 +9,7 @@
 
 #include "TempDir.h"
 #include "dialup/OperatorSettings.h"
+#include "platform/DeviceTestFiles.h"
 
 namespace {
 
@@ -116,6 +117,17 @@ TEST_F(CliEntriesTest, FailuresEndWithTheirResultAndExit1) {
     r = Run({"modems"});
     EXPECT_TRUE(Has(r, "result=907") || Has(r, "result=0")) << r.out;
     EXPECT_NE(r.out.find("selected="), std::string::npos);
+}
+
+TEST_F(CliEntriesTest, ModemsListsTheVirtualCardAndChoosesIt) {
+    TestPty port;
+    WriteDeviceFile(devices, "card.device", TestCardDevice(port.path(), "1"));
+    CliRun r = Run({"modems"});
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find("=VOLANTE ZR5KA Modem\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(".port=" + port.path() + "\n"), std::string::npos) << r.out;
+    EXPECT_TRUE(Has(r, "selected=VOLANTE ZR5KA Modem")) << r.out;
+    EXPECT_TRUE(Has(r, "result=0")) << r.out;
 }
 
 TEST_F(CliEntriesTest, UsageErrorsExit2) {

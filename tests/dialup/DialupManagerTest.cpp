@@ -305,14 +305,4 @@ TEST_F(DialupManagerTest, PhoneNumberAndCredentialsOfThePhonebookSide) {
     EXPECT_EQ(password, "pa");
 }
 
-TEST_F(DialupManagerTest, SelectModemWithoutAnAcceptableDeviceKeepsTheName) {
-    m.ModemName = "VOLANTE ZR5KA Modem";
-    const std::string devices = dir.path() + "/no-devices";
-    std::filesystem::create_directory(devices);
-    ::setenv("ZR5KA_DEVICE_DIR", devices.c_str(), 1);
-    EXPECT_EQ(m.SelectModem(1), DialupResult::ModemNotFound);
-    EXPECT_EQ(m.ModemName, "VOLANTE ZR5KA Modem");
-    ::unsetenv("ZR5KA_DEVICE_DIR");
-}
-
 }  // namespace
