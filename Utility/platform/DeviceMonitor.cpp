@@ -66,13 +66,10 @@ bool DeviceMonitor::Start() {
     }
     WatchFolder();
     timerFd_ = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
-    if (timerFd_ >= 0) {
-        const itimerspec every{{1, 0}, {1, 0}};
-        ::timerfd_settime(timerFd_, 0, &every, nullptr);
-    }
     std::vector<VirtualDevice> present;
     ReadVirtualDevices(folder_, present);
     tracker_.SeedVirtual(present);
+    ArmRescan(!present.empty());
     lastScan_ = std::chrono::steady_clock::now();
     return WatchingUdev() || WatchingFolder();
 }
@@ -116,6 +113,16 @@ void DeviceMonitor::ScanFolder(std::vector<DeviceEvent>& out) {
     ReadVirtualDevices(folder_, present);
     tracker_.OnVirtualScan(present, out);
     lastScan_ = std::chrono::steady_clock::now();
+    ArmRescan(!present.empty());
+}
+
+void DeviceMonitor::ArmRescan(bool on) {
+    // Only a virtual device can vanish without a word (its program killed); without one the
+    // monitor wakes nobody up while the machine idles.
+    if (timerFd_ < 0 || on == rescanArmed_) return;
+    const itimerspec every = on ? itimerspec{{1, 0}, {1, 0}} : itimerspec{};
+    ::timerfd_settime(timerFd_, 0, &every, nullptr);
+    rescanArmed_ = on;
 }
 
 void DeviceMonitor::Read(std::vector<DeviceEvent>& out) {

@@ -44,6 +44,7 @@ private:
     struct Udev;
     void WatchFolder();
     void ScanFolder(std::vector<DeviceEvent>& out);
+    void ArmRescan(bool on);
     void ReadUdev(std::vector<DeviceEvent>& out);
 
     std::string folder_;
@@ -51,6 +52,7 @@ private:
     std::unique_ptr<Udev> udev_;
     int inotifyFd_ = -1;
     int timerFd_ = -1;
+    bool rescanArmed_ = false;
     DeviceEventTracker tracker_;
     std::chrono::steady_clock::time_point lastScan_{};
 };
