@@ -2,6 +2,7 @@
 #include "mainwnd/MainWindowFixture.h"
 
 #include <QApplication>
+#include <QRadioButton>
 #include <pwd.h>
 #include <csignal>
 #include <sys/wait.h>
@@ -147,6 +148,23 @@ TEST_F(MainWindowTest, DifferingApnListsCancelledHideTheComboAndDisableConnect) 
     EXPECT_FALSE(Window().m_s.m_bDialupUsable);
     EXPECT_FALSE(Ctl<QComboBox>(1057)->isVisible());
     EXPECT_FALSE(Ctl<QPushButton>(1018)->isEnabled());
+}
+
+TEST_F(MainWindowTest, DifferingApnListsCopiedToTheCardAllowDialling) {
+    StartCard({"--context", "1=other.apn"});
+    ModalScript script;
+    script
+        .Dialog([](QDialog& d) {
+            Control<QRadioButton>(&d, 1090)->click();  // copy the entries to the card
+            Control<QPushButton>(&d, 1)->click();
+        })
+        .Box(IDS_SYNC_COPY_TO_CARD_CAPTION, IDS_SYNC_COPY_TO_CARD_TEXT, IDYES)
+        .Box(IDS_SYNC_DONE_CAPTION, IDS_SYNC_DONE_TEXT, IDOK, MB_ICONINFORMATION);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(State(), Ready);
+    EXPECT_TRUE(Window().m_s.m_bDialupUsable);
+    EXPECT_TRUE(Ctl<QComboBox>(1057)->isVisible());
+    EXPECT_EQ(Window().m_s.m_entryNames[0], kDefaultApn);  // the card holds the entries now
 }
 
 TEST_F(MainWindowTest, SignalDisplayOneClickStopsByItselfAndClosesThePort) {
