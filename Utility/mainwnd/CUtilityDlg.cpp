@@ -51,7 +51,8 @@ CUtilityDlg::CUtilityDlg(CUtilityApp& app)
       m_app(app),
       m_prep(m_s, app.m_cardModem, app.m_dialup, app.m_strPortName, app.m_config, *this),
       m_trayIcon(&ResIcon, ResText(IDS_PRODUCT_NAME).toStdString()),
-      m_tray(*this, m_trayIcon) {
+      m_tray(*this, m_trayIcon),
+      m_statusDlg(app.m_dialup) {
     setObjectName("102");
     setWindowTitle(ResText(IDS_PRODUCT_NAME));
     setWindowIcon(ResIcon(128));
@@ -65,6 +66,8 @@ CUtilityDlg::CUtilityDlg(CUtilityApp& app)
     connect(&m_timerSignalPoll, &QTimer::timeout, this, [this] { RefreshStateDisplay(true); });
     m_timerSignalOneshot.setSingleShot(true);
     connect(&m_timerSignalOneshot, &QTimer::timeout, this, [this] { ToggleSignalWatch(); });
+    m_timerConnection.setInterval(1000);
+    connect(&m_timerConnection, &QTimer::timeout, this, [this] { RefreshConnectionStatus(); });
 }
 
 CUtilityDlg::~CUtilityDlg() = default;
@@ -414,12 +417,26 @@ void CUtilityDlg::OnCommand(int id) {
         case ID_CARD_EXIT:
             CloseCommand();
             break;
+        case ID_CARD_CONNECT:
+        case ID_TRAY_CONNECT:
+            ConnectCommand();
+            break;
+        case ID_CARD_REMOVE:
+        case ID_TRAY_REMOVE:
+            RemoveCommand();
+            break;
+        case ID_SET_DIALUP_STATUS:
+        case ID_TRAY_STATUS:
+            StatusCommand();
+            break;
         default:
             break;  // the other commands come with their dialogs
     }
 }
 
 void CUtilityDlg::CloseCommand() {
+    if (!ConfirmClose()) return;  // a connection of another program is left up
+    m_timerConnection.stop();
     StopConnectionMonitor();
     m_channelNotifier.reset();
     m_channel.Close();
@@ -493,5 +510,3 @@ int CUtilityDlg::RunSyncApnDialog(std::array<std::string, 10>& cardApns) {
     return dlg.DoModal();
 }
 
-void CUtilityDlg::StartConnectionMonitor() {}
-void CUtilityDlg::StopConnectionMonitor() {}

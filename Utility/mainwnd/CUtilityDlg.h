@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "dialup/CDialupConnectingDlg.h"
+#include "dialup/CDialupDisconnectingDlg.h"
 #include "mainwnd/CardPreparation.h"
+#include "platform/MessageTarget.h"
+#include "usage/CCfgDialupStatusDlg.h"
 #include "mainwnd/CardPreparationHost.h"
 #include "mainwnd/CTrayIcon.h"
 #include "mainwnd/CTrayWindow.h"
@@ -53,6 +57,19 @@ public:
     // A device-interface notification (arrival or removal of a modem interface).
     void OnDeviceChange(std::uint32_t event, const std::string& interfaceName);
 
+    // Connecting and disconnecting.
+    void ConnectCommand();
+    void Dial(const std::string& entryName);
+    void EndConnection(bool noResultDialog, bool showDisconnected, bool waitHangUp,
+                       bool withProgress);
+    void RefreshConnectionStatus();
+    void RemoveCommand();
+    void StatusCommand();
+    // What the monitor and the dial post to the window.
+    void OnPosted(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
+    void OnConnectionEvent(std::uintptr_t event);
+    void OnRasDialEvent(std::uintptr_t state, std::intptr_t error);
+
     // The tray: the window is put away there or brought back.
     void MinimiseToTray(bool animate);
     void RestoreFromTray(bool animate);
@@ -87,6 +104,16 @@ private:
     void UpdateTrayIcon(int iconId);
     void StartConnectionMonitor();
     void StopConnectionMonitor();
+    void SetConnectTexts(bool connected);
+    void CloseUnlessWatching();
+    bool ConfirmClose();
+
+    // The window's message queue as the dial-up layer sees it.
+    struct WindowPoster : platform::MessageTarget {
+        explicit WindowPoster(CUtilityDlg& w) : window(w) {}
+        void Post(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override;
+        CUtilityDlg& window;
+    };
 
     CUtilityApp& m_app;
     CCardPreparation m_prep;
@@ -111,6 +138,12 @@ private:
 
     QTimer m_timerSignalPoll;     // 1
     QTimer m_timerSignalOneshot;  // 2
+    QTimer m_timerConnection;     // 3
+    WindowPoster m_poster{*this};
+    CDialupConnectingDlg m_connectingDlg;
+    CDialupDisconnectingDlg m_disconnectingDlg;
+    CCfgDialupStatusDlg m_statusDlg;
+    bool m_bEndSessionRecorded = false;
 
     platform::SessionChannelServer m_channel;
     std::unique_ptr<QSocketNotifier> m_channelNotifier;

@@ -38,6 +38,11 @@ public:
         boxes_.push_back({captionId, text, answer, ~0u, true});
         return *this;
     }
+    // The next box must have this caption; its text is not checked (it holds a number).
+    ModalScript& BoxCaption(int captionId, int answer = IDOK) {
+        boxes_.push_back({captionId, QString(), answer, ~0u, false});
+        return *this;
+    }
     // The next modal dialog is handed to drive, inside its own event loop.
     ModalScript& Dialog(std::function<void(QDialog&)> drive) {
         dialogs_.push_back(std::move(drive));
