@@ -58,20 +58,20 @@ int Show(const MessageBoxRequest& request) {
     QMessageBox box(IconOf(request.style), request.caption, request.text, QMessageBox::NoButton,
                     request.owner);
     box.setTextFormat(Qt::PlainText);
-    const auto specs = ButtonsOf(request.style);
+    const auto kinds = ButtonsOf(request.style);
     std::vector<QPushButton*> buttons;
-    for (const ButtonSpec& spec : specs)
-        buttons.push_back(box.addButton(QString::fromUtf8(spec.text), spec.role));
+    for (const ButtonSpec& kind : kinds)
+        buttons.push_back(box.addButton(QString::fromUtf8(kind.text), kind.role));
     const std::size_t defaultIndex = (request.style >> 8) & 0xF;
     box.setDefaultButton(buttons[defaultIndex < buttons.size() ? defaultIndex : 0]);
     // A box with a Cancel or a single button closes with Escape, as the system's do.
-    for (std::size_t i = 0; i < specs.size(); ++i)
-        if (specs[i].answer == IDCANCEL || specs.size() == 1) box.setEscapeButton(buttons[i]);
+    for (std::size_t i = 0; i < kinds.size(); ++i)
+        if (kinds[i].answer == IDCANCEL || kinds.size() == 1) box.setEscapeButton(buttons[i]);
     box.exec();
-    for (std::size_t i = 0; i < specs.size(); ++i)
-        if (box.clickedButton() == buttons[i]) return specs[i].answer;
+    for (std::size_t i = 0; i < kinds.size(); ++i)
+        if (box.clickedButton() == buttons[i]) return kinds[i].answer;
     // Closed by the window manager: the answer of the last button (Cancel, No or OK).
-    return specs.back().answer;
+    return kinds.back().answer;
 }
 }  // namespace
 
