@@ -56,14 +56,20 @@ bool CCardPreparation::CommError(std::int32_t newState) {
     return Fail(newState);
 }
 
+void CCardPreparation::ResumeCard() {
+    // After a standby with the port open: the port again and the card's settings, whatever the
+    // card answers; the state is the one at suspend.
+    modem_.OpenPort(portName_);
+    modem_.InitModem();
+    modem_.SetErrorMode(1);
+    st_.m_state = st_.m_stateAtSuspend;
+    st_.m_bResumePending = false;
+}
+
 bool CCardPreparation::InitialiseCard() {
     if (modem_.IsOpen()) return true;
     if (st_.m_bResumePending) {
-        modem_.OpenPort(portName_);
-        modem_.InitModem();
-        modem_.SetErrorMode(1);
-        st_.m_state = st_.m_stateAtSuspend;
-        st_.m_bResumePending = false;
+        ResumeCard();
         return true;
     }
     if (modem_.OpenPort(portName_) == 1) {
@@ -269,11 +275,7 @@ bool CCardPreparation::HandleCardArrival(bool discoverPort) {
     if (discoverPort) FindCardPort(portName_, config_.PelicanMode != 0);
     if (portName_.empty()) return false;
     if (st_.m_bResumePending) {
-        modem_.OpenPort(portName_);
-        modem_.InitModem();
-        modem_.SetErrorMode(1);
-        st_.m_state = st_.m_stateAtSuspend;
-        st_.m_bResumePending = false;
+        ResumeCard();
         return true;
     }
     bool result = false;

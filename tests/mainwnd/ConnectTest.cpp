@@ -17,10 +17,6 @@ std::function<void(QDialog&)> WaitForItsEnd() {
     };
 }
 
-std::vector<std::string> Announced(const std::string& deviceDir, std::vector<std::string> args) {
-    args.insert(args.end(), {"--device-dir", deviceDir, "--context", "1=mobile.quillon.ne.jp"});
-    return args;
-}
 
 TEST_F(MainWindowTest, RemoveEjectsTheCardAndItsRemovalFollows) {
     StartCard(Announced(root_.path() + "/dev", {}));

@@ -24,6 +24,14 @@
 
 inline constexpr const char* kDefaultApn = "mobile.quillon.ne.jp";
 
+// Options of a card that announces itself where the utility watches for devices and holds the
+// factory entry's APN.
+inline std::vector<std::string> Announced(const std::string& deviceDir,
+                                          std::vector<std::string> args) {
+    args.insert(args.end(), {"--device-dir", deviceDir, "--context", "1=mobile.quillon.ne.jp"});
+    return args;
+}
+
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {

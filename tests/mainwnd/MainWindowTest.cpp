@@ -260,11 +260,6 @@ TEST_F(MainWindowTest, AutoStartSwitchWithAutoStartOffEndsAtOnce) {
 
 namespace {
 
-// The card announces itself where the utility watches for devices.
-std::vector<std::string> Announced(const std::string& deviceDir, std::vector<std::string> args) {
-    args.insert(args.end(), {"--device-dir", deviceDir, "--context", "1=mobile.quillon.ne.jp"});
-    return args;
-}
 
 TEST_F(MainWindowTest, CardRemovedAndInsertedAgain) {
     StartCard(Announced(root_.path() + "/dev", {"--pin", "1234", "--lock", "on"}));
