@@ -100,7 +100,10 @@ int main(int argc, char** argv) {
     mkdir((dir + "/devices").c_str(), 0700);
     const std::string link = dir + "/card";
     std::string sim = std::string(ZR5KA_BINARY_DIR) + "/zr5ka-cardsim";
-    std::vector<std::string> args = {sim, "--link", link, "--context", "1=mobile.quillon.ne.jp"};
+    // Not announced as a device, as a real card is not: the device folder then has nothing to
+    // rescan (an announced virtual card costs one rescan a second).
+    std::vector<std::string> args = {sim, "--link", link, "--no-announce", "--context",
+                                     "1=mobile.quillon.ne.jp"};
     if (pin) args.insert(args.end(), {"--pin", "1234", "--lock", "on"});
     std::vector<char*> av;
     for (auto& a : args) av.push_back(a.data());

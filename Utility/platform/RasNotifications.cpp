@@ -1,10 +1,18 @@
 // Connection notifications: one watcher thread compares the connected links of the machine
-// (the ppp interfaces and their pppd) twice a second (and at once when a dial of this process comes
-// up or ends) with what it saw before, and signals the registered events.
+// (the ppp interfaces and their pppd) with what it saw before, and signals the registered
+// events. It looks again when the kernel reports a change of a network interface or of its
+// addresses (rtnetlink), and at once when a dial of this process comes up or ends; so an idle
+// machine wakes it never. Without rtnetlink it looks twice a second.
 #include <algorithm>
-#include <condition_variable>
+#include <linux/netlink.h>
+#include <linux/rtnetlink.h>
+#include <poll.h>
 #include <set>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <vector>
+
+#include "platform/Event.h"
 
 #include "platform/PppLinks.h"
 #include "platform/Ras.h"
@@ -21,8 +29,7 @@ struct Registration {
 
 struct Watcher {
     std::mutex mutex;
-    std::condition_variable wake;
-    bool woken = false;
+    Event wake;  // a look now
     bool running = false;
     std::vector<Registration> registrations;
     std::set<HRasConn> connected;  // as of the last look
@@ -51,12 +58,47 @@ std::set<HRasConn> ConnectedNow() {
     return out;
 }
 
+// A socket that hears of every change of the machine's network interfaces and addresses, or -1.
+int OpenLinkEvents() {
+    int fd = ::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC | SOCK_NONBLOCK, NETLINK_ROUTE);
+    if (fd < 0) return -1;
+    sockaddr_nl addr{};
+    addr.nl_family = AF_NETLINK;
+    addr.nl_groups = RTMGRP_LINK | RTMGRP_IPV4_IFADDR;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Waits for a change or a wake-up; what the socket says is only a reason to look. After a
+// change one more look follows a second later: pppd writes what names its link (the pid file)
+// around the time the kernel reports the interface, not always before. True when the kernel
+// reported a change.
+bool WaitForChange(Watcher& w, int linkFd, bool lookAgainSoon) {
+    pollfd fds[2] = {{w.wake.fd(), POLLIN, 0}, {linkFd, POLLIN, 0}};
+    const int timeout = linkFd < 0 ? 500 : lookAgainSoon ? 1000 : -1;
+    const int n = ::poll(fds, linkFd >= 0 ? 2 : 1, timeout);
+    if (n <= 0) return false;
+    if (fds[0].revents & POLLIN) w.wake.TryAcquire();
+    bool changed = false;
+    if (linkFd >= 0 && (fds[1].revents & POLLIN)) {
+        char buf[8192];
+        while (::recv(linkFd, buf, sizeof buf, 0) > 0) changed = true;
+    }
+    return changed;
+}
+
 void WatchLoop() {
     Watcher& w = TheWatcher();
+    const int linkFd = OpenLinkEvents();
+    bool lookAgainSoon = false;
     std::unique_lock<std::mutex> lock(w.mutex);
     for (;;) {
-        w.wake.wait_for(lock, std::chrono::milliseconds(500), [&] { return w.woken; });
-        w.woken = false;
+        lock.unlock();
+        lookAgainSoon = WaitForChange(w, linkFd, lookAgainSoon);
+        lock.lock();
         if (w.registrations.empty()) continue;
         lock.unlock();
         const auto now = ConnectedNow();
@@ -79,12 +121,7 @@ void WatchLoop() {
 }  // namespace
 
 namespace ras {
-void WakeWatcher() {
-    Watcher& w = TheWatcher();
-    std::lock_guard<std::mutex> lock(w.mutex);
-    w.woken = true;
-    w.wake.notify_one();
-}
+void WakeWatcher() { TheWatcher().wake.Set(); }
 }  // namespace ras
 
 int RasConnectionNotification(HRasConn conn, Event* event, unsigned flags) {
@@ -105,8 +142,7 @@ int RasConnectionNotification(HRasConn conn, Event* event, unsigned flags) {
         w.running = true;
         std::thread(WatchLoop).detach();
     }
-    w.woken = true;
-    w.wake.notify_one();
+    w.wake.Set();
     return 0;
 }
 

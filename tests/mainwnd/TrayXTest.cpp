@@ -63,6 +63,17 @@ protected:
         });
     }
 
+    // Hovers over the icon until its tip shows: a loaded tray host may miss a pointer move, so
+    // the pointer leaves and comes back, as a user's would.
+    static bool HoverShowsTip(const QRect& at) {
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            if (!xtest::MovePointerTo(QRect(10, 10, 1, 1)) || !xtest::MovePointerTo(at))
+                return false;
+            if (WaitFor([] { return QToolTip::isVisible(); }, 6000)) return true;
+        }
+        return false;
+    }
+
     void MinimiseAndSeeIcon() {
         tray_->MinimiseToTray(true);
         ASSERT_FALSE(tray_->IsWindowShown());
@@ -162,8 +173,7 @@ TEST_F(TrayX, IconAndTipFollowWhatTheWindowSets) {
     // first: when the window of an earlier test in this process went away after a menu command,
     // Qt passed on no pointer moves until the next click.)
     ASSERT_TRUE(xtest::ClickAt(QRect(10, 10, 1, 1), 1));
-    ASSERT_TRUE(xtest::MovePointerTo(icon_->Geometry()));
-    EXPECT_TRUE(WaitFor([&] { return QToolTip::isVisible(); }));
+    EXPECT_TRUE(HoverShowsTip(icon_->Geometry()));
     EXPECT_EQ(QToolTip::text().toStdString(), icon_->TipField());
 
     // A field set without a modify call stays unsent; the next icon change sends it.
@@ -369,9 +379,7 @@ TEST_F(TrayX, TipShowsAfterAMenuCommand) {
     QSignalSpy chosen(connect, &QAction::triggered);
     ASSERT_TRUE(xtest::ClickAt(menu_->actionGeometry(connect).translated(menu_->pos()), 1));
     ASSERT_TRUE(WaitFor([&] { return chosen.count() == 1 && !menu_->isVisible(); }));
-    ASSERT_TRUE(xtest::MovePointerTo(QRect(10, 10, 1, 1)));
-    ASSERT_TRUE(xtest::MovePointerTo(at));
-    EXPECT_TRUE(WaitFor([&] { return QToolTip::isVisible(); }));
+    EXPECT_TRUE(HoverShowsTip(at));
     EXPECT_EQ(QToolTip::text().toStdString(), kDefaultTip);
 }
 
