@@ -58,9 +58,9 @@ void CSyncApnDlg::reject() {
         QDialog::reject();
 }
 
-bool CSyncApnDlg::Initialise() {
+bool CSyncApnDlg::OpenAndClearCard(int& port) {
     cardlink::CCardModem& modem = m_target.modem;
-    const int port = AcquireCardPort(this, modem, m_target.portName);
+    port = AcquireCardPort(this, modem, m_target.portName);
     if (port == kCardPortUnavailable) {
         ReleaseCardPort(modem, port);
         return false;
@@ -70,6 +70,13 @@ bool CSyncApnDlg::Initialise() {
         ShowWriteError();
         return false;
     }
+    return true;
+}
+
+bool CSyncApnDlg::Initialise() {
+    cardlink::CCardModem& modem = m_target.modem;
+    int port = kCardPortUnavailable;
+    if (!OpenAndClearCard(port)) return false;
     // The store and the phonebook are ours to report on too: a reset the store refused must
     // not end as an agreement.
     bool stored = m_target.dialup.ResetEntries() == 0;
@@ -94,16 +101,8 @@ bool CSyncApnDlg::CopyToCard() {
     std::vector<std::string> names;
     m_target.dialup.ListEntrySlots(names);
     cardlink::CCardModem& modem = m_target.modem;
-    const int port = AcquireCardPort(this, modem, m_target.portName);
-    if (port == kCardPortUnavailable) {
-        ReleaseCardPort(modem, port);
-        return false;
-    }
-    if (modem.WriteContext(0) != 0) {
-        ReleaseCardPort(modem, port);
-        ShowWriteError();
-        return false;
-    }
+    int port = kCardPortUnavailable;
+    if (!OpenAndClearCard(port)) return false;
     m_target.cardList = CardApnList{};
     bool ok = true;
     for (int k = 0; k < kApnSlots && k < static_cast<int>(names.size()); ++k) {
