@@ -40,7 +40,13 @@ public:
     CardModel& Model() override { return model_; }
     bool Remove(std::string& error) override;
     bool Insert(std::string& error) override;
-    void HandOverLine(bool handedOver) override { handedOver_ = handedOver; }
+    void HandOverLine(bool handedOver) override {
+        handedOver_ = handedOver;
+        if (handedOver)
+            port_.LetGo();
+        else
+            port_.Hold();
+    }
     void Send(const std::string& bytes) override { Queue(bytes, 0); }
 
 private:

@@ -143,6 +143,11 @@ bool PppPeer::Start(int lineFd, const Options& o, std::function<void()> onEnd, s
     pid_ = ::fork();
     if (pid_ == 0) {
         // Only system calls from here on: the parent has threads.
+        // The card's main loop blocks the stop signals (it reads them from a signalfd); the
+        // peer's pppd must take SIGTERM to end the call with a terminate request.
+        sigset_t none;
+        ::sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
         if (::setns(ns, CLONE_NEWNET) != 0) ::_exit(120);
         // A mount namespace of its own: a private /run, so that its interface's pid file
         // (/run/ppp0.pid of its own network) does not replace the dialler's; and its secrets

@@ -21,17 +21,11 @@ bool SimPort::Create(const std::string& linkPath, std::string& error) {
         return false;
     }
     ptyPath_ = name;
-    slave_ = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    termios tio{};
-    if (slave_ < 0 || ::tcgetattr(slave_, &tio) != 0) {
+    if (!OpenSlave()) {
         error = std::string("pseudo-terminal slave: ") + std::strerror(errno);
         Destroy();
         return false;
     }
-    // Raw from the start: no echo of what the user sends back to us, no line editing.
-    ::cfmakeraw(&tio);
-    ::cfsetspeed(&tio, B115200);
-    ::tcsetattr(slave_, TCSANOW, &tio);
     if (linkPath.empty()) return true;
 
     struct stat st {};
@@ -51,6 +45,29 @@ bool SimPort::Create(const std::string& linkPath, std::string& error) {
     }
     linkPath_ = linkPath;
     return true;
+}
+
+bool SimPort::OpenSlave() {
+    slave_ = ::open(ptyPath_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    termios tio{};
+    if (slave_ < 0 || ::tcgetattr(slave_, &tio) != 0) return false;
+    // Raw: no echo of what the user sends back to us, no line editing.
+    ::cfmakeraw(&tio);
+    ::cfsetspeed(&tio, B115200);
+    ::tcsetattr(slave_, TCSANOW, &tio);
+    return true;
+}
+
+void SimPort::LetGo() {
+    if (slave_ >= 0) ::close(slave_);
+    slave_ = -1;
+}
+
+void SimPort::Hold() {
+    if (master_ >= 0 && slave_ < 0 && !OpenSlave() && slave_ >= 0) {
+        ::close(slave_);
+        slave_ = -1;
+    }
 }
 
 void SimPort::Destroy() {

@@ -16,6 +16,12 @@ public:
     // Closes both sides (the user of the port sees a hang-up) and removes the link.
     void Destroy();
 
+    // During a data call the card lets go of its own hold on the slave, so that the dialler's
+    // last close reads as EIO on the master: the line drops, as a modem's does when DTR goes.
+    // Hold takes it again once the card is back in command mode.
+    void LetGo();
+    void Hold();
+
     bool Present() const { return master_ >= 0; }
     int Master() const { return master_; }
     const std::string& PtyPath() const { return ptyPath_; }
@@ -23,6 +29,7 @@ public:
 private:
     int master_ = -1;
     int slave_ = -1;  // kept open so that the master never reads EIO between users of the port
+    bool OpenSlave();
     std::string ptyPath_;
     std::string linkPath_;
 };
