@@ -108,6 +108,27 @@ int CRasConnection::FindActiveConnection(platform::RasConn& out) {
     return 0;
 }
 
+int CRasConnection::FindDroppedOwnConnection(platform::RasConn& out) {
+    // Our dial came up and its line dropped before this thread looked: it is adopted all the
+    // same, so that its end is reported (and recorded) like any other.
+    const platform::HRasConn conn = Connection;
+    platform::RasConnStatus status;
+    if (conn == 0 || platform::RasGetConnectStatus(conn, status) != 0 || !status.connectedOnce ||
+        status.rasconnstate == platform::kRasStateConnected ||
+        (AnyDevice == 0 && !IsCardModem(status.szDeviceName)))
+        return 0;
+    out = {};
+    out.hrasconn = conn;
+    {
+        std::lock_guard<std::mutex> lock(FieldsMutex);
+        out.szEntryName = ConnectionEntryName;
+    }
+    out.szDeviceType = status.szDeviceType;
+    out.szDeviceName = status.szDeviceName;
+    out.ownDial = out.byUtility = true;
+    return 1;
+}
+
 int CRasConnection::UpdateStatistics() {
     platform::HRasConn conn;
     {
@@ -225,7 +246,7 @@ void CRasConnection::MonitorMain() {
         std::this_thread::yield();
     }
     platform::RasConn found;
-    if (FindActiveConnection(found)) {
+    if (FindActiveConnection(found) || FindDroppedOwnConnection(found)) {
         {
             std::lock_guard<std::mutex> lock(FieldsMutex);
             MonitoredConnection = found;
@@ -238,7 +259,7 @@ void CRasConnection::MonitorMain() {
                               platform::kInfinite);
         if (which == 0) {
             if (Connected == 1) continue;
-            if (FindActiveConnection(found)) {
+            if (FindActiveConnection(found) || FindDroppedOwnConnection(found)) {
                 {
                     std::lock_guard<std::mutex> lock(FieldsMutex);
                     MonitoredConnection = found;

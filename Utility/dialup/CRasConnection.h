@@ -34,6 +34,8 @@ public:
     int HangUp(bool asynchronous, bool wait);
     int IsConnected();
     int FindActiveConnection(platform::RasConn& out);
+    // Our own dial, which came up and has dropped already (1), else 0.
+    int FindDroppedOwnConnection(platform::RasConn& out);
     int UpdateStatistics();
     int StartMonitor(platform::MessageTarget* window, unsigned message);
     int StopMonitor();

@@ -88,6 +88,7 @@ int RasGetConnectStatus(HRasConn conn, RasConnStatus& out) {
             out.dwError = s.error;
             out.szDeviceType = "modem";
             out.szDeviceName = s.deviceName;
+            out.connectedOnce = s.connected;
             return 0;
         }
     }
@@ -95,6 +96,7 @@ int RasGetConnectStatus(HRasConn conn, RasConnStatus& out) {
     if (conn == 0 || conn > 0x7FFFFFFF || !ReadPppLink(static_cast<int>(conn), link))
         return kRasErrorInvalidHandle;
     out.rasconnstate = link.connected ? kRasStateConnected : kRasStateConnectDevice;
+    out.connectedOnce = link.connected;
     out.szDeviceType = "modem";
     out.szDeviceName = DeviceNameOf(link.port);
     return 0;

@@ -225,7 +225,19 @@ int RasDial(const RasDialTarget& target, const RasDialInput& params, MessageTarg
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
-    const int spawnRc = ::posix_spawn(&pid, path.c_str(), &fa, nullptr, argv.data(), environ);
+    // pppd must take the hang-up's SIGTERM (and end the link with a terminate request), also
+    // when the calling thread blocks or ignores it (a signalfd of the command line).
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t none, stops;
+    sigemptyset(&none);
+    sigemptyset(&stops);
+    for (int sig : {SIGHUP, SIGINT, SIGTERM, SIGPIPE, SIGCHLD}) sigaddset(&stops, sig);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &stops);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    const int spawnRc = ::posix_spawn(&pid, path.c_str(), &fa, &attr, argv.data(), environ);
+    posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&fa);
     if (spawnRc != 0) return kRasErrorPortOrDevice;
     pwRead.Reset();

@@ -4,6 +4,7 @@
 // addresses (rtnetlink), and at once when a dial of this process comes up or ends; so an idle
 // machine wakes it never. Without rtnetlink it looks twice a second.
 #include <algorithm>
+#include <chrono>
 #include <linux/netlink.h>
 #include <linux/rtnetlink.h>
 #include <poll.h>
@@ -40,7 +41,10 @@ Watcher& TheWatcher() {
     return *watcher;
 }
 
-std::set<HRasConn> ConnectedNow() {
+// The connections up now. connectedSince: set when a dial of this process came up after that
+// moment, even if it has ended by now (a line that dropped between two looks).
+std::set<HRasConn> ConnectedNow(std::chrono::steady_clock::time_point since = {},
+                                bool* connectedSince = nullptr) {
     std::set<HRasConn> out;
     std::set<HRasConn> own;
     {
@@ -49,6 +53,7 @@ std::set<HRasConn> ConnectedNow() {
         for (const auto& [handle, s] : reg.sessions) {
             own.insert(handle);
             if (s->connected && !s->ended && !s->released) out.insert(handle);
+            if (connectedSince && s->connected && s->connectedAt >= since) *connectedSince = true;
         }
     }
     // Links of other programs: every ppp interface is a pppd's; only those count here.
@@ -94,6 +99,7 @@ void WatchLoop() {
     Watcher& w = TheWatcher();
     const int linkFd = OpenLinkEvents();
     bool lookAgainSoon = false;
+    auto lastLook = std::chrono::steady_clock::now();
     std::unique_lock<std::mutex> lock(w.mutex);
     for (;;) {
         lock.unlock();
@@ -101,10 +107,14 @@ void WatchLoop() {
         lock.lock();
         if (w.registrations.empty()) continue;
         lock.unlock();
-        const auto now = ConnectedNow();
+        bool ownCameUp = false;
+        const auto lookAt = std::chrono::steady_clock::now();
+        const auto now = ConnectedNow(lastLook, &ownCameUp);
+        lastLook = lookAt;
         lock.lock();
-        const bool appeared =
-            std::any_of(now.begin(), now.end(), [&](HRasConn h) { return !w.connected.count(h); });
+        const bool appeared = ownCameUp || std::any_of(now.begin(), now.end(), [&](HRasConn h) {
+                                  return !w.connected.count(h);
+                              });
         w.connected = now;
         for (auto it = w.registrations.begin(); it != w.registrations.end();) {
             if ((it->flags & kRasNotifyConnection) && it->conn == 0 && appeared) it->event->Set();

@@ -45,6 +45,9 @@ struct RasConnStatus {
     int dwError = 0;
     std::string szDeviceType;
     std::string szDeviceName;
+    // Ours: the connection reached kRasStateConnected at some time, also when it has ended
+    // since (a line that dropped before anyone looked).
+    bool connectedOnce = false;
 };
 
 // The 32-bit counters the system keeps for a connection.

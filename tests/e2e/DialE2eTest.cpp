@@ -11,6 +11,7 @@
 #include "ChildProcess.h"
 #include "DialRecorder.h"
 #include "EchoClient.h"
+#include "PppdByHand.h"
 #include "PtyModem.h"
 #include "TempDir.h"
 #include "app/DataPaths.h"
@@ -54,22 +55,6 @@ std::vector<unsigned> Events(DialRecorder& r) {
 }
 auto HasEvents(std::size_t n) {
     return [n](const std::vector<DialRecorder::Message>& ms) { return ms.size() >= n; };
-}
-
-// Another program's pppd over a port: its own chat and credentials, no hooks of ours.
-pid_t StartPppdByHand(const std::string& port) {
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int devnull = ::open("/dev/null", O_RDWR);
-        ::dup2(devnull, 1);
-        ::dup2(devnull, 2);
-        const std::string chat = "/usr/sbin/chat -t 20 '' AT OK 'ATD*99***1#' CONNECT '\\c'";
-        ::execl("/usr/sbin/pppd", "pppd", port.c_str(), "115200", "nodetach", "noauth",
-                "noipdefault", "nodefaultroute", "connect", chat.c_str(), "user", kUser.c_str(),
-                "password", kPassword.c_str(), nullptr);
-        ::_exit(127);
-    }
-    return pid;
 }
 
 class Dial : public ::testing::Test {
@@ -189,6 +174,30 @@ TEST_F(Dial, CardPulledWhileConnected) {
     EXPECT_EQ(::waitpid(static_cast<pid_t>(conn), nullptr, WNOHANG), -1);
 }
 
+// A line that came up and dropped before the monitor looked is still reported, up and down, so
+// that the window ends it and it is recorded.
+TEST_F(Dial, ALineThatDroppedBeforeTheMonitorLookedIsReported) {
+    StartCard();
+    DialRecorder dial;
+    ASSERT_EQ(Dialled(dial, kApn), 0) << RasDialFailureDetail(manager_.Connection);
+    const HRasConn conn = manager_.Connection;
+    ::kill(static_cast<pid_t>(conn), SIGKILL);
+    RasConnStatus st;
+    for (int i = 0; i < 400 && RasGetConnectStatus(conn, st) == 0 &&
+                    st.rasconnstate != kRasStateDisconnected;
+         ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_EQ(st.rasconnstate, kRasStateDisconnected);
+    EXPECT_TRUE(st.connectedOnce);
+    ASSERT_EQ(manager_.StartMonitor(&events_, kConnectionEvent), 0);
+    ASSERT_TRUE(events_.WaitFor(HasEvents(2)));
+    EXPECT_EQ(Events(events_), (std::vector<unsigned>{0, 1}));
+    EXPECT_EQ(manager_.Connection, 0u);
+    auto lock = manager_.LockConnectionFields();
+    EXPECT_EQ(manager_.ConnectionEntryName, kApn);
+    EXPECT_TRUE(manager_.ConnectionEnd.IsValid());
+}
+
 TEST_F(Dial, WrongPasswordIsAnAuthenticationError) {
     StartCard();
     ASSERT_EQ(manager_.SetEntryCredentials(kApn, kUser, "wrong"), 0);
@@ -217,7 +226,7 @@ TEST_F(Dial, UsimWaitingForItsPinHasNoCarrier) {
 TEST_F(Dial, PppdByHandOverTheCardIsAdopted) {
     StartCard();
     ASSERT_EQ(manager_.StartMonitor(&events_, kConnectionEvent), 0);
-    const pid_t pid = StartPppdByHand(port_);
+    const pid_t pid = StartPppdByHand(port_, kUser, kPassword);
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(events_.WaitFor(HasEvents(1)));
     EXPECT_EQ(Events(events_), std::vector<unsigned>{0});
@@ -245,7 +254,7 @@ TEST_F(Dial, PppdByHandOnAnotherModemOnlyWithAnyDevice) {
     ASSERT_EQ(manager_.StartMonitor(&events_, kConnectionEvent), 0);
     Event up;
     ASSERT_EQ(RasConnectionNotification(0, &up, kRasNotifyConnection), 0);
-    const pid_t pid = StartPppdByHand(other.Path());
+    const pid_t pid = StartPppdByHand(other.Path(), kUser, kPassword);
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(up.Wait(90000));
     RasCancelNotifications(&up);
