@@ -70,7 +70,9 @@ CUtilityDlg::CUtilityDlg(CUtilityApp& app)
     connect(&m_timerConnection, &QTimer::timeout, this, [this] { RefreshConnectionStatus(); });
 }
 
-CUtilityDlg::~CUtilityDlg() = default;
+CUtilityDlg::~CUtilityDlg() {
+    SetBringToFront(nullptr, nullptr);  // the next window of the process must not call this one
+}
 
 void CUtilityDlg::BuildControls() {
     auto* top = new QVBoxLayout(this);
@@ -362,6 +364,15 @@ void CUtilityDlg::OnDeviceChange(std::uint32_t event, const std::string& interfa
             break;
         case CardNotice::Removal:
             if (m_s.m_state == NoCard) return;
+            if (m_s.m_state == OwnConnection || m_s.m_state == ForeignConnection) {
+                // The connection's end follows from the dial or the monitor, with its message,
+                // result dialog and record; the window then shows that the card is gone.
+                m_bCardGoneWhileConnected = true;
+                m_app.m_cardModem.ClosePort();
+                m_s.m_bPinLockOn = false;
+                m_s.m_bDialupUsable = true;
+                return;
+            }
             if (m_s.m_state == SignalWatch) EndSignalWatchQuietly();
             m_s.m_state = NoCard;
             m_app.m_cardModem.ClosePort();
@@ -379,6 +390,8 @@ int CUtilityDlg::OnCardPresence(std::int64_t present) {
         m_preparing = true;
         HandleCardArrival(false);
         m_preparing = false;
+    } else if (present == 0 && (m_s.m_state == OwnConnection || m_s.m_state == ForeignConnection)) {
+        m_bCardGoneWhileConnected = true;  // as a removal: the connection's end comes first
     } else if (present == 0 && m_s.m_state != NoCard) {
         m_s.m_state = NoCard;
         UpdateControls();
@@ -438,6 +451,7 @@ void CUtilityDlg::CloseCommand() {
     if (!ConfirmClose()) return;  // a connection of another program is left up
     m_timerConnection.stop();
     StopConnectionMonitor();
+    RecordEndedConnection();
     m_channelNotifier.reset();
     m_channel.Close();
     hide();

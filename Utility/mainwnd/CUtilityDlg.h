@@ -104,6 +104,7 @@ private:
     void UpdateTrayIcon(int iconId);
     void StartConnectionMonitor();
     void StopConnectionMonitor();
+    void RecordEndedConnection();
     void SetConnectTexts(bool connected);
     void CloseUnlessWatching();
     bool ConfirmClose();
@@ -144,6 +145,10 @@ private:
     CDialupDisconnectingDlg m_disconnectingDlg;
     CCfgDialupStatusDlg m_statusDlg;
     bool m_bEndSessionRecorded = false;
+    // A connection came up (monitor event 0) and is not in the history yet.
+    bool m_bConnectionUnrecorded = false;
+    // The card was removed while a connection was up or being dialled.
+    bool m_bCardGoneWhileConnected = false;
 
     platform::SessionChannelServer m_channel;
     std::unique_ptr<QSocketNotifier> m_channelNotifier;

@@ -80,6 +80,9 @@ void CUtilityDlg::ConnectCommand() {
                               MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
             return;
         EndConnection(!up, false, true, true);
+        // Still dialling: the hang-up ends the dial without a word from it, so the connecting
+        // dialog is ended here (Dial then finds the state left and asks nothing more).
+        if (!up && m_connectingDlg.IsRunning()) m_connectingDlg.SendCancel();
         return;
     }
     const QString name = m_entryCombo->currentText();
@@ -148,6 +151,8 @@ void CUtilityDlg::Dial(const std::string& entryName) {
                 this, [this] { OnCommand(ID_CARD_CONNECT); }, Qt::QueuedConnection);
         return;
     }
+    // A line that dropped at once has been ended already, inside the dialog's loop.
+    if (m_s.m_state != OwnConnection) return;
     if (m_s.m_bWindowShown) {
         MinimiseToTray(true);
     } else {
@@ -187,15 +192,19 @@ void CUtilityDlg::OnConnectionEvent(std::uintptr_t event) {
                 UpdateControls();
                 SetConnectTexts(true);
             }
+            m_bConnectionUnrecorded = true;
             m_timerConnection.start();
             RefreshConnectionStatus();
             break;
         case 1:  // it ended
             m_timerConnection.stop();
             if (m_statusDlg.IsRunning()) m_statusDlg.PostClose();
-            if (!m_bEndSessionRecorded) m_app.m_dialup.RecordConnection(false);
+            if (!m_bEndSessionRecorded && m_bConnectionUnrecorded)
+                m_app.m_dialup.RecordConnection(false);
+            m_bConnectionUnrecorded = false;
             if (m_s.m_state == ForeignConnection) {
-                m_s.m_state = m_s.m_stateBeforeConnection;
+                m_s.m_state = m_bCardGoneWhileConnected ? NoCard : m_s.m_stateBeforeConnection;
+                m_bCardGoneWhileConnected = false;
                 SetConnectTexts(false);
                 m_connectButton->setEnabled(true);
                 UpdateControls();
@@ -224,7 +233,9 @@ void CUtilityDlg::EndConnection(bool noResultDialog, bool showDisconnected, bool
         d.HangUp(false, waitHangUp);
     }
     d.SetConnectionEnd(platform::COleDateTime::GetCurrentTime());
-    const std::int32_t after = m_s.m_state == OwnConnection ? Ready : m_s.m_stateBeforeConnection;
+    std::int32_t after = m_s.m_state == OwnConnection ? Ready : m_s.m_stateBeforeConnection;
+    if (m_bCardGoneWhileConnected) after = NoCard;
+    m_bCardGoneWhileConnected = false;
     m_s.m_state = after;
     RefreshStateDisplay(true);
     SetConnectTexts(false);
@@ -308,4 +319,20 @@ void CUtilityDlg::StartConnectionMonitor() {
 
 void CUtilityDlg::StopConnectionMonitor() {
     m_app.m_dialup.StopMonitor();
+}
+
+void CUtilityDlg::RecordEndedConnection() {
+    // A connection hung up just before the window closes: the monitor's report of its end may
+    // still wait in the queue, or the monitor may have stopped before it saw the end. Either
+    // way the connection would be missing from the history; it is recorded here instead.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    if (!m_bConnectionUnrecorded || m_bEndSessionRecorded || m_app.m_dialup.IsConnected() == 1)
+        return;
+    bool ended = false;
+    {
+        auto lock = m_app.m_dialup.LockConnectionFields();
+        ended = m_app.m_dialup.ConnectionEnd.IsValid();
+    }
+    m_app.m_dialup.RecordConnection(!ended);
+    m_bConnectionUnrecorded = false;
 }
