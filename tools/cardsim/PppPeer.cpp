@@ -175,6 +175,7 @@ bool PppPeer::Start(int lineFd, const Options& o, std::function<void()> onEnd, s
         Stop();
         return false;
     }
+    diallerGone_ = false;
     running_ = true;
     relay_ = std::thread(&PppPeer::Relay, this, std::move(onEnd));
     return true;
@@ -229,7 +230,9 @@ void PppPeer::Relay(std::function<void()> onEnd) {
             if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
             const ssize_t n = ::read(fds[i].fd, buf.data(), buf.size());
             if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
-            // The server's side fails (EIO) once its pppd has gone.
+            // The server's side fails (EIO) once its pppd has gone, the line's once the
+            // dialler has closed the port.
+            if (n <= 0 && i == 1) diallerGone_ = true;
             if (n <= 0 ||
                 !WriteAll(i == 1 ? master_ : lineFd_, buf.data(), static_cast<std::size_t>(n)))
                 broken = true;
@@ -259,8 +262,9 @@ void PppPeer::Stop() {
     if (service_.joinable()) service_.join();
     if (pid_ > 0) {
         ::kill(pid_, SIGTERM);
-        // pppd's terminate handshake has nobody to answer it; it ends within seconds.
-        for (int i = 0; i < 100 && ::waitpid(pid_, nullptr, WNOHANG) == 0; ++i) ::usleep(50000);
+        // pppd's terminate handshake has nobody to answer it: a short grace, then it is killed,
+        // so that the card answers commands again at once, as a modem does after a hang-up.
+        for (int i = 0; i < 20 && ::waitpid(pid_, nullptr, WNOHANG) == 0; ++i) ::usleep(50000);
         if (::waitpid(pid_, nullptr, WNOHANG) == 0) {
             ::kill(pid_, SIGKILL);
             ::waitpid(pid_, nullptr, 0);

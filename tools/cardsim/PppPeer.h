@@ -40,6 +40,8 @@ public:
     // peer terminate), then the relay, the service and the pppd are waited for.
     void Hangup();
     bool Running() const { return running_.load(); }
+    // The call ended because the dialler let go of the line (its last close of the port).
+    bool DiallerHungUp() const { return diallerGone_.load(); }
 
 private:
     void Relay(std::function<void()> onEnd);
@@ -48,6 +50,7 @@ private:
 
     std::mutex mutex_;
     std::atomic<bool> running_{false};
+    std::atomic<bool> diallerGone_{false};
     int lineFd_ = -1;
     int master_ = -1;
     int stopFd_ = -1;  // eventfd: ends the relay and the service

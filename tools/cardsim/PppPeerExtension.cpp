@@ -100,8 +100,11 @@ SimExtensionRegistration registration({
             }
             // The call is over (the dialler hung up or the peer ended): command mode again.
             if (s.inCall && s.ended) {
+                // Nobody hears NO CARRIER once the dialler has let go; a later user of the
+                // port would read it as the answer to its first command.
+                const bool diallerGone = s.peer.DiallerHungUp();
                 EndCall(sim);
-                sim.Send("\r\nNO CARRIER\r\n");
+                if (!diallerGone) sim.Send("\r\nNO CARRIER\r\n");
             }
         },
 });
