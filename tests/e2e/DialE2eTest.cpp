@@ -183,8 +183,8 @@ TEST_F(Dial, ALineThatDroppedBeforeTheMonitorLookedIsReported) {
     const HRasConn conn = manager_.Connection;
     ::kill(static_cast<pid_t>(conn), SIGKILL);
     RasConnStatus st;
-    for (int i = 0; i < 400 && RasGetConnectStatus(conn, st) == 0 &&
-                    st.rasconnstate != kRasStateDisconnected;
+    for (int i = 0;
+         i < 400 && RasGetConnectStatus(conn, st) == 0 && st.rasconnstate != kRasStateDisconnected;
          ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_EQ(st.rasconnstate, kRasStateDisconnected);

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QRegularExpression>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <ctime>
@@ -117,14 +118,14 @@ void Shot(QWidget* w, const char* name) {
 
 // Moves data through the link on a thread of its own while the window keeps running.
 bool MoveData(std::size_t bytes) {
-    bool ok = false, done = false;
+    std::atomic<bool> ok{false}, done{false};
     std::thread t([&] {
         ok = EchoThroughLink("10.64.0.1", bytes);
         done = true;
     });
-    WaitFor([&] { return done; }, 120000);
+    WaitFor([&] { return done.load(); }, 120000);
     t.join();
-    return ok;
+    return ok.load();
 }
 
 class MainJob : public MainWindowTest {
@@ -149,11 +150,11 @@ protected:
 
     // The card asking for its PIN, announced as a device, whose PPP peer wants these
     // credentials.
-    void StartPppCard(const std::string& password = kPassword, std::vector<std::string> extra = {}) {
-        std::vector<std::string> args = {"--pin",      "1234",        "--lock",
-                                         "on",         "--ppp-user",  kUser,
-                                         "--ppp-password", password,  "--ppp-log",
-                                         root_.path() + "/peer.log"};
+    void StartPppCard(const std::string& password = kPassword,
+                      std::vector<std::string> extra = {}) {
+        std::vector<std::string> args = {
+            "--pin", "1234",           "--lock", "on",        "--ppp-user",
+            kUser,   "--ppp-password", password, "--ppp-log", root_.path() + "/peer.log"};
         args.insert(args.end(), extra.begin(), extra.end());
         StartCard(Announced(root_.path() + "/dev", std::move(args)));
     }
@@ -232,7 +233,8 @@ protected:
         script.Dialog(WatchConnecting());
         Ctl<QPushButton>(1018)->click();
         ASSERT_TRUE(WaitFor([&] { return app_->m_dialup.IsConnected() == 1 && InTray(); }, kDialMs))
-            << "state " << State() << "\n" << PeerLog();
+            << "state " << State() << "\n"
+            << PeerLog();
         ASSERT_EQ(State(), OwnConnection);
     }
 
@@ -288,7 +290,8 @@ TEST_F(MainJob, ConnectUseAndDisconnect) {
                     .hasMatch())
         << Text(&Window(), 1042);
     const std::string tip = tray.TipField();
-    EXPECT_EQ(tip.rfind(ResText(IDS_PRODUCT_NAME).toStdString() + "\n通信中: " + kDefaultApn, 0), 0u)
+    EXPECT_EQ(tip.rfind(ResText(IDS_PRODUCT_NAME).toStdString() + "\n通信中: " + kDefaultApn, 0),
+              0u)
         << tip;
 
     // The status dialog from the tray menu, refreshed while it is open.
@@ -339,11 +342,12 @@ TEST_F(MainJob, ConnectUseAndDisconnect) {
     EXPECT_GE(r.received, static_cast<long long>(kMegabyte + 256 * 1024));
     EXPECT_EQ(result.sent, Bytes(r.sent));
     EXPECT_EQ(result.received, Bytes(r.received));
-    EXPECT_EQ(result.charge, "\u00a5 " + [&] {
-        std::string s;
-        FormatByteCount64(s, std::strtoull(r.charge.c_str(), nullptr, 10), false, false);
-        return s;
-    }());
+    EXPECT_EQ(
+        result.charge, "\u00a5 " + [&] {
+            std::string s;
+            FormatByteCount64(s, std::strtoull(r.charge.c_str(), nullptr, 10), false, false);
+            return s;
+        }());
 }
 
 // The line goes without the user asking: the disconnected message, the result dialog, one row.
@@ -426,8 +430,7 @@ TEST_F(MainJob, CancelInTheConnectingDialogFromTheTray) {
                    ResFormat(IDS_CONNECT_CONFIRM_TEXT, QString(kDefaultApn)), IDYES);
     script.Dialog(WatchConnecting());
     Trigger(ID_TRAY_CONNECT);
-    ASSERT_TRUE(WaitFor([&] { return app_->m_dialup.IsConnected() == 1; }, kDialMs))
-        << PeerLog();
+    ASSERT_TRUE(WaitFor([&] { return app_->m_dialup.IsConnected() == 1; }, kDialMs)) << PeerLog();
     ExpectProgressInOrderEndingConnected();
     Figures result;
     script.Box(IDS_DISCONNECT_CONFIRM_CAPTION, IDS_DISCONNECT_CONFIRM_TEXT, IDYES);

@@ -11,7 +11,9 @@
 
 namespace {
 
-void Pump(int ms) { QTest::qWait(ms); }
+void Pump(int ms) {
+    QTest::qWait(ms);
+}
 
 // A dialog that the window ends by itself (the connecting dialog when the dial fails): wait.
 std::function<void(QDialog&)> WaitForItsEnd() {
@@ -19,7 +21,6 @@ std::function<void(QDialog&)> WaitForItsEnd() {
         for (int i = 0; i < 600 && d.isVisible(); ++i) QTest::qWait(50);
     };
 }
-
 
 TEST_F(MainWindowTest, RemoveEjectsTheCardAndItsRemovalFollows) {
     StartCard(Announced(root_.path() + "/dev", {}));
@@ -119,7 +120,8 @@ TEST_F(MainWindowTest, ClosingRecordsAConnectionWhoseEndWasNotReportedYet) {
             w.close();
             Stop();
         }
-        const std::string out = RunToEnd({std::string(ZR5KA_BINARY_DIR) + "/zr5ka-cli", "history"}, {});
+        const std::string out =
+            RunToEnd({std::string(ZR5KA_BINARY_DIR) + "/zr5ka-cli", "history"}, {});
         std::vector<std::string> rows;
         std::size_t pos = 0;
         for (std::size_t nl; (nl = out.find('\n', pos)) != std::string::npos; pos = nl + 1)
