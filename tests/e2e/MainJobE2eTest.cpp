@@ -225,11 +225,16 @@ protected:
         };
     }
 
+    // The question before a dial of the default entry, answered Yes.
+    static void AnswerConnectQuestion(ModalScript& script) {
+        script.BoxText(IDS_CONNECT_CONFIRM_CAPTION,
+                       ResFormat(IDS_CONNECT_CONFIRM_TEXT, QString(kDefaultApn)), IDYES);
+    }
+
     // Connects through the connect button and answers its question; returns once the
     // connection is up and the window is in the tray.
     void ConnectWithButton(ModalScript& script) {
-        script.BoxText(IDS_CONNECT_CONFIRM_CAPTION,
-                       ResFormat(IDS_CONNECT_CONFIRM_TEXT, QString(kDefaultApn)), IDYES);
+        AnswerConnectQuestion(script);
         script.Dialog(WatchConnecting());
         Ctl<QPushButton>(1018)->click();
         ASSERT_TRUE(WaitFor([&] { return app_->m_dialup.IsConnected() == 1 && InTray(); }, kDialMs))
@@ -392,8 +397,7 @@ TEST_F(MainJob, WrongPasswordShowsTheAuthenticationError) {
     StartPppCard("not-the-password");
     ModalScript script;
     StartUnlocked(script);
-    script.BoxText(IDS_CONNECT_CONFIRM_CAPTION,
-                   ResFormat(IDS_CONNECT_CONFIRM_TEXT, QString(kDefaultApn)), IDYES);
+    AnswerConnectQuestion(script);
     script.Dialog(WatchConnecting());
     script.BoxText(IDS_DIAL_FAILED_CAPTION,
                    ResFormat(IDS_DIAL_FAILED_TEXT, platform::kRasErrorAuthenticationFailure));
@@ -415,8 +419,7 @@ TEST_F(MainJob, CancelInTheConnectingDialogFromTheTray) {
     ModalScript script;
     StartUnlocked(script);
     ASSERT_TRUE(WaitFor([&] { return InTray(); }));
-    script.BoxText(IDS_CONNECT_CONFIRM_CAPTION,
-                   ResFormat(IDS_CONNECT_CONFIRM_TEXT, QString(kDefaultApn)), IDYES);
+    AnswerConnectQuestion(script);
     script.Dialog(WatchConnecting(2));
     Trigger(ID_TRAY_CONNECT);
     ASSERT_TRUE(WaitFor([&] { return State() == Ready; }, kDialMs)) << State();
@@ -426,8 +429,7 @@ TEST_F(MainJob, CancelInTheConnectingDialogFromTheTray) {
     EXPECT_TRUE(InTray());
 
     progress_.clear();
-    script.BoxText(IDS_CONNECT_CONFIRM_CAPTION,
-                   ResFormat(IDS_CONNECT_CONFIRM_TEXT, QString(kDefaultApn)), IDYES);
+    AnswerConnectQuestion(script);
     script.Dialog(WatchConnecting());
     Trigger(ID_TRAY_CONNECT);
     ASSERT_TRUE(WaitFor([&] { return app_->m_dialup.IsConnected() == 1; }, kDialMs)) << PeerLog();
@@ -449,8 +451,7 @@ TEST_F(MainJob, ConnectCommandDuringTheDialHangsUp) {
     StartPppCard();
     ModalScript script;
     StartUnlocked(script);
-    script.BoxText(IDS_CONNECT_CONFIRM_CAPTION,
-                   ResFormat(IDS_CONNECT_CONFIRM_TEXT, QString(kDefaultApn)), IDYES);
+    AnswerConnectQuestion(script);
     script.Dialog([&](QDialog& d) {
         auto* label = Control<QLabel>(&d, 1121);
         ASSERT_TRUE(WaitFor([&] { return ProgressIndex(label->text()) >= 0; }, kDialMs));

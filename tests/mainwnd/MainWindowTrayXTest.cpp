@@ -23,6 +23,16 @@ protected:
     }
     bool InTray() { return !Window().isVisible() && Window().TrayIcon().IsAdded(); }
     bool TrayItemEnabled(int id) { return FindMenuCommand(&Window().TrayMenu(), id)->isEnabled(); }
+    // Started in the tray; then the session channel says the card is gone.
+    void StartInTheTrayThenTheCardGoes() {
+        StartAgreeingCard();
+        Set("UTL_CONFIG", "IconizedStart", "1");
+        ASSERT_TRUE(Start());
+        ASSERT_TRUE(WaitFor([&] { return InTray(); }));
+        ASSERT_TRUE(platform::PostSessionMessage(Channel(), {WM_CARD_PRESENCE, 0, 0}));
+        ASSERT_TRUE(WaitFor([&] { return State() == NoCard; }));
+    }
+    static std::string Channel() { return platform::SessionChannelPath(kMainWindowClass); }
 };
 
 TEST_F(MainWindowTrayX, StartInTheTrayShowsTheStateIconAndALeftClickRestores) {
@@ -46,8 +56,8 @@ TEST_F(MainWindowTrayX, StartInTheTrayShowsTheStateIconAndALeftClickRestores) {
     bool restored = false;
     for (int click = 0; click < 3 && !restored; ++click) {
         ASSERT_TRUE(xtest::ClickAt(Window().TrayIcon().Geometry(), 1));
-        restored = WaitFor([&] { return Window().isVisible() && Window().m_s.m_bWindowShown; },
-                           5000);
+        restored =
+            WaitFor([&] { return Window().isVisible() && Window().m_s.m_bWindowShown; }, 5000);
     }
     EXPECT_TRUE(restored);
     EXPECT_FALSE(Window().TrayIcon().IsAdded());
@@ -70,14 +80,8 @@ TEST_F(MainWindowTrayX, SignalDisplayFromTheTrayMenuShowsTheLevelInTheIcon) {
 }
 
 TEST_F(MainWindowTrayX, TrayItemsAndIconFollowTheState) {
-    StartAgreeingCard();
-    Set("UTL_CONFIG", "IconizedStart", "1");
     ModalScript script;
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(WaitFor([&] { return InTray(); }));
-    const std::string channel = platform::SessionChannelPath(kMainWindowClass);
-    ASSERT_TRUE(platform::PostSessionMessage(channel, {WM_CARD_PRESENCE, 0, 0}));
-    ASSERT_TRUE(WaitFor([&] { return State() == NoCard; }));
+    StartInTheTrayThenTheCardGoes();
     EXPECT_EQ(Window().TrayIcon().IconField(), 139);
     for (int id : {ID_TRAY_SIGNAL, ID_TRAY_CONNECT, ID_TRAY_REMOVE, ID_TRAY_STATUS})
         EXPECT_FALSE(TrayItemEnabled(id)) << id;
@@ -103,20 +107,10 @@ TEST_F(MainWindowTrayX, MinimiseFromTheWindowGoesToTheTrayAndASecondCopyBringsIt
     EXPECT_TRUE(WaitFor([&] { return Window().isVisible() && !Window().TrayIcon().IsAdded(); }));
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(MainWindowTrayX, ACardArrivingWithCardDtctRisingBringsTheWindowBack) {
-    StartAgreeingCard();
-    Set("UTL_CONFIG", "IconizedStart", "1");
     ModalScript script;
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(WaitFor([&] { return InTray(); }));
-    const std::string channel = platform::SessionChannelPath(kMainWindowClass);
-    ASSERT_TRUE(platform::PostSessionMessage(channel, {WM_CARD_PRESENCE, 0, 0}));
-    ASSERT_TRUE(WaitFor([&] { return State() == NoCard; }));
-    ASSERT_TRUE(platform::PostSessionMessage(channel, {WM_CARD_PRESENCE, 1, 0}));
+    StartInTheTrayThenTheCardGoes();
+    ASSERT_TRUE(platform::PostSessionMessage(Channel(), {WM_CARD_PRESENCE, 1, 0}));
     EXPECT_TRUE(WaitFor([&] { return State() == Ready && Window().isVisible(); }));
     EXPECT_FALSE(Window().TrayIcon().IsAdded());
 }
