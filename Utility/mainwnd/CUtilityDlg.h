@@ -105,6 +105,8 @@ private:
     void StartConnectionMonitor();
     void StopConnectionMonitor();
     void RecordEndedConnection();
+    // The state a connection's end leaves: no card if it went meanwhile, else the one before.
+    std::int32_t TakeStateAfterConnection();
     void SetConnectTexts(bool connected);
     void CloseUnlessWatching();
     bool ConfirmClose();

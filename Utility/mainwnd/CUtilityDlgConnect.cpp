@@ -203,8 +203,7 @@ void CUtilityDlg::OnConnectionEvent(std::uintptr_t event) {
                 m_app.m_dialup.RecordConnection(false);
             m_bConnectionUnrecorded = false;
             if (m_s.m_state == ForeignConnection) {
-                m_s.m_state = m_bCardGoneWhileConnected ? NoCard : m_s.m_stateBeforeConnection;
-                m_bCardGoneWhileConnected = false;
+                m_s.m_state = TakeStateAfterConnection();
                 SetConnectTexts(false);
                 m_connectButton->setEnabled(true);
                 UpdateControls();
@@ -233,9 +232,7 @@ void CUtilityDlg::EndConnection(bool noResultDialog, bool showDisconnected, bool
         d.HangUp(false, waitHangUp);
     }
     d.SetConnectionEnd(platform::COleDateTime::GetCurrentTime());
-    std::int32_t after = m_s.m_state == OwnConnection ? Ready : m_s.m_stateBeforeConnection;
-    if (m_bCardGoneWhileConnected) after = NoCard;
-    m_bCardGoneWhileConnected = false;
+    const std::int32_t after = TakeStateAfterConnection();
     m_s.m_state = after;
     RefreshStateDisplay(true);
     SetConnectTexts(false);
@@ -319,6 +316,13 @@ void CUtilityDlg::StartConnectionMonitor() {
 
 void CUtilityDlg::StopConnectionMonitor() {
     m_app.m_dialup.StopMonitor();
+}
+
+std::int32_t CUtilityDlg::TakeStateAfterConnection() {
+    const bool cardGone = m_bCardGoneWhileConnected;
+    m_bCardGoneWhileConnected = false;
+    if (cardGone) return NoCard;
+    return m_s.m_state == OwnConnection ? Ready : m_s.m_stateBeforeConnection;
 }
 
 void CUtilityDlg::RecordEndedConnection() {

@@ -254,6 +254,15 @@ protected:
         }
     }
 
+    // A dial that never came up: the window is back at 接続, and once the utility has ended
+    // the history holds no row.
+    void StopExpectingNothingRecorded() {
+        EXPECT_TRUE(Window().isVisible());
+        EXPECT_EQ(Ctl<QPushButton>(1018)->text(), ResText(IDS_BUTTON_CONNECT));
+        Stop();
+        EXPECT_TRUE(History().empty());
+    }
+
     std::string started_;
     std::vector<int> progress_;
     std::string connectingTitle_;
@@ -404,10 +413,7 @@ TEST_F(MainJob, WrongPasswordShowsTheAuthenticationError) {
     Ctl<QPushButton>(1018)->click();
     ASSERT_TRUE(WaitFor([&] { return script.Shown().size() == 2; }, kDialMs)) << PeerLog();
     EXPECT_EQ(State(), Ready);
-    EXPECT_TRUE(Window().isVisible());
-    EXPECT_EQ(Ctl<QPushButton>(1018)->text(), ResText(IDS_BUTTON_CONNECT));
-    Stop();
-    EXPECT_TRUE(History().empty());
+    StopExpectingNothingRecorded();
 }
 
 // Dialled from the tray menu while the window is put away, cancelled in the connecting dialog:
@@ -462,10 +468,7 @@ TEST_F(MainJob, ConnectCommandDuringTheDialHangsUp) {
     EXPECT_EQ(State(), Ready);
     QTest::qWait(3000);
     EXPECT_EQ(app_->m_dialup.Connection, 0u);
-    EXPECT_TRUE(Window().isVisible());
-    EXPECT_EQ(Ctl<QPushButton>(1018)->text(), ResText(IDS_BUTTON_CONNECT));
-    Stop();
-    EXPECT_TRUE(History().empty());
+    StopExpectingNothingRecorded();
 }
 
 // Closing while connected asks; No leaves everything running, Yes disconnects behind the
