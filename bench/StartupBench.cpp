@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
     const char* appArgv[] = {"zr5ka-utility"};
     const bool ok = app.InitInstance(1, appArgv);
     const double readyMs = SinceProcessStart();
-    if (!ok || app.MainWindow()->m_s.m_state != Ready) std::printf("utility did not reach Ready\n");
+    if (!ok || app.MainWindow()->WindowState().m_state != Ready) std::printf("utility did not reach Ready\n");
     Report(pin ? "utility, PIN entered at start" : "utility, no PIN", readyMs);
     app.ExitInstance();
     kill(simPid, SIGTERM);

@@ -353,9 +353,7 @@ void CUtilityDlg::OnDeviceChange(std::uint32_t event, const std::string& interfa
     switch (ReadCardNotification(event, interfaceName, m_app.m_config.PelicanMode != 0)) {
         case CardNotice::Arrival:
             if (m_s.m_state != NoCard) return;
-            if (m_s.m_bSuspending) {
-                m_s.m_bArrivalWhileSuspended = true;
-            } else if (!m_preparing) {
+            if (!m_preparing) {
                 // The preparation's dialogs dispatch further device events: one at a time.
                 m_preparing = true;
                 HandleCardArrival(true);
@@ -464,10 +462,6 @@ void CUtilityDlg::closeEvent(QCloseEvent* event) {
 }
 
 void CUtilityDlg::reject() {}
-
-void CUtilityDlg::changeEvent(QEvent* event) {
-    QDialog::changeEvent(event);
-}
 
 void CUtilityDlg::MinimiseToTray(bool animate) {
     m_tray.MinimiseToTray(animate);

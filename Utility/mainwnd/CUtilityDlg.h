@@ -74,7 +74,8 @@ public:
     void MinimiseToTray(bool animate);
     void RestoreFromTray(bool animate);
 
-    MainWindowState m_s;
+    // The card members as they stand; only the window and its card preparation change them.
+    const MainWindowState& WindowState() const { return m_s; }
     CTrayIcon& TrayIcon() { return m_trayIcon; }
     QMenu& TrayMenu() { return *m_trayMenu; }
 
@@ -90,9 +91,11 @@ public:
 protected:
     void reject() override;  // Escape does nothing
     void closeEvent(QCloseEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
+    // Tests put the window into a state the card cannot bring it to in time (a connection up).
+    friend struct MainWindowTestSeam;
+
     void BuildControls();
     void ApplySignalModeTexts();
     void SetSignalButtonText(int stringId);
@@ -119,6 +122,7 @@ private:
     };
 
     CUtilityApp& m_app;
+    MainWindowState m_s;
     CCardPreparation m_prep;
 
     QMenuBar* m_menuBar = nullptr;

@@ -56,22 +56,8 @@ bool CCardPreparation::CommError(std::int32_t newState) {
     return Fail(newState);
 }
 
-void CCardPreparation::ResumeCard() {
-    // After a standby with the port open: the port again and the card's settings, whatever the
-    // card answers; the state is the one at suspend.
-    modem_.OpenPort(portName_);
-    modem_.InitModem();
-    modem_.SetErrorMode(1);
-    st_.m_state = st_.m_stateAtSuspend;
-    st_.m_bResumePending = false;
-}
-
 bool CCardPreparation::InitialiseCard() {
     if (modem_.IsOpen()) return true;
-    if (st_.m_bResumePending) {
-        ResumeCard();
-        return true;
-    }
     if (modem_.OpenPort(portName_) == 1) {
         host_.BringToFront();
         host_.ShowMessage(IDS_PORT_OPEN_ERROR_CAPTION, IDS_PORT_OPEN_ERROR_TEXT, mb::kIconError);
@@ -274,10 +260,6 @@ bool CCardPreparation::CheckApnSync() {
 bool CCardPreparation::HandleCardArrival(bool discoverPort) {
     if (discoverPort) FindCardPort(portName_, config_.PelicanMode != 0);
     if (portName_.empty()) return false;
-    if (st_.m_bResumePending) {
-        ResumeCard();
-        return true;
-    }
     bool result = false;
     if (InitialiseCard()) {
         st_.m_bDialupUsable = CheckApnSync();

@@ -38,7 +38,6 @@ private:
     bool FailNoCard();                 // NoCard, lock off, not usable
     bool CommErrorNoCard();
     bool CommError(std::int32_t newState);
-    void ResumeCard();
     bool CheckIdentity();
     bool RunPinStateLoop();
     enum class Step { AskAgain, Ready, Stop };

@@ -13,11 +13,6 @@ struct MainWindowState {
     bool m_bDialupUsable = true;
     int m_antennaLevel = -1;
     bool m_bWindowShown = true;
-    bool m_bSuspending = false;
-    bool m_bPowerQueryOpen = false;
     bool m_bDialupSettingsOpen = false;
-    bool m_bArrivalWhileSuspended = false;
-    bool m_bResumePending = false;
-    std::int32_t m_stateAtSuspend = NoCard;
     std::array<std::string, 10> m_entryNames;
 };

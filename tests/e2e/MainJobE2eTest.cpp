@@ -279,7 +279,7 @@ TEST_F(MainJob, ConnectUseAndDisconnect) {
     // Connected: the window is in the tray, the icon marks the connection and a balloon names
     // the entry.
     CTrayIcon& tray = Window().TrayIcon();
-    EXPECT_FALSE(Window().m_s.m_bWindowShown);
+    EXPECT_FALSE(Window().WindowState().m_bWindowShown);
     EXPECT_EQ(tray.IconField(), 140);
     EXPECT_EQ(tray.BalloonTitleField(), "接続完了");
     EXPECT_EQ(tray.BalloonTextField(), std::string("接続先: ") + kDefaultApn);

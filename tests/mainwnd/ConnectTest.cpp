@@ -68,7 +68,7 @@ TEST_F(MainWindowTest, DialErrorAfterTheCancelIsAnAbort) {
     StartAgreeingCard();
     ModalScript script;
     ASSERT_TRUE(Start());
-    Window().m_s.m_state = OwnConnection;
+    MainWindowTestSeam::SetState(Window(), OwnConnection);
     script.BoxText(IDS_DIAL_ABORTED_CAPTION, ResFormat(IDS_DIAL_ABORTED_TEXT, 678));
     Window().OnRasDialEvent(3, 678);
     EXPECT_EQ(State(), Ready);
@@ -82,7 +82,7 @@ TEST_F(MainWindowTest, CardGoneWhileConnectedEndsWithTheConnection) {
     StartAgreeingCard();
     ModalScript script;
     ASSERT_TRUE(Start());
-    Window().m_s.m_state = OwnConnection;
+    MainWindowTestSeam::SetState(Window(), OwnConnection);
     Window().OnCardPresence(0);
     EXPECT_EQ(State(), OwnConnection);
     script.Box(IDS_PRODUCT_NAME, IDS_CONNECTION_LOST, IDOK, MB_ICONWARNING);
@@ -102,7 +102,7 @@ TEST_F(MainWindowTest, ClosingRecordsAConnectionWhoseEndWasNotReportedYet) {
             ModalScript script;
             ASSERT_TRUE(Start());
             CUtilityDlg& w = Window();
-            w.m_s.m_state = OwnConnection;
+            MainWindowTestSeam::SetState(w, OwnConnection);
             w.OnConnectionEvent(0);  // came up
             {
                 auto lock = app_->m_dialup.LockConnectionFields();
@@ -113,7 +113,7 @@ TEST_F(MainWindowTest, ClosingRecordsAConnectionWhoseEndWasNotReportedYet) {
             }
             // What the disconnect did: the end time, the window ready again.
             app_->m_dialup.SetConnectionEnd(platform::COleDateTime::GetCurrentTime());
-            w.m_s.m_state = Ready;
+            MainWindowTestSeam::SetState(w, Ready);
             if (reportQueued)
                 QMetaObject::invokeMethod(
                     &w, [&w] { w.OnPosted(WM_CONNECTION_EVENT, 1, 0); }, Qt::QueuedConnection);

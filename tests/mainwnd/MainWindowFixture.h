@@ -32,6 +32,13 @@ inline std::vector<std::string> Announced(const std::string& deviceDir,
     return args;
 }
 
+// The window's state where a test sets it: a connection the card does not bring up in time,
+// the window put away without the tray.
+struct MainWindowTestSeam {
+    static void SetState(CUtilityDlg& w, std::int32_t state) { w.m_s.m_state = state; }
+    static void SetWindowShown(CUtilityDlg& w, bool shown) { w.m_s.m_bWindowShown = shown; }
+};
+
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -73,7 +80,7 @@ protected:
     }
 
     CUtilityDlg& Window() { return *app_->MainWindow(); }
-    std::int32_t State() { return Window().m_s.m_state; }
+    std::int32_t State() { return Window().WindowState().m_state; }
     template <class T>
     T* Ctl(int id) {
         return Control<T>(&Window(), id);

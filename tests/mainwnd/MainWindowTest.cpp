@@ -25,7 +25,7 @@ TEST_F(MainWindowTest, WithoutACardStartsInNoCard) {
     EXPECT_FALSE(Ctl<QPushButton>(1038)->isEnabled());
     EXPECT_FALSE(Ctl<QComboBox>(1057)->isVisible());
     // The first start created the factory entry.
-    EXPECT_EQ(Window().m_s.m_entryNames[0], kDefaultApn);
+    EXPECT_EQ(Window().WindowState().m_entryNames[0], kDefaultApn);
 }
 
 TEST_F(MainWindowTest, ReadyWithoutPinAndTheEntryPreselected) {
@@ -33,8 +33,8 @@ TEST_F(MainWindowTest, ReadyWithoutPinAndTheEntryPreselected) {
     ModalScript script;
     ASSERT_TRUE(Start());
     EXPECT_EQ(State(), Ready);
-    EXPECT_FALSE(Window().m_s.m_bPinLockOn);
-    EXPECT_TRUE(Window().m_s.m_bDialupUsable);
+    EXPECT_FALSE(Window().WindowState().m_bPinLockOn);
+    EXPECT_TRUE(Window().WindowState().m_bDialupUsable);
     EXPECT_TRUE(Ctl<QPushButton>(1018)->isEnabled());
     EXPECT_EQ(Ctl<QComboBox>(1057)->currentText().toStdString(), kDefaultApn);
     EXPECT_FALSE(app_->m_cardModem.IsOpen());  // the port is closed outside SignalWatch
@@ -46,7 +46,7 @@ TEST_F(MainWindowTest, PinDialogAnsweredThenReady) {
     script.Dialog(Pin("1234", "3 回"));
     ASSERT_TRUE(Start());
     EXPECT_EQ(State(), Ready);
-    EXPECT_TRUE(Window().m_s.m_bPinLockOn);
+    EXPECT_TRUE(Window().WindowState().m_bPinLockOn);
 }
 
 TEST_F(MainWindowTest, WrongPinThenTheDialogAgainWithTwoLeft) {
@@ -145,7 +145,7 @@ TEST_F(MainWindowTest, DifferingApnListsCancelledHideTheComboAndDisableConnect) 
     script.Dialog(Cancel()).Box(150, 151, IDYES).Box(152, 153, IDOK, MB_ICONINFORMATION);
     ASSERT_TRUE(Start());
     EXPECT_EQ(State(), Ready);
-    EXPECT_FALSE(Window().m_s.m_bDialupUsable);
+    EXPECT_FALSE(Window().WindowState().m_bDialupUsable);
     EXPECT_FALSE(Ctl<QComboBox>(1057)->isVisible());
     EXPECT_FALSE(Ctl<QPushButton>(1018)->isEnabled());
 }
@@ -162,9 +162,9 @@ TEST_F(MainWindowTest, DifferingApnListsCopiedToTheCardAllowDialling) {
         .Box(IDS_SYNC_DONE_CAPTION, IDS_SYNC_DONE_TEXT, IDOK, MB_ICONINFORMATION);
     ASSERT_TRUE(Start());
     EXPECT_EQ(State(), Ready);
-    EXPECT_TRUE(Window().m_s.m_bDialupUsable);
+    EXPECT_TRUE(Window().WindowState().m_bDialupUsable);
     EXPECT_TRUE(Ctl<QComboBox>(1057)->isVisible());
-    EXPECT_EQ(Window().m_s.m_entryNames[0], kDefaultApn);  // the card holds the entries now
+    EXPECT_EQ(Window().WindowState().m_entryNames[0], kDefaultApn);  // the card holds the entries now
 }
 
 TEST_F(MainWindowTest, SignalDisplayOneClickStopsByItselfAndClosesThePort) {
@@ -174,7 +174,7 @@ TEST_F(MainWindowTest, SignalDisplayOneClickStopsByItselfAndClosesThePort) {
     ASSERT_TRUE(Start());
     Ctl<QPushButton>(1038)->click();
     EXPECT_EQ(State(), SignalWatch);
-    EXPECT_EQ(Window().m_s.m_antennaLevel, 3);
+    EXPECT_EQ(Window().WindowState().m_antennaLevel, 3);
     EXPECT_TRUE(app_->m_cardModem.IsOpen());
     EXPECT_EQ(Ctl<QPushButton>(1038)->text(), ResText(183));
     for (int i = 0; i < 100 && State() == SignalWatch; ++i) Pump(50);
@@ -233,7 +233,7 @@ TEST_F(MainWindowTest, ASecondCopyRestoresTheFirstAndEnds) {
     ModalScript script;
     ASSERT_TRUE(Start());
     Window().hide();
-    Window().m_s.m_bWindowShown = false;
+    MainWindowTestSeam::SetWindowShown(Window(), false);
     const std::string bin = std::string(ZR5KA_BINARY_DIR) + "/zr5ka-utility";
     pid_t pid = fork();
     if (pid == 0) {
@@ -245,8 +245,8 @@ TEST_F(MainWindowTest, ASecondCopyRestoresTheFirstAndEnds) {
     for (int i = 0; i < 1000 && waitpid(pid, &status, WNOHANG) == 0; ++i) Pump(20);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    for (int i = 0; i < 100 && !Window().m_s.m_bWindowShown; ++i) Pump(20);
-    EXPECT_TRUE(Window().m_s.m_bWindowShown);
+    for (int i = 0; i < 100 && !Window().WindowState().m_bWindowShown; ++i) Pump(20);
+    EXPECT_TRUE(Window().WindowState().m_bWindowShown);
     EXPECT_TRUE(Window().isVisible());
 }
 

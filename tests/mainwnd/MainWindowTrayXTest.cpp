@@ -41,7 +41,7 @@ TEST_F(MainWindowTrayX, StartInTheTrayShowsTheStateIconAndALeftClickRestores) {
     ModalScript script;
     ASSERT_TRUE(Start());
     ASSERT_TRUE(WaitFor([&] { return InTray(); }));
-    EXPECT_FALSE(Window().m_s.m_bWindowShown);
+    EXPECT_FALSE(Window().WindowState().m_bWindowShown);
     EXPECT_EQ(Window().TrayIcon().IconField(), 142);  // Ready
     EXPECT_TRUE(TrayItemEnabled(ID_TRAY_SIGNAL));
     EXPECT_TRUE(TrayItemEnabled(ID_TRAY_CONNECT));
@@ -57,7 +57,7 @@ TEST_F(MainWindowTrayX, StartInTheTrayShowsTheStateIconAndALeftClickRestores) {
     for (int click = 0; click < 3 && !restored; ++click) {
         ASSERT_TRUE(xtest::ClickAt(Window().TrayIcon().Geometry(), 1));
         restored =
-            WaitFor([&] { return Window().isVisible() && Window().m_s.m_bWindowShown; }, 5000);
+            WaitFor([&] { return Window().isVisible() && Window().WindowState().m_bWindowShown; }, 5000);
     }
     EXPECT_TRUE(restored);
     EXPECT_FALSE(Window().TrayIcon().IsAdded());
