@@ -187,8 +187,8 @@ int CRasConnection::StopMonitor() {
     return 0;
 }
 
-void CRasConnection::Post(std::uintptr_t wParam) {
-    if (NotifyWindow) NotifyWindow->Post(NotifyMessage, wParam, 0);
+void CRasConnection::Post(ConnectionEvent event) {
+    if (NotifyWindow) NotifyWindow->Post(NotifyMessage, static_cast<std::uintptr_t>(event), 0);
 }
 
 void CRasConnection::Adopt(platform::Event& disconnectEvent) {
@@ -206,7 +206,7 @@ void CRasConnection::Adopt(platform::Event& disconnectEvent) {
     }
     platform::RasConnectionNotification(monitored, &disconnectEvent,
                                         platform::kRasNotifyDisconnection);
-    Post(0);
+    Post(ConnectionEvent::Up);
 }
 
 void CRasConnection::OnDisconnect() {
@@ -226,7 +226,7 @@ void CRasConnection::OnDisconnect() {
         Connected = 0;
         if (!ConnectionEnd.IsValid()) ConnectionEnd = platform::COleDateTime::GetCurrentTime();
     }
-    Post(1);
+    Post(ConnectionEvent::Down);
 }
 
 void CRasConnection::OnHangUpRequest() {
@@ -234,7 +234,7 @@ void CRasConnection::OnHangUpRequest() {
         HangUpAndRelease(conn);
         Connection = 0;
     }
-    Post(2);
+    Post(ConnectionEvent::HangUpDone);
 }
 
 void CRasConnection::MonitorMain() {

@@ -1,8 +1,8 @@
 #pragma once
 // The connection side of the dial-up manager: dialing an entry, hanging up, the connection's
 // traffic and time, and the connection monitor thread, which tells the main window when a
-// connection over the card modem comes up (0), goes down (1) and when an asked hang-up has
-// finished (2).
+// connection over the card modem comes up, goes down and when an asked hang-up has finished
+// (ConnectionEvent).
 //
 // Threads: the UI thread calls every operation; the monitor thread writes the shared fields in
 // its adoption, disconnect and hang-up steps before it posts. `Connection` and `Connected` are
@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "dialup/ConnectionEvent.h"
 #include "dialup/ConnectionFields.h"
 #include "platform/Event.h"
 #include "platform/MessageTarget.h"
@@ -69,7 +70,7 @@ private:
     void Adopt(platform::Event& disconnectEvent);
     void OnDisconnect();
     void OnHangUpRequest();
-    void Post(std::uintptr_t wParam);
+    void Post(ConnectionEvent event);
     // RasHangUp, then waits (bounded) until the handle is gone.
     static void HangUpAndRelease(platform::HRasConn conn);
 
