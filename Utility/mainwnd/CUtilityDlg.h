@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dialup/CDialupConnectingDlg.h"
+#include "dialup/ConnectionEvent.h"
 #include "dialup/CDialupDisconnectingDlg.h"
 #include "mainwnd/CardPreparation.h"
 #include "platform/MessageTarget.h"
@@ -60,14 +61,19 @@ public:
     // Connecting and disconnecting.
     void ConnectCommand();
     void Dial(const std::string& entryName);
-    void EndConnection(bool noResultDialog, bool showDisconnected, bool waitHangUp,
-                       bool withProgress);
+    struct EndConnectionOptions {
+        bool noResultDialog = false;    // no result dialog (a dial that never came up)
+        bool showDisconnected = false;  // tell the user the line was lost
+        bool waitHangUp = true;         // wait for the hang-up to finish
+        bool withProgress = false;      // with the disconnecting dialog while it runs
+    };
+    void EndConnection(const EndConnectionOptions& options);
     void RefreshConnectionStatus();
     void RemoveCommand();
     void StatusCommand();
     // What the monitor and the dial post to the window.
     void OnPosted(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
-    void OnConnectionEvent(std::uintptr_t event);
+    void OnConnectionEvent(ConnectionEvent event);
     void OnRasDialEvent(std::uintptr_t state, std::intptr_t error);
 
     // The tray: the window is put away there or brought back.
@@ -151,7 +157,7 @@ private:
     CDialupDisconnectingDlg m_disconnectingDlg;
     CCfgDialupStatusDlg m_statusDlg;
     bool m_bEndSessionRecorded = false;
-    // A connection came up (monitor event 0) and is not in the history yet.
+    // A connection came up (ConnectionEvent::Up) and is not in the history yet.
     bool m_bConnectionUnrecorded = false;
     // The card was removed while a connection was up or being dialled.
     bool m_bCardGoneWhileConnected = false;

@@ -16,6 +16,7 @@
 #include "mainwnd/StatusTip.h"
 #include "mainwnd/WindowMessages.h"
 #include "platform/OleDate.h"
+#include "platform/RasTypes.h"
 #include "res/Menus.h"
 #include "res/ResText.h"
 #include "usage/CDialupResultDlg.h"
@@ -24,24 +25,22 @@ namespace {
 
 int ProgressTextOf(std::uintptr_t state) {
     switch (state) {
-        case 0:
+        case platform::kRasStateOpenPort:
             return IDS_DIAL_OPEN_PORT;
-        case 2:
+        case platform::kRasStateConnectDevice:
             return IDS_DIAL_CONNECT_DEVICE;
-        case 3:
+        case platform::kRasStateDeviceConnected:
             return IDS_DIAL_DEVICE_CONNECTED;
-        case 5:
+        case platform::kRasStateAuthenticate:
             return IDS_DIAL_AUTHENTICATE;
-        case 14:
+        case platform::kRasStateAuthenticated:
             return IDS_DIAL_AUTHENTICATED;
-        case 0x2000:
+        case platform::kRasStateConnected:
             return IDS_DIAL_CONNECTED;
         default:
             return 0;
     }
 }
-
-constexpr std::uintptr_t kRasConnected = 0x2000;
 
 }  // namespace
 
@@ -56,7 +55,7 @@ void CUtilityDlg::WindowPoster::Post(unsigned message, std::uintptr_t wParam,
 
 void CUtilityDlg::OnPosted(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
     if (message == WM_CONNECTION_EVENT)
-        OnConnectionEvent(wParam);
+        OnConnectionEvent(static_cast<ConnectionEvent>(wParam));
     else if (message == platform::kRasDialEventMessage)
         OnRasDialEvent(wParam, lParam);
 }
@@ -79,7 +78,7 @@ void CUtilityDlg::ConnectCommand() {
         if (up && ShowMessage(IDS_DISCONNECT_CONFIRM_CAPTION, IDS_DISCONNECT_CONFIRM_TEXT,
                               MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
             return;
-        EndConnection(!up, false, true, true);
+        EndConnection({.noResultDialog = !up, .withProgress = true});
         // Still dialling: the hang-up ends the dial without a word from it, so the connecting
         // dialog is ended here (Dial then finds the state left and asks nothing more).
         if (!up && m_connectingDlg.IsRunning()) m_connectingDlg.SendCancel();
@@ -134,7 +133,7 @@ void CUtilityDlg::Dial(const std::string& entryName) {
     const int rc =
         m_app.m_dialup.DialEntry(entryName.c_str(), nullptr, nullptr, nullptr, &m_poster);
     if (rc != 0) {
-        EndConnection(true, false, true, false);
+        EndConnection({.noResultDialog = true});
         m_s.m_state = CardError;
         UpdateControls();
         if (m_connectingDlg.IsRunning()) m_connectingDlg.SendCancel();
@@ -165,7 +164,7 @@ void CUtilityDlg::Dial(const std::string& entryName) {
 void CUtilityDlg::OnRasDialEvent(std::uintptr_t state, std::intptr_t error) {
     if (error > 0) {
         const bool connecting = m_connectingDlg.IsRunning();
-        EndConnection(true, false, true, false);
+        EndConnection({.noResultDialog = true});
         if (connecting) {
             m_connectingDlg.SendCancel();
             ShowMessageText(this, IDS_DIAL_FAILED_CAPTION,
@@ -180,12 +179,12 @@ void CUtilityDlg::OnRasDialEvent(std::uintptr_t state, std::intptr_t error) {
     }
     const int text = ProgressTextOf(state);
     if (text != 0 && m_connectingDlg.IsRunning()) m_connectingDlg.SetProgressText(ResText(text));
-    if (state == kRasConnected) m_connectingDlg.PostOk();
+    if (state == platform::kRasStateConnected) m_connectingDlg.PostOk();
 }
 
-void CUtilityDlg::OnConnectionEvent(std::uintptr_t event) {
+void CUtilityDlg::OnConnectionEvent(ConnectionEvent event) {
     switch (event) {
-        case 0:  // a connection over the card's modem came up
+        case ConnectionEvent::Up:  // a connection over the card's modem came up
             if (m_s.m_state != OwnConnection) {
                 m_s.m_stateBeforeConnection = m_s.m_state;
                 m_s.m_state = ForeignConnection;
@@ -196,7 +195,7 @@ void CUtilityDlg::OnConnectionEvent(std::uintptr_t event) {
             m_timerConnection.start();
             RefreshConnectionStatus();
             break;
-        case 1:  // it ended
+        case ConnectionEvent::Down:
             m_timerConnection.stop();
             if (m_statusDlg.IsRunning()) m_statusDlg.PostClose();
             if (!m_bEndSessionRecorded && m_bConnectionUnrecorded)
@@ -208,11 +207,11 @@ void CUtilityDlg::OnConnectionEvent(std::uintptr_t event) {
                 m_connectButton->setEnabled(true);
                 UpdateControls();
             } else if (m_s.m_state == OwnConnection) {
-                EndConnection(false, true, true, false);
+                EndConnection({.showDisconnected = true});
             }
             if (!m_s.m_bWindowShown || isMinimized()) m_trayIcon.ModifyDefaultTip();
             break;
-        case 2:  // an asked hang-up finished
+        case ConnectionEvent::HangUpDone:
             if (m_disconnectingDlg.IsRunning()) m_disconnectingDlg.SendOk();
             break;
         default:
@@ -220,16 +219,15 @@ void CUtilityDlg::OnConnectionEvent(std::uintptr_t event) {
     }
 }
 
-void CUtilityDlg::EndConnection(bool noResultDialog, bool showDisconnected, bool waitHangUp,
-                                bool withProgress) {
+void CUtilityDlg::EndConnection(const EndConnectionOptions& o) {
     CDialupManager& d = m_app.m_dialup;
     m_connectButton->setEnabled(false);
     RefreshConnectionStatus();
-    if (!noResultDialog && waitHangUp && withProgress) {
+    if (!o.noResultDialog && o.waitHangUp && o.withProgress) {
         d.HangUp(true, false);
         m_disconnectingDlg.DoModal();
     } else {
-        d.HangUp(false, waitHangUp);
+        d.HangUp(false, o.waitHangUp);
     }
     d.SetConnectionEnd(platform::COleDateTime::GetCurrentTime());
     const std::int32_t after = TakeStateAfterConnection();
@@ -240,12 +238,12 @@ void CUtilityDlg::EndConnection(bool noResultDialog, bool showDisconnected, bool
     m_s.m_state = after;
     for (QPushButton* b : {m_connectButton, m_removeButton, m_signalButton}) b->setEnabled(true);
     UpdateControls();
-    if (showDisconnected) {
+    if (o.showDisconnected) {
         BringToFront();
         ShowMessage(IDS_PRODUCT_NAME, IDS_CONNECTION_LOST, MB_ICONWARNING);
     }
-    if (!noResultDialog) {
-        CDialupResultDlg result(d, !showDisconnected, this);
+    if (!o.noResultDialog) {
+        CDialupResultDlg result(d, !o.showDisconnected, this);
         result.DoModal();
     }
     if (!m_s.m_bWindowShown) {
@@ -305,7 +303,7 @@ bool CUtilityDlg::ConfirmClose() {
         if (ShowMessage(IDS_EXIT_CONFIRM_CAPTION, IDS_EXIT_CONFIRM_TEXT,
                         MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
             return false;
-        EndConnection(false, false, true, true);
+        EndConnection({.withProgress = true});
     }
     return true;
 }

@@ -87,7 +87,7 @@ TEST_F(MainWindowTest, CardGoneWhileConnectedEndsWithTheConnection) {
     EXPECT_EQ(State(), OwnConnection);
     script.Box(IDS_PRODUCT_NAME, IDS_CONNECTION_LOST, IDOK, MB_ICONWARNING);
     script.Dialog([](QDialog& d) { Control<QPushButton>(&d, 1)->click(); });
-    Window().OnConnectionEvent(1);
+    Window().OnConnectionEvent(ConnectionEvent::Down);
     EXPECT_EQ(State(), NoCard);
     EXPECT_EQ(Ctl<QPushButton>(1018)->text(), ResText(IDS_BUTTON_CONNECT));
 }
@@ -103,7 +103,7 @@ TEST_F(MainWindowTest, ClosingRecordsAConnectionWhoseEndWasNotReportedYet) {
             ASSERT_TRUE(Start());
             CUtilityDlg& w = Window();
             MainWindowTestSeam::SetState(w, OwnConnection);
-            w.OnConnectionEvent(0);  // came up
+            w.OnConnectionEvent(ConnectionEvent::Up);
             {
                 auto lock = app_->m_dialup.LockConnectionFields();
                 app_->m_dialup.ConnectionEntryName = "moera.example.jp";
@@ -116,7 +116,12 @@ TEST_F(MainWindowTest, ClosingRecordsAConnectionWhoseEndWasNotReportedYet) {
             MainWindowTestSeam::SetState(w, Ready);
             if (reportQueued)
                 QMetaObject::invokeMethod(
-                    &w, [&w] { w.OnPosted(WM_CONNECTION_EVENT, 1, 0); }, Qt::QueuedConnection);
+                    &w,
+                    [&w] {
+                        w.OnPosted(WM_CONNECTION_EVENT,
+                                   static_cast<std::uintptr_t>(ConnectionEvent::Down), 0);
+                    },
+                    Qt::QueuedConnection);
             w.close();
             Stop();
         }
