@@ -441,7 +441,8 @@ void CUtilityDlg::OnCommand(int id) {
             StatusCommand();
             break;
         default:
-            break;  // the other commands come with their dialogs
+            OnMenuCommand(id);
+            break;
     }
 }
 

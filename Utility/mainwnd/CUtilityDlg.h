@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QTimer>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +52,9 @@ public:
     bool InitialiseCard() { return m_prep.InitialiseCard(); }
     bool CheckApnSync() { return m_prep.CheckApnSync(); }
     bool HandleCardArrival(bool discover) { return m_prep.HandleCardArrival(discover); }
+    // The frame of every card command (mainwnd/CardCommandFrame.h): the card brought up, work,
+    // the port closed unless the signal display runs. False when the card did not come up.
+    bool RunCardCommand(const std::function<void()>& work);
 
     // Messages from outside the window.
     int OnTrayNotify(std::int64_t iconId, std::int64_t mouseMessage);
@@ -107,6 +111,9 @@ private:
     void SetSignalButtonText(int stringId);
     void EndSignalWatchQuietly();
     void OnCommand(int id);
+    // The settings and help menu commands (CUtilityDlgMenu.cpp); false for another id.
+    bool OnMenuCommand(int id);
+    void CardInfoCommand();
     void OnSessionMessages();
     void OnDeviceEvents();
     void CloseCommand();
