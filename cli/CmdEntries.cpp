@@ -1,7 +1,8 @@
 // zr5ka-cli entries | entry-show | entry-create | entry-credentials | entry-rename |
 // entry-delete | entry-repair | entries-reset | modems
 // The dial-up entries of the data folder: the entry store and the private phonebook, always
-// changed together. Passwords are read from standard input and never printed.
+// changed together. Passwords are read from standard input and never printed. A failure ends
+// with its result code and a "reason=" line in words.
 #include <cstdio>
 #include <string>
 
@@ -10,9 +11,12 @@
 #include "app/DataPaths.h"
 #include "app/SettingsFile.h"
 #include "dialup/CDialupManager.h"
+#include "dialup/DialupResultText.h"
 #include "dialup/ModemChoice.h"
 #include "dialup/FactoryEntry.h"
 #include "platform/RasDevices.h"
+#include "platform/RasPhonebook.h"
+#include "platform/RasResults.h"
 
 namespace {
 
@@ -32,9 +36,24 @@ void Start(Manager& m, bool changes) {
     m.dialup.Initialize(paths.dat.c_str(), paths.pbk.c_str(), modem.c_str(), config.PelicanMode);
 }
 
-int Finish(int result) {
+// reason: the words for a failure; the result code's meaning when empty.
+int Finish(int result, const std::string& reason = {}) {
     std::printf("result=%d\n", result);
+    if (result != 0) {
+        const std::string words = reason.empty() ? DialupResultText(result) : reason;
+        if (!words.empty()) std::printf("reason=%s\n", words.c_str());
+    }
     return result == 0 ? 0 : 1;
+}
+
+// Takes a flag out of the arguments; true if it was there.
+bool TakeFlag(std::vector<std::string>& args, const char* flag) {
+    for (auto it = args.begin(); it != args.end(); ++it) {
+        if (*it != flag) continue;
+        args.erase(it);
+        return true;
+    }
+    return false;
 }
 
 // The password: one line of standard input, never an argument.
@@ -65,6 +84,10 @@ int EntryShow(CliContext& ctx) {
     if (ctx.args.size() != 1) return CliUsageError("entry-show");
     Manager m;
     Start(m, false);
+    // The phonebook's lookup gives 0 for a name it does not hold; that is no entry to show.
+    if (platform::RasValidateEntryName(m.dialup.PhonebookPath, ctx.args[0]) !=
+        platform::kRasAlreadyExists)
+        return Finish(platform::kRasCannotFindEntry);
     std::string user, password, phone;
     int rc = m.dialup.GetEntry(ctx.args[0], user, password, phone);
     std::printf("name=%s\nuser=%s\nphone=%s\npassword=%s\n", ctx.args[0].c_str(), user.c_str(),
@@ -74,11 +97,19 @@ int EntryShow(CliContext& ctx) {
 
 int EntryCreate(CliContext& ctx) {
     int slot = 0;
+    const bool replace = TakeFlag(ctx.args, "--replace");
     if (ctx.args.size() != 4 || !ParseSlot(ctx.args[0], slot)) return CliUsageError("entry-create");
     const std::string password = ReadPassword();
     Manager m;
     Start(m, true);
-    return Finish(m.dialup.CreateEntry(slot, ctx.args[1], ctx.args[2], password, ctx.args[3]));
+    const std::string old = m.dialup.EntryName(slot);
+    if (!old.empty() && !replace)
+        return Finish(platform::kRasAlreadyExists,
+                      "slot " + std::to_string(slot) + " holds " + old + "; --replace replaces it");
+    const int rc = m.dialup.CreateEntry(slot, ctx.args[1], ctx.args[2], password, ctx.args[3]);
+    // The store no longer names the old entry: its phonebook entry goes too.
+    if (rc == 0 && !old.empty()) m.dialup.DeletePhonebookEntry(old);
+    return Finish(rc);
 }
 
 int EntryCredentials(CliContext& ctx) {
@@ -145,7 +176,8 @@ CliRegistration entries({"entries", "  the ten entry slots (slotK=name; empty wh
 CliRegistration entryShow({"entry-show", "NAME  user name, phone number, password=set|empty",
                            EntryShow, 31});
 CliRegistration entryCreate({"entry-create",
-                             "SLOT NAME USER PHONE  new entry in slot 0-9 (password on stdin)",
+                             "[--replace] SLOT NAME USER PHONE  new entry in a free slot 0-9 (password "
+                             "on stdin); --replace takes an occupied slot over",
                              EntryCreate, 32});
 CliRegistration entryCredentials({"entry-credentials",
                                   "NAME USER  new user name and password (password on stdin)",

@@ -14,6 +14,7 @@
 #include "usage/CUsageAccount.h"
 #include "usage/HistoryFile.h"
 #include "usage/PeriodList.h"
+#include "usage/PlanFieldRules.h"
 #include "usage/UsageSettings.h"
 
 using platform::COleDateTime;
@@ -44,21 +45,39 @@ bool ParseDate(const std::string& text, DateForm form, COleDateTime& out) {
     return form == DateForm::Either || hasTime == (form == DateForm::DayAndTime);
 }
 
+// The plan options take what the charge plan page takes, and nothing else.
 struct IntOption {
     const char* name;
     std::int32_t ChargeSettings::*field;
+    std::int32_t min, max;
 };
 
+std::int32_t MinOf(PlanField f) { return static_cast<std::int32_t>(RangeOf(f).min); }
+std::int32_t MaxOf(PlanField f) { return static_cast<std::int32_t>(RangeOf(f).max); }
+
 const IntOption kPlanOptions[] = {
-    {"--charge-type", &ChargeSettings::ChargeType},
-    {"--free-packets", &ChargeSettings::FreePackets},
-    {"--free-call", &ChargeSettings::FreeCall1},
-    {"--max-charge", &ChargeSettings::MaxCharge2},
-    {"--packet-size", &ChargeSettings::PacketSize},
-    {"--notice-charge", &ChargeSettings::NoticeCharge},
-    {"--notice-ratio", &ChargeSettings::NoticeRatio},
-    {"--charge-day", &ChargeSettings::ChargeDay},
+    {"--charge-type", &ChargeSettings::ChargeType, 0, kPlanTypes - 1},
+    {"--free-packets", &ChargeSettings::FreePackets, MinOf(PlanField::FreePackets),
+     MaxOf(PlanField::FreePackets)},
+    {"--free-call", &ChargeSettings::FreeCall1, MinOf(PlanField::FreeCall1),
+     MaxOf(PlanField::FreeCall1)},
+    {"--max-charge", &ChargeSettings::MaxCharge2, MinOf(PlanField::MaxCharge2),
+     MaxOf(PlanField::MaxCharge2)},
+    {"--packet-size", &ChargeSettings::PacketSize, MinOf(PlanField::PacketSize),
+     MaxOf(PlanField::PacketSize)},
+    {"--notice-charge", &ChargeSettings::NoticeCharge, MinOf(PlanField::NoticeCharge),
+     MaxOf(PlanField::NoticeCharge)},
+    {"--notice-ratio", &ChargeSettings::NoticeRatio, MinOf(PlanField::NoticeRatio),
+     MaxOf(PlanField::NoticeRatio)},
+    {"--charge-day", &ChargeSettings::ChargeDay, 0, kChargeDayItems - 1},
 };
+
+// Says on standard error which option was refused; false.
+bool RefuseOption(const std::string& name, const std::string& value, const std::string& range) {
+    std::fprintf(stderr, "zr5ka-cli: %s %s: takes %s\n", name.c_str(), value.c_str(),
+                 range.c_str());
+    return false;
+}
 
 // The arguments that are not plan options, in order; false on a bad or incomplete option.
 bool TakePlanOptions(const std::vector<std::string>& args, ChargeSettings& plan,
@@ -67,12 +86,18 @@ bool TakePlanOptions(const std::vector<std::string>& args, ChargeSettings& plan,
         const std::string& a = args[i];
         bool matched = false;
         if (a == "--packet-charge") {
+            const PlanFieldRange& r = RangeOf(PlanField::PacketCharge2);
             if (i + 1 == args.size() || !ParseReal(args[i + 1], plan.PacketCharge2)) return false;
+            if (plan.PacketCharge2 < r.min || plan.PacketCharge2 > r.max)
+                return RefuseOption(a, args[i + 1], "a number from 0.001 to 999999");
             matched = true;
         }
         for (const auto& o : kPlanOptions) {
             if (a != o.name) continue;
             if (i + 1 == args.size() || !ParseWhole(args[i + 1], plan.*o.field)) return false;
+            if (plan.*o.field < o.min || plan.*o.field > o.max)
+                return RefuseOption(a, args[i + 1], "a whole number from " + std::to_string(o.min) +
+                                                         " to " + std::to_string(o.max));
             matched = true;
         }
         if (matched) {

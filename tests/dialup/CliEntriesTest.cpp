@@ -130,6 +130,94 @@ TEST_F(CliEntriesTest, ModemsListsTheVirtualCardAndChoosesIt) {
     EXPECT_TRUE(Has(r, "result=0")) << r.out;
 }
 
+// A failing entry command says why in words beside its result; a name that does not exist is
+// a failure for every command that names one.
+TEST_F(CliEntriesTest, FailuresGiveTheirReasonInWords) {
+    ASSERT_EQ(Run({"entries-reset"}).exitCode, 0);
+    struct Case {
+        std::vector<std::string> args;
+        const char* result;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {{"entry-show", "none.example"}, "result=623", "reason=no entry of that name"},
+        {{"entry-delete", "none.example"}, "result=623", "reason=no entry of that name"},
+        {{"entry-rename", "none.example", "new.example"}, "result=623",
+         "reason=no entry of that name"},
+        {{"entry-credentials", "none.example", "u"}, "result=623",
+         "reason=no entry of that name"},
+        {{"entry-repair", "none.example"}, "result=623", "reason=no entry of that name"},
+        {{"entry-create", "1", ZR5KA_OPERATOR_DEFAULT_APN, "u", "p"}, "result=183",
+         "reason=an entry of that name exists"},
+        {{"entry-create", "1", "bad_name", "u", "p"}, "result=123",
+         "reason=the name is not allowed: only letters, digits, '-' and '.', neither first nor "
+         "last"},
+        {{"entry-create", "1", std::string(101, 'a'), "u", "p"}, "result=904",
+         "reason=the name is longer than 100 bytes"},
+        {{"entry-create", "1", "nl.example", "a\nb", "p"}, "result=87",
+         "reason=a value cannot be stored (a line break or a NUL, or longer than 256 bytes)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        const CliRun r = Run(c.args, "pw\n");
+        EXPECT_EQ(r.exitCode, 1) << r.out;
+        EXPECT_TRUE(Has(r, c.result)) << r.out;
+        EXPECT_TRUE(Has(r, c.reason)) << r.out;
+    }
+    const CliRun r = Run({"entries"});
+    EXPECT_TRUE(Has(r, std::string("slot0=") + ZR5KA_OPERATOR_DEFAULT_APN)) << r.out;
+    EXPECT_TRUE(Has(r, "slot1=")) << r.out;
+}
+
+// A slot that holds an entry is not taken over unless asked for with --replace; then the old
+// entry is gone from the phonebook as well.
+TEST_F(CliEntriesTest, CreatingInAnOccupiedSlotNeedsReplace) {
+    ASSERT_EQ(Run({"entries-reset"}).exitCode, 0);
+    CliRun r = Run({"entry-create", "0", "other.example", "u", "*99***1#"}, "pw\n");
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_TRUE(Has(r, "result=183")) << r.out;
+    EXPECT_TRUE(Has(r, std::string("reason=slot 0 holds ") + ZR5KA_OPERATOR_DEFAULT_APN +
+                           "; --replace replaces it"))
+        << r.out;
+    r = Run({"entries"});
+    EXPECT_TRUE(Has(r, std::string("slot0=") + ZR5KA_OPERATOR_DEFAULT_APN)) << r.out;
+
+    r = Run({"entry-create", "--replace", "0", "other.example", "u", "*99***1#"}, "pw\n");
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    r = Run({"entries"});
+    EXPECT_TRUE(Has(r, "slot0=other.example")) << r.out;
+    r = Run({"entry-show", ZR5KA_OPERATOR_DEFAULT_APN});
+    EXPECT_TRUE(Has(r, "result=623")) << r.out;
+    // A name the slot cannot take leaves the old entry as it was.
+    r = Run({"entry-create", "--replace", "0", "bad_name", "u", "*99***1#"}, "pw\n");
+    EXPECT_TRUE(Has(r, "result=123")) << r.out;
+    r = Run({"entry-show", "other.example"});
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_TRUE(Has(r, "user=u")) << r.out;
+}
+
+// User names and passwords are stored exactly as given: quotes, "=", non-ASCII and 255 bytes.
+TEST_F(CliEntriesTest, CredentialsAreStoredAsGiven) {
+    const std::string users[] = {"a\"b'c", "x=y;z", "\xE3\x83\xA6\xE3\x83\xBC\xE3\x82\xB6",
+                                 std::string(255, 'u'), " lead and trail "};
+    int slot = 1;
+    for (const std::string& user : users) {
+        SCOPED_TRACE(user);
+        const std::string name = "c" + std::to_string(slot) + ".example";
+        CliRun r = Run({"entry-create", std::to_string(slot), name, user, "*99***2#"},
+                       "p\"w'=\xC3\xA9 \n");
+        ASSERT_EQ(r.exitCode, 0) << r.out;
+        r = Run({"entry-show", name});
+        EXPECT_TRUE(Has(r, "user=" + user)) << r.out;
+        EXPECT_TRUE(Has(r, "password=set")) << r.out;
+        ++slot;
+    }
+    const CliRun r = Run({"entries"});
+    for (int k = 1; k < slot; ++k)
+        EXPECT_TRUE(Has(r, "slot" + std::to_string(k) + "=c" + std::to_string(k) + ".example"))
+            << r.out;
+}
+
 TEST_F(CliEntriesTest, UsageErrorsExit2) {
     EXPECT_EQ(Run({"entry-create", "10", "a", "b", "c"}).exitCode, 2);
     EXPECT_EQ(Run({"entry-create", "x", "a", "b", "c"}).exitCode, 2);
