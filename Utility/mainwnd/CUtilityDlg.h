@@ -114,6 +114,7 @@ private:
     // The settings and help menu commands (CUtilityDlgMenu.cpp); false for another id.
     bool OnMenuCommand(int id);
     void CardInfoCommand();
+    void UtilitySettingsCommand();
     void OnSessionMessages();
     void OnDeviceEvents();
     void CloseCommand();

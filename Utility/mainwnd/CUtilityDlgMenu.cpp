@@ -1,7 +1,11 @@
 // The main window's settings and help commands: utility settings, PIN check, PIN change, card
 // information, help and version.
+#include <QMenuBar>
+
+#include "app/CCfgUtilityDlg.h"
 #include "app/CUtilityApp.h"
 #include "app/MessageBox.h"
+#include "app/SettingsFile.h"
 #include "mainwnd/CUtilityDlg.h"
 #include "mainwnd/CardCommandFrame.h"
 #include "res/Menus.h"
@@ -14,6 +18,9 @@ bool CUtilityDlg::RunCardCommand(const std::function<void()>& work) {
 
 bool CUtilityDlg::OnMenuCommand(int id) {
     switch (id) {
+        case ID_SET_UTILITY:
+            UtilitySettingsCommand();
+            return true;
         case ID_HELP_CARD_INFO:
             CardInfoCommand();
             return true;
@@ -36,4 +43,20 @@ void CUtilityDlg::CardInfoCommand() {
     dlg.m_strPhoneNumber = info.phoneNumber;
     dlg.m_strVersion = info.version;
     dlg.DoModal();
+}
+
+void CUtilityDlg::UtilitySettingsCommand() {
+    CCfgUtilityDlg dlg(m_app.m_config, this);
+    if (dlg.DoModal() != IDOK) return;
+    const CUtilityConfig& c = m_app.m_config;
+    // Tray item 32805 and button 1038 take the mode's texts and width at once.
+    ApplySignalModeTexts();
+    if (c.AntDispOneshot != 0 && m_s.m_state == SignalWatch)
+        m_timerSignalOneshot.start(c.AntDispOneshotTime * 1000);
+    else if (c.AntDispOneshot == 0)
+        m_timerSignalOneshot.stop();  // a running display now runs until it is stopped
+    m_menuBar->update();
+    // The settings are in force now; a failed write is said, not passed over.
+    if (!SaveUtilityConfig(m_app.m_strIniPath, c)) ::ShowWriteError();
+    UpdateControls();
 }

@@ -1,6 +1,10 @@
 // The main window's settings and help commands, chosen from menu 161 with real pointer clicks on
 // an X server with a window manager, against the virtual card.
+#include <QCheckBox>
 #include <QMenuBar>
+#include <QRadioButton>
+#include <filesystem>
+#include <fstream>
 
 #include "MenuClick.h"
 #include "XTestSupport.h"
@@ -11,6 +15,11 @@
 using xtest::WaitFor;
 
 namespace {
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 class MenuCommandsX : public MainWindowTest {
 protected:
@@ -33,6 +42,50 @@ protected:
     bool PortOpen() { return app_->m_cardModem.IsOpen(); }
     void WaitNoCard() { ASSERT_TRUE(WaitFor([&] { return State() == NoCard; })); }
 };
+
+// Waits until a dialog is on the screen with the keyboard focus, so real input reaches it.
+bool ShownAndActive(QDialog& d) {
+    return WaitFor([&] {
+        if (!d.isActiveWindow()) d.activateWindow();
+        return d.isVisible() && d.isActiveWindow();
+    });
+}
+
+// A real click of the pointer on a control of the dialog; true once done, the dialog may
+// have asked its question meanwhile.
+bool ClickControl(QDialog& d, int id) {
+    auto* w = Control<QWidget>(&d, id);
+    if (!w || !ShownAndActive(d)) return false;
+    // The window manager may still be placing the dialog: click where it is now.
+    QTest::qWait(100);
+    bool clicked = false;
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+        // A check box or radio button reaches across its row: its indicator is at the left.
+        QRect target = xtest::GlobalRect(w);
+        if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w))
+            target.setWidth(target.height());
+        const auto c = QObject::connect(b, &QAbstractButton::clicked, [&] { clicked = true; });
+        const bool ok = xtest::ClickAt(target, 1) && WaitFor([&] { return clicked; });
+        QObject::disconnect(c);
+        return ok;
+    }
+    return xtest::ClickAt(xtest::GlobalRect(w), 1);
+}
+
+bool Checked(QDialog& d, int id) {
+    auto* b = Control<QAbstractButton>(&d, id);
+    return b && b->isChecked();
+}
+
+void SetSeconds(QDialog& d, const QString& text) {
+    auto* e = Control<QLineEdit>(&d, 1004);
+    ASSERT_NE(e, nullptr);
+    e->setText(text);
+}
+
+void PressOk(QDialog& d) {
+    Control<QPushButton>(&d, 1)->click();
+}
 
 QString LabelText(QDialog& d, int id) {
     auto* l = Control<QLabel>(&d, id);
@@ -111,6 +164,238 @@ TEST_F(MenuCommandsX, CardRemovedWhileTheCardInformationIsOpen) {
     EXPECT_EQ(State(), NoCard);
     EXPECT_FALSE(ItemEnabled(ID_HELP_CARD_INFO));
     EXPECT_FALSE(PortOpen());
+}
+
+// Utility settings ----------------------------------------------------------------------------
+
+class UtilitySettingsX : public MenuCommandsX {
+protected:
+    std::int32_t Saved(const char* key) {
+        return platform::GetPrivateProfileInt("UTL_CONFIG", key, -99, paths_.ini);
+    }
+    QAction* TraySignalItem() { return FindMenuCommand(&Window().TrayMenu(), ID_TRAY_SIGNAL); }
+    QPushButton* SignalButton() { return Ctl<QPushButton>(1038); }
+};
+
+TEST_F(UtilitySettingsX, EveryValueChangedIsInTheSettingsFileAfterOk) {
+    StartAgreeingCard();
+    ModalScript script;
+    StartShown();
+    script.Dialog([&](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "ユーティリティ設定");
+        // The defaults: start with the system, no tray start, to the front, one click, 10 s.
+        EXPECT_TRUE(Checked(d, 1000));
+        EXPECT_FALSE(Checked(d, 1001));
+        EXPECT_TRUE(Checked(d, 1002));
+        EXPECT_FALSE(Checked(d, 1022));
+        EXPECT_TRUE(Checked(d, 1023));
+        EXPECT_EQ(Control<QLineEdit>(&d, 1004)->text(), "10");
+        for (int id : {1003, 1004, 1036}) EXPECT_TRUE(Control<QWidget>(&d, id)->isEnabled()) << id;
+        // Switching the start with the system off asks; a tick back on does not.
+        script.Box(IDS_AUTOSTART_OFF_CAPTION, IDS_AUTOSTART_OFF_TEXT, IDYES,
+                   MB_YESNO | MB_ICONQUESTION);
+        ASSERT_TRUE(ClickControl(d, 1000));
+        EXPECT_FALSE(Checked(d, 1000));
+        ASSERT_TRUE(ClickControl(d, 1001));
+        ASSERT_TRUE(ClickControl(d, 1002));
+        SetSeconds(d, "45");
+        PressOk(d);
+    });
+    Choose(ID_SET_UTILITY);
+    EXPECT_EQ(Saved("AutoStart"), 0);
+    EXPECT_EQ(Saved("IconizedStart"), 1);
+    EXPECT_EQ(Saved("CardDtctRising"), 0);
+    EXPECT_EQ(Saved("AntDispOneshot"), 1);
+    EXPECT_EQ(Saved("AntDispOneshotTime"), 45);
+    EXPECT_EQ(app_->m_config.AntDispOneshotTime, 45);
+    EXPECT_FALSE(PortOpen()) << "no card access";
+}
+
+TEST_F(UtilitySettingsX, NoToTheAutoStartQuestionTicksItAgain) {
+    StartAgreeingCard();
+    ModalScript script;
+    StartShown();
+    script.Dialog([&](QDialog& d) {
+        script.Box(IDS_AUTOSTART_OFF_CAPTION, IDS_AUTOSTART_OFF_TEXT, IDNO);
+        ASSERT_TRUE(ClickControl(d, 1000));
+        EXPECT_TRUE(Checked(d, 1000));
+        PressOk(d);
+    });
+    Choose(ID_SET_UTILITY);
+    EXPECT_EQ(Saved("AutoStart"), 1);
+}
+
+TEST_F(UtilitySettingsX, TheAlwaysModeChosenWithTheMouseAsksAndTheButtonFollowsAtOnce) {
+    StartAgreeingCard();
+    ModalScript script;
+    StartShown();
+    EXPECT_EQ(SignalButton()->text(), ResText(IDS_SIGNAL_BUTTON_ONESHOT));
+    EXPECT_GE(SignalButton()->width(), 200);
+    script.Dialog([&](QDialog& d) {
+        // No: back to one click, with the focus there.
+        script.Box(IDS_SIGNAL_ALWAYS_CAPTION, IDS_SIGNAL_ALWAYS_TEXT, IDNO,
+                   MB_YESNO | MB_ICONQUESTION);
+        ASSERT_TRUE(ClickControl(d, 1022));
+        EXPECT_TRUE(Checked(d, 1023));
+        EXPECT_FALSE(Checked(d, 1022));
+        EXPECT_EQ(d.focusWidget(), Control<QWidget>(&d, 1023));
+        EXPECT_TRUE(Control<QWidget>(&d, 1004)->isEnabled());
+        // Yes: the always mode, the seconds disabled.
+        script.Box(IDS_SIGNAL_ALWAYS_CAPTION, IDS_SIGNAL_ALWAYS_TEXT, IDYES);
+        ASSERT_TRUE(ClickControl(d, 1022));
+        EXPECT_TRUE(Checked(d, 1022));
+        for (int id : {1003, 1004, 1036}) EXPECT_FALSE(Control<QWidget>(&d, id)->isEnabled()) << id;
+        // A second click on the mode already chosen asks nothing.
+        ASSERT_TRUE(ClickControl(d, 1022));
+        PressOk(d);
+    });
+    Choose(ID_SET_UTILITY);
+    EXPECT_EQ(Saved("AntDispOneshot"), 0);
+    EXPECT_EQ(SignalButton()->text(), ResText(IDS_SIGNAL_BUTTON_ALWAYS));
+    EXPECT_GE(SignalButton()->width(), 150);
+    EXPECT_LT(SignalButton()->width(), 200);
+    EXPECT_EQ(TraySignalItem()->text(), ResText(IDS_TRAY_SIGNAL_ALWAYS));
+    // And back to one click, which asks nothing.
+    script.Dialog([&](QDialog& d) {
+        for (int id : {1003, 1004, 1036}) EXPECT_FALSE(Control<QWidget>(&d, id)->isEnabled()) << id;
+        ASSERT_TRUE(ClickControl(d, 1023));
+        EXPECT_TRUE(Control<QWidget>(&d, 1004)->isEnabled());
+        PressOk(d);
+    });
+    Choose(ID_SET_UTILITY);
+    EXPECT_EQ(Saved("AntDispOneshot"), 1);
+    EXPECT_EQ(SignalButton()->text(), ResText(IDS_SIGNAL_BUTTON_ONESHOT));
+    EXPECT_GE(SignalButton()->width(), 200);
+    EXPECT_EQ(TraySignalItem()->text(), ResText(IDS_TRAY_SIGNAL_ONESHOT));
+}
+
+TEST_F(UtilitySettingsX, TheAlwaysModeChosenWithTheArrowKeyAsksNothing) {
+    StartAgreeingCard();
+    ModalScript script;
+    StartShown();
+    script.Dialog([&](QDialog& d) {
+        ASSERT_TRUE(ShownAndActive(d));
+        Control<QWidget>(&d, 1023)->setFocus();
+        ASSERT_TRUE(WaitFor([&] { return d.focusWidget() == Control<QWidget>(&d, 1023); }));
+        ASSERT_TRUE(xtest::XDoTool({"key", "Up"}));
+        ASSERT_TRUE(WaitFor([&] { return Checked(d, 1022); }));
+        QTest::qWait(200);  // a question would have come by now
+        PressOk(d);
+    });
+    Choose(ID_SET_UTILITY);
+    EXPECT_TRUE(script.Shown().empty());
+    EXPECT_EQ(Saved("AntDispOneshot"), 0);
+    EXPECT_EQ(SignalButton()->text(), ResText(IDS_SIGNAL_BUTTON_ALWAYS));
+}
+
+TEST_F(UtilitySettingsX, BadSecondsAreRefusedWithTheFieldSelected) {
+    StartAgreeingCard();
+    ModalScript script;
+    StartShown();
+    const QString range = QStringLiteral("10 から 60 までの整数を入力してください。");
+    struct Case {
+        const char* text;
+        bool digits;  // a number, out of range; else not digits only
+    };
+    const Case cases[] = {{"abc", false}, {"1a", false},  {"-10", false},        {"+20", false},
+                          {" 30", false}, {"3 0", false}, {"０", false},          {"0", true},
+                          {"9", true},    {"61", true},   {"99999999999", true}, {"", true}};
+    script.Dialog([&](QDialog& d) {
+        auto* edit = Control<QLineEdit>(&d, 1004);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.text);
+            if (c.digits)
+                script.BoxText(IDS_INT_RANGE_CAPTION, range);
+            else
+                script.Box(IDS_DIGITS_ONLY_CAPTION, IDS_DIGITS_ONLY_TEXT, IDOK, MB_ICONWARNING);
+            SetSeconds(d, QString::fromUtf8(c.text));
+            PressOk(d);
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(d.focusWidget(), edit);
+            EXPECT_EQ(edit->selectedText(), edit->text());
+        }
+        // Checked also when the always mode has the field disabled.
+        SetSeconds(d, "5");
+        script.Box(IDS_SIGNAL_ALWAYS_CAPTION, IDS_SIGNAL_ALWAYS_TEXT, IDYES);
+        ASSERT_TRUE(ClickControl(d, 1022));
+        script.BoxText(IDS_INT_RANGE_CAPTION, range);
+        PressOk(d);
+        EXPECT_TRUE(d.isVisible());
+        ASSERT_TRUE(ClickControl(d, 1023));
+        SetSeconds(d, "60");
+        PressOk(d);
+    });
+    Choose(ID_SET_UTILITY);
+    EXPECT_EQ(Saved("AntDispOneshotTime"), 60);
+    EXPECT_EQ(Saved("AntDispOneshot"), 1);
+}
+
+TEST_F(UtilitySettingsX, CancelChangesNothingAndTheAlwaysModeOpensWithTheSecondsDisabled) {
+    StartAgreeingCard();
+    Set("UTL_CONFIG", "AntDispOneshot", "0");
+    ModalScript script;
+    StartShown();
+    const std::string before = ReadAll(paths_.ini);
+    script.Dialog([&](QDialog& d) {
+        EXPECT_TRUE(Checked(d, 1022));
+        for (int id : {1003, 1004, 1036}) EXPECT_FALSE(Control<QWidget>(&d, id)->isEnabled()) << id;
+        ASSERT_TRUE(ClickControl(d, 1023));
+        ASSERT_TRUE(ClickControl(d, 1001));
+        SetSeconds(d, "33");
+        Control<QPushButton>(&d, 2)->click();
+    });
+    Choose(ID_SET_UTILITY);
+    EXPECT_EQ(ReadAll(paths_.ini), before);
+    EXPECT_EQ(app_->m_config.AntDispOneshot, 0);
+    EXPECT_EQ(app_->m_config.IconizedStart, 0);
+    EXPECT_EQ(SignalButton()->text(), ResText(IDS_SIGNAL_BUTTON_ALWAYS));
+}
+
+TEST_F(UtilitySettingsX, TheModeChangedDuringTheSignalDisplay) {
+    StartAgreeingCard();
+    ModalScript script;
+    StartShown();
+    StartSignalDisplay();
+    EXPECT_EQ(SignalButton()->text(), ResText(IDS_SIGNAL_BUTTON_STOP_ONESHOT));
+    // To the always mode: the stop text of that mode at once, and the display no longer ends
+    // by itself.
+    script.Dialog([&](QDialog& d) {
+        script.Box(IDS_SIGNAL_ALWAYS_CAPTION, IDS_SIGNAL_ALWAYS_TEXT, IDYES);
+        ASSERT_TRUE(ClickControl(d, 1022));
+        PressOk(d);
+    });
+    Choose(ID_SET_UTILITY);
+    EXPECT_EQ(State(), SignalWatch);
+    EXPECT_EQ(SignalButton()->text(), ResText(IDS_SIGNAL_BUTTON_STOP_ALWAYS));
+    EXPECT_EQ(TraySignalItem()->text(), ResText(IDS_TRAY_SIGNAL_ALWAYS));
+    EXPECT_TRUE(TraySignalItem()->isChecked());
+    // Back to one click with 10 s: the display ends by itself 10 s later.
+    script.Dialog([&](QDialog& d) {
+        ASSERT_TRUE(ClickControl(d, 1023));
+        PressOk(d);
+    });
+    Choose(ID_SET_UTILITY);
+    EXPECT_EQ(SignalButton()->text(), ResText(IDS_SIGNAL_BUTTON_STOP_ONESHOT));
+    EXPECT_EQ(State(), SignalWatch);
+    EXPECT_TRUE(WaitFor([&] { return State() == Ready; }, 15000));
+    EXPECT_FALSE(PortOpen());
+    EXPECT_EQ(SignalButton()->text(), ResText(IDS_SIGNAL_BUTTON_ONESHOT));
+}
+
+TEST_F(UtilitySettingsX, ASettingsFileThatCannotBeWrittenIsSaid) {
+    StartAgreeingCard();
+    ModalScript script;
+    StartShown();
+    // The file replaced by a folder: it can no longer be replaced.
+    std::filesystem::remove(paths_.ini);
+    std::filesystem::create_directory(paths_.ini);
+    script.Dialog([&](QDialog& d) {
+        SetSeconds(d, "20");
+        PressOk(d);
+    });
+    script.Box(IDS_WRITE_ERROR_CAPTION, IDS_WRITE_ERROR_TEXT);
+    Choose(ID_SET_UTILITY);
+    EXPECT_EQ(app_->m_config.AntDispOneshotTime, 20) << "in force until the next start";
 }
 
 }  // namespace
