@@ -2,6 +2,7 @@
 
 #include "cardlink/AtResponse.h"
 #include "cardlink/CardResult.h"
+#include "platform/AsciiCase.h"
 
 namespace cardlink {
 
@@ -14,15 +15,6 @@ constexpr std::string_view kContextPrefix = "+CGDCONT: ";
 
 PassOutcome Done(int code) {
     return {code, false};
-}
-
-bool EqualsNoCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
 }
 
 // The SIM states of "+CPIN?" by their whole line, then by their "+CME ERROR: " number.
@@ -155,7 +147,7 @@ std::array<std::string, kContextSlots> ParseContextList(const std::string& raw) 
     for (int k = 0; k < kContextSlots - 1; ++k) {
         if (slots[k].empty()) continue;
         for (int j = k + 1; j < kContextSlots; ++j)
-            if (EqualsNoCase(slots[j], slots[k])) slots[j].clear();
+            if (platform::EqualsNoCase(slots[j], slots[k])) slots[j].clear();
     }
     return slots;
 }

@@ -2,15 +2,15 @@
 
 #include <cstdio>
 
+#include "platform/Trim.h"
+
 namespace platform {
 
 namespace {
 
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n'))
-        s.remove_suffix(1);
-    return s;
+// Blanks before, blanks and a line break after (a value read from a file).
+std::string_view TrimValue(std::string_view s) {
+    return TrimStart(TrimEnd(s, " \t\n"));
 }
 
 }  // namespace
@@ -22,7 +22,7 @@ std::string HexText(unsigned value, int digits, bool upper) {
 }
 
 std::optional<int> ParseDecimal(std::string_view s) {
-    s = Trim(s);
+    s = TrimValue(s);
     if (s.empty() || s.size() > 6) return std::nullopt;
     int v = 0;
     for (char c : s) {
@@ -44,7 +44,7 @@ std::string InstancePart(std::string_view s) {
 }
 
 std::optional<std::uint32_t> ParseHex(std::string_view text, std::size_t maxDigits) {
-    text = Trim(text);
+    text = TrimValue(text);
     if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
         text.remove_prefix(2);
     if (text.empty() || text.size() > maxDigits) return std::nullopt;

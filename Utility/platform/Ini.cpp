@@ -2,60 +2,18 @@
 
 #include <vector>
 
+#include "platform/AsciiCase.h"
 #include "platform/FileIo.h"
+#include "platform/IniLines.h"
+#include "platform/IniSections.h"
+#include "platform/Trim.h"
 
 namespace platform {
 
 namespace {
 
-struct Line {
-    std::size_t begin;    // first byte of the line
-    std::size_t content;  // end of the line's text, before its line ending
-    std::size_t end;      // one past the line ending
-};
-
-std::vector<Line> SplitLines(std::string_view text) {
-    std::vector<Line> lines;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t nl = text.find('\n', pos);
-        std::size_t end = nl == std::string_view::npos ? text.size() : nl + 1;
-        std::size_t content = nl == std::string_view::npos ? text.size() : nl;
-        if (content > pos && text[content - 1] == '\r') --content;
-        lines.push_back({pos, content, end});
-        pos = end;
-    }
-    return lines;
-}
-
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
-}
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
-char Lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    return true;
-}
-
-// The section name of a "[name]" line, if it is one.
-std::optional<std::string_view> SectionName(std::string_view line) {
-    line = Trim(line);
-    if (line.empty() || line.front() != '[') return std::nullopt;
-    auto close = line.find(']');
-    if (close == std::string_view::npos) return std::nullopt;
-    return Trim(line.substr(1, close - 1));
 }
 
 struct KeyLine {
@@ -81,15 +39,14 @@ struct Location {
     std::optional<std::size_t> keyLine;
 };
 
-Location Locate(std::string_view text, const std::vector<Line>& lines, std::string_view section,
-                std::string_view key) {
+Location Locate(const std::vector<IniLine>& lines, std::string_view section, std::string_view key) {
     Location loc;
     bool inSection = false;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        std::string_view line = text.substr(lines[i].begin, lines[i].content - lines[i].begin);
-        if (auto name = SectionName(line)) {
+        std::string_view line = lines[i].text;
+        if (auto name = IniHeaderName(line)) {
             if (loc.sectionFound) break;  // the first section of that name counts
-            inSection = EqualNoCase(*name, section);
+            inSection = EqualsNoCase(*name, section);
             if (inSection) {
                 loc.sectionFound = true;
                 loc.sectionLine = loc.lastKeyLine = i;
@@ -99,28 +56,21 @@ Location Locate(std::string_view text, const std::vector<Line>& lines, std::stri
         if (!inSection) continue;
         if (auto kl = ParseKeyLine(line)) {
             loc.lastKeyLine = i;
-            if (!loc.keyLine && EqualNoCase(kl->name, key)) loc.keyLine = i;
+            if (!loc.keyLine && EqualsNoCase(kl->name, key)) loc.keyLine = i;
         }
     }
     return loc;
-}
-
-std::string_view LineEnding(std::string_view text, const std::vector<Line>& lines) {
-    if (lines.empty()) return "\r\n";
-    const Line& first = lines.front();
-    std::string_view ending = text.substr(first.content, first.end - first.content);
-    return ending.empty() ? std::string_view("\r\n") : ending;
 }
 
 }  // namespace
 
 std::optional<std::string> IniFind(std::string_view text, std::string_view section,
                                    std::string_view key) {
-    auto lines = SplitLines(text);
-    Location loc = Locate(text, lines, section, key);
+    auto lines = IniLinesOf(text);
+    Location loc = Locate(lines, section, key);
     if (!loc.keyLine) return std::nullopt;
-    const Line& l = lines[*loc.keyLine];
-    std::string_view value = ParseKeyLine(text.substr(l.begin, l.content - l.begin))->value;
+    const IniLine& l = lines[*loc.keyLine];
+    std::string_view value = ParseKeyLine(l.text)->value;
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
         value.back() == value.front())
         value = value.substr(1, value.size() - 2);
@@ -129,23 +79,23 @@ std::optional<std::string> IniFind(std::string_view text, std::string_view secti
 
 std::string IniWithValue(std::string_view text, std::string_view section, std::string_view key,
                          std::string_view value) {
-    auto lines = SplitLines(text);
-    Location loc = Locate(text, lines, section, key);
-    std::string_view eol = LineEnding(text, lines);
+    auto lines = IniLinesOf(text);
+    Location loc = Locate(lines, section, key);
+    const std::string eol = IniLineEnding(text);
     std::string out;
     out.reserve(text.size() + section.size() + key.size() + value.size() + 8);
     if (loc.keyLine) {
-        const Line& l = lines[*loc.keyLine];
-        auto kl = *ParseKeyLine(text.substr(l.begin, l.content - l.begin));
+        const IniLine& l = lines[*loc.keyLine];
+        auto kl = *ParseKeyLine(l.text);
         out.append(text.substr(0, l.begin + kl.nameEnd));
         out.append("=").append(value);
-        out.append(text.substr(l.content));
+        out.append(text.substr(l.content()));
         return out;
     }
     if (loc.sectionFound) {
-        const Line& after = lines[loc.lastKeyLine];
+        const IniLine& after = lines[loc.lastKeyLine];
         out.append(text.substr(0, after.end));
-        if (after.end == after.content) out.append(eol);  // the last line had no ending
+        if (after.end == after.content()) out.append(eol);  // the last line had no ending
         out.append(key).append("=").append(value).append(eol);
         out.append(text.substr(after.end));
         return out;

@@ -1,4 +1,5 @@
 #include "platform/ModemNames.h"
+#include "platform/Trim.h"
 
 #include "cardlink/CardProduct.h"
 
@@ -30,9 +31,7 @@ std::string Cleaned(std::string s) {
     // Control characters have no place in a device name; trailing blanks are padding.
     for (char& c : s)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    std::size_t start = s.find_first_not_of(' ');
-    return start == std::string::npos ? std::string() : s.substr(start);
+    return std::string(Trim(s, " "));
 }
 
 std::string FirstOf(const UdevDevice& tty, const UdevDevice& dev, const char* database,

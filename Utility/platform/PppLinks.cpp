@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/Trim.h"
+
 namespace platform {
 namespace {
 
@@ -94,11 +96,6 @@ std::string ReadSmallFile(const std::string& path) {
     return s.str();
 }
 
-std::string Trimmed(std::string s) {
-    while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
-    return s;
-}
-
 bool IsTtyPath(const std::string& p) {
     return p.rfind("/dev/tty", 0) == 0 || p.rfind("/dev/pts/", 0) == 0 ||
            p.rfind("/dev/rfcomm", 0) == 0;
@@ -112,7 +109,7 @@ std::map<int, std::string> InterfacesByPid(std::map<std::string, std::int64_t>& 
     while (dirent* e = ::readdir(d)) {
         const std::string name = e->d_name;
         if (name[0] == '.') continue;
-        if (Trimmed(ReadSmallFile("/sys/class/net/" + name + "/type")) != "512") continue;
+        if (TrimEnd(ReadSmallFile("/sys/class/net/" + name + "/type"), "\n ") != "512") continue;
         const std::string pidFile = "/run/" + name + ".pid";
         const int pid = std::atoi(ReadSmallFile(pidFile).c_str());
         if (pid <= 0) continue;
@@ -150,7 +147,7 @@ std::string TtyFromDescriptors(int pid) {
 bool FillLink(int pid, const std::map<int, std::string>& ifs,
               const std::map<std::string, std::int64_t>& upTimes, PppLink& out) {
     const std::string base = "/proc/" + std::to_string(pid);
-    if (Trimmed(ReadSmallFile(base + "/comm")) != "pppd") return false;
+    if (TrimEnd(ReadSmallFile(base + "/comm"), "\n ") != "pppd") return false;
     const auto args = SplitCommandLine(ReadSmallFile(base + "/cmdline"));
     if (args.empty()) return false;
     const auto cmd = ParsePppdCommandLine({args.begin() + 1, args.end()});

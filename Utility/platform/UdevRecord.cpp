@@ -1,5 +1,7 @@
 #include "platform/UdevRecord.h"
 
+#include "platform/Trim.h"
+
 namespace platform {
 
 std::string UdevDevice::Property(std::string_view key) const {
@@ -45,8 +47,7 @@ bool RecordedUdevSource::Get(const std::string& syspath, UdevDevice& out) {
 namespace {
 
 std::string_view Trimmed(std::string_view s) {
-    while (!s.empty() && (s.back() == '\r' || s.back() == ' ')) s.remove_suffix(1);
-    return s;
+    return TrimEnd(s, "\r ");
 }
 
 bool SplitKeyValue(std::string_view s, std::string& key, std::string& value) {

@@ -1,5 +1,7 @@
 #include "platform/IniSections.h"
 
+#include "platform/Ini.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -61,3 +63,23 @@ TEST(IniWithSectionRenamed, OnlyHeadersChange) {
 }
 
 }  // namespace
+
+// The key functions and the whole-section functions read the same lines as the same headers:
+// a key found by IniFind stands in the body IniSectionBody gives, and no section means no key.
+TEST(IniSectionBody, AgreesWithTheKeyReaderOnEveryHeaderForm) {
+    const char* texts[] = {
+        "[s]\nk=1\n",         " \t[ S ] trailing\r\nk=2\r\n", "[s\nk=3\n",
+        "[x]\nk=4\n[s]\n",    "[]\nk=5\n",                    "k=6\n[s]\r\n\tk = 7 \r\n",
+        "[s]]\nk=8\n[s]\n",   "[ s\t]\rk=9\n",                 "",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        const auto body = IniSectionBody(text, "s");
+        const auto value = platform::IniFind(text, "s", "k");
+        if (!body) {
+            EXPECT_FALSE(value.has_value());
+        } else if (value) {
+            EXPECT_EQ(platform::IniFind(std::string("[s]\n") + *body, "s", "k"), value);
+        }
+    }
+}
