@@ -15,31 +15,29 @@ Event::Event(ResetMode mode, bool initiallySet)
     if (initiallySet) Set();
 }
 
-Event::~Event() {
-    if (fd_ >= 0) ::close(fd_);
-}
+Event::~Event() = default;
 
 void Event::Set() {
     const std::uint64_t one = 1;
     // The counter only grows; a second Set before a wait leaves one signal, as an event does.
-    while (::write(fd_, &one, sizeof one) < 0 && errno == EINTR) {
+    while (::write(fd_.get(), &one, sizeof one) < 0 && errno == EINTR) {
     }
 }
 
 void Event::Reset() {
     std::uint64_t value;
-    while (::read(fd_, &value, sizeof value) < 0 && errno == EINTR) {
+    while (::read(fd_.get(), &value, sizeof value) < 0 && errno == EINTR) {
     }
 }
 
 bool Event::TryAcquire() {
     if (mode_ == ResetMode::Manual) {
-        pollfd p{fd_, POLLIN, 0};
+        pollfd p{fd_.get(), POLLIN, 0};
         return ::poll(&p, 1, 0) == 1 && (p.revents & POLLIN);
     }
     std::uint64_t value;
     for (;;) {
-        if (::read(fd_, &value, sizeof value) == sizeof value) return true;
+        if (::read(fd_.get(), &value, sizeof value) == sizeof value) return true;
         if (errno != EINTR) return false;
     }
 }

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <optional>
 
+#include "platform/UniqueFd.h"
+
 namespace platform {
 
 inline constexpr int kWaitTimeout = 258;  // as the system's WAIT_TIMEOUT
@@ -20,19 +22,19 @@ public:
     Event(const Event&) = delete;
     Event& operator=(const Event&) = delete;
 
-    bool Valid() const { return fd_ >= 0; }
+    bool Valid() const { return fd_.valid(); }
     void Set();
     void Reset();
     // True when signalled within timeoutMs (kInfinite: no bound). An auto-reset event is
     // consumed by the wait that sees it.
     bool Wait(int timeoutMs);
-    int fd() const { return fd_; }
+    int fd() const { return fd_.get(); }
     ResetMode mode() const { return mode_; }
     // Consumes an auto-reset signal; true when this call took it (or the event is manual and set).
     bool TryAcquire();
 
 private:
-    int fd_;
+    UniqueFd fd_;
     ResetMode mode_;
 };
 

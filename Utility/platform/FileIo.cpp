@@ -9,29 +9,11 @@
 #include <vector>
 
 #include "platform/FileAttributes.h"
+#include "platform/UniqueFd.h"
 
 namespace platform {
 
 namespace {
-
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    int release() {
-        int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
-
-private:
-    int fd_;
-};
 
 bool WriteAll(int fd, const char* data, std::size_t size) {
     while (size > 0) {
@@ -57,7 +39,7 @@ std::string DirName(const std::string& path) {
 
 ReadStatus ReadWholeFile(const std::string& path, std::string& out, std::size_t maxBytes) {
     out.clear();
-    Fd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0) {
         if (errno == ENOENT || errno == ENOTDIR) return ReadStatus::Missing;
         if (errno == ELOOP) return ReadStatus::NotRegular;
@@ -105,7 +87,7 @@ bool ReplaceFileAtomically(const std::string& path, const std::string& data, uns
     std::string tmpl = path + ".XXXXXX";
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');
-    Fd fd(::mkostemp(name.data(), O_CLOEXEC));
+    UniqueFd fd(::mkostemp(name.data(), O_CLOEXEC));
     if (fd.get() < 0) return false;
     const std::string tmp(name.data());
     bool ok = ::fchmod(fd.get(), mode) == 0 && WriteAll(fd.get(), data.data(), data.size()) &&
@@ -116,7 +98,7 @@ bool ReplaceFileAtomically(const std::string& path, const std::string& data, uns
         ::unlink(tmp.c_str());
         return false;
     }
-    Fd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dirFd.get() >= 0) ::fsync(dirFd.get());
     return true;
 }

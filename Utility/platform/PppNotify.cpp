@@ -58,9 +58,7 @@ bool ParsePppNotification(std::string_view m, PppNotification& out) {
     return false;
 }
 
-PppNotifyChannel::~PppNotifyChannel() {
-    if (fd_ >= 0) ::close(fd_);
-}
+PppNotifyChannel::~PppNotifyChannel() = default;
 
 bool PppNotifyChannel::Open() {
     unsigned char raw[16];
@@ -71,15 +69,14 @@ bool PppNotifyChannel::Open() {
         name_ += kHex[b >> 4];
         name_ += kHex[b & 15];
     }
-    fd_ = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd_ < 0) return false;
+    fd_.Reset(::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    if (!fd_.valid()) return false;
     int on = 1;
-    ::setsockopt(fd_, SOL_SOCKET, SO_PASSCRED, &on, sizeof on);
+    ::setsockopt(fd_.get(), SOL_SOCKET, SO_PASSCRED, &on, sizeof on);
     sockaddr_un addr;
     const socklen_t len = AbstractAddress(name_, addr);
-    if (::bind(fd_, reinterpret_cast<sockaddr*>(&addr), len) != 0) {
-        ::close(fd_);
-        fd_ = -1;
+    if (::bind(fd_.get(), reinterpret_cast<sockaddr*>(&addr), len) != 0) {
+        fd_.Reset();
         return false;
     }
     return true;
@@ -95,7 +92,7 @@ bool PppNotifyChannel::Receive(PppNotification& out, bool& more) {
     msg.msg_iovlen = 1;
     msg.msg_control = control;
     msg.msg_controllen = sizeof control;
-    const ssize_t n = ::recvmsg(fd_, &msg, MSG_DONTWAIT);
+    const ssize_t n = ::recvmsg(fd_.get(), &msg, MSG_DONTWAIT);
     if (n < 0) return false;
     more = true;
     bool trusted = false;

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/UniqueFd.h"
+
 namespace platform {
 
 struct PppNotification {
@@ -28,12 +30,12 @@ public:
 
     bool Open();  // binds a fresh random name; false when no socket could be made
     const std::string& Name() const { return name_; }
-    int fd() const { return fd_; }
+    int fd() const { return fd_.get(); }
     // One waiting message (non-blocking); false when none or it was not acceptable.
     bool Receive(PppNotification& out, bool& more);
 
 private:
-    int fd_ = -1;
+    UniqueFd fd_;
     std::string name_;
 };
 

@@ -18,6 +18,7 @@
 #include "platform/PppdArgs.h"
 #include "platform/Ras.h"
 #include "platform/RasRegistry.h"
+#include "platform/UniqueFd.h"
 
 extern char** environ;
 
@@ -36,23 +37,6 @@ int OrderOf(unsigned state) {
         if (kOrder[i] == state) return i;
     return -1;
 }
-
-class Fd {
-public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    ~Fd() { Reset(); }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-    void Reset(int fd = -1) {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = fd;
-    }
-
-private:
-    int fd_;
-};
 
 // Advances the dial to `state`, delivering every state of the order up to it once.
 void Advance(DialSession& s, unsigned state) {
@@ -81,7 +65,7 @@ void TakeLine(DialSession& s, const std::string& line) {
 void Supervise(std::shared_ptr<DialSession> s, std::unique_ptr<PppNotifyChannel> channel,
                int pidfdRaw, int outputRaw) {
     Registry& reg = TheRegistry();
-    Fd pidfd(pidfdRaw), output(outputRaw);
+    UniqueFd pidfd(pidfdRaw), output(outputRaw);
     std::string partial;
     bool killSent = false, termSent = false;
     std::chrono::steady_clock::time_point termAt;
@@ -196,8 +180,8 @@ int RasDial(const RasDialTarget& target, const RasDialInput& params, MessageTarg
 
     int pw[2] = {-1, -1}, log[2] = {-1, -1};
     if (::pipe2(log, O_CLOEXEC) != 0) return kRasErrorNotEnoughMemory;
-    Fd logRead(log[0]), logWrite(log[1]);
-    Fd pwRead, pwWrite;
+    UniqueFd logRead(log[0]), logWrite(log[1]);
+    UniqueFd pwRead, pwWrite;
     if (req.hasPassword) {
         if (::pipe2(pw, O_CLOEXEC) != 0) return kRasErrorNotEnoughMemory;
         pwRead.Reset(pw[0]);
