@@ -13,6 +13,8 @@
 #include "app/SettingsFile.h"
 #include "cardlink/CCardModem.h"
 #include "cardlink/CardPortDiscovery.h"
+#include "platform/Trim.h"
+#include "security/CodeRule.h"
 #include <array>
 #include <utility>
 
@@ -37,17 +39,10 @@ struct CardCliCommand {
     CardAction action;
 };
 
-bool IsCode(const std::string& code) {
-    if (code.size() < 4 || code.size() > 8) return false;
-    for (char c : code)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
-
 // A code line; blanks typed after the code do not count.
 bool ReadCodeLine(const char* prompt, std::string& line) {
     const bool got = ReadHiddenLine(prompt, line);
-    while (!line.empty() && line.back() == ' ') line.pop_back();
+    line.resize(platform::TrimEnd(line, " ").size());
     return got;
 }
 
@@ -62,7 +57,7 @@ bool ReadCodes(const std::vector<const char*>& prompts, int wanted,
     }
     if (static_cast<int>(codes.size()) < wanted) return false;
     for (const auto& c : codes)
-        if (!IsCode(c)) return false;
+        if (!IsValidCode(c)) return false;
     return true;
 }
 
