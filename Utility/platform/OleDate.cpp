@@ -1,5 +1,6 @@
 #include "platform/OleDate.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -8,6 +9,8 @@ namespace platform {
 
 namespace {
 
+namespace chr = std::chrono;
+
 constexpr std::int64_t kSecondsPerDay = 86400;
 // Day 0 of the automation calendar, 1899-12-30, counted from 1970-01-01.
 constexpr std::int64_t kOleEpochFromUnix = -25569;
@@ -15,26 +18,18 @@ constexpr std::int64_t kOleEpochFromUnix = -25569;
 constexpr std::int64_t kMinSeconds = -657434LL * kSecondsPerDay;
 constexpr std::int64_t kMaxSeconds = 2958465LL * kSecondsPerDay + kSecondsPerDay - 1;
 
-// Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's algorithm).
-std::int64_t DaysFromCivil(std::int64_t y, int m, int d) {
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const std::int64_t yoe = y - era * 400;
-    const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
+// Days since 1970-01-01 of a proleptic Gregorian date (a date of the calendar).
+std::int64_t DaysFromCivil(int y, int m, int d) {
+    const chr::year_month_day date{chr::year(y), chr::month(static_cast<unsigned>(m)),
+                                   chr::day(static_cast<unsigned>(d))};
+    return chr::sys_days(date).time_since_epoch().count();
 }
 
 void CivilFromDays(std::int64_t z, int& year, int& month, int& day) {
-    z += 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const std::int64_t doe = z - era * 146097;
-    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const std::int64_t mp = (5 * doy + 2) / 153;
-    day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    year = static_cast<int>(yoe + era * 400 + (month <= 2));
+    const chr::year_month_day date{chr::sys_days(chr::days(z))};
+    year = static_cast<int>(date.year());
+    month = static_cast<int>(static_cast<unsigned>(date.month()));
+    day = static_cast<int>(static_cast<unsigned>(date.day()));
 }
 
 // Whole seconds since 1899-12-30 of a linear day count, rounded to the nearest second;
@@ -80,13 +75,11 @@ bool Expect(std::string_view s, std::size_t& pos, char c) {
 }  // namespace
 
 int DaysInMonth(int year, int month) {
-    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month < 1 || month > 12) return 0;
-    if (month == 2) {
-        const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-        return leap ? 29 : 28;
-    }
-    return kDays[month - 1];
+    // Any year: the calendar repeats every 400 years, and the remainder is a year chrono holds.
+    const chr::month_day_last md{chr::month(static_cast<unsigned>(month))};
+    const chr::year_month_day_last last{chr::year(year % 400), md};
+    return static_cast<int>(static_cast<unsigned>(last.day()));
 }
 
 bool IsCalendarDate(int year, int month, int day) {
