@@ -115,6 +115,9 @@ private:
     bool OnMenuCommand(int id);
     void CardInfoCommand();
     void UtilitySettingsCommand();
+    void PinLockCommand();
+    void PinChangeCommand();
+    void EnterPukNotEntered();
     void OnSessionMessages();
     void OnDeviceEvents();
     void CloseCommand();

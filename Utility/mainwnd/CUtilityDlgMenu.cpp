@@ -9,6 +9,9 @@
 #include "mainwnd/CUtilityDlg.h"
 #include "mainwnd/CardCommandFrame.h"
 #include "res/Menus.h"
+#include "res/StringIds.h"
+#include "security/CCfgPinAuthDlg.h"
+#include "security/CCfgPinChangeDlg.h"
 #include "security/CHelpCardInfoDlg.h"
 #include "security/CardInfo.h"
 
@@ -20,6 +23,12 @@ bool CUtilityDlg::OnMenuCommand(int id) {
     switch (id) {
         case ID_SET_UTILITY:
             UtilitySettingsCommand();
+            return true;
+        case ID_SET_PIN_LOCK:
+            PinLockCommand();
+            return true;
+        case ID_SET_PIN_CHANGE:
+            PinChangeCommand();
             return true;
         case ID_HELP_CARD_INFO:
             CardInfoCommand();
@@ -58,5 +67,52 @@ void CUtilityDlg::UtilitySettingsCommand() {
     m_menuBar->update();
     // The settings are in force now; a failed write is said, not passed over.
     if (!SaveUtilityConfig(m_app.m_strIniPath, c)) ::ShowWriteError();
+    UpdateControls();
+}
+
+void CUtilityDlg::PinLockCommand() {
+    RunCardCommand([this] {
+        CCfgPinAuthDlg dlg(m_app.m_cardModem, this);
+        if (dlg.DoModal() != IDOK) return;
+        // A card taken out meanwhile is brought up afresh when it comes back.
+        if (m_s.m_state == NoCard) return;
+        if (dlg.m_bChanged == 0) {
+            m_s.m_bPinLockOn = false;
+            EnterPukNotEntered();
+            return;
+        }
+        switch (m_app.m_cardModem.GetPinLockState()) {
+            case cardlink::kPinLockOff:
+                m_s.m_bPinLockOn = false;
+                UpdateControls();
+                break;
+            case cardlink::kPinLockOn:
+                m_s.m_bPinLockOn = true;
+                UpdateControls();
+                break;
+            default:
+                ShowCommError();
+                break;
+        }
+    });
+}
+
+void CUtilityDlg::PinChangeCommand() {
+    RunCardCommand([this] {
+        if (!m_s.m_bPinLockOn) {
+            ShowMessage(IDS_PIN_CHANGE_REFUSED_CAPTION, IDS_PIN_CHANGE_REFUSED_TEXT,
+                        MB_ICONWARNING);
+            return;
+        }
+        CCfgPinChangeDlg dlg(m_app.m_cardModem, this);
+        if (dlg.DoModal() == IDOK && dlg.m_bChanged == 0 && m_s.m_state != NoCard)
+            EnterPukNotEntered();
+    });
+}
+
+void CUtilityDlg::EnterPukNotEntered() {
+    // The PIN got blocked: the PUK is asked for by the next card preparation.
+    if (m_s.m_state == SignalWatch) ToggleSignalWatch();
+    m_s.m_state = PukNotEntered;
     UpdateControls();
 }

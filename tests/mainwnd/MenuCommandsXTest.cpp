@@ -23,6 +23,19 @@ std::string ReadAll(const std::string& path) {
 
 class MenuCommandsX : public MainWindowTest {
 protected:
+    // zr5ka-cli on the card's port, the codes on standard input; its output.
+    std::string Cli(const std::string& command, const std::string& input = "") {
+        const std::string line = "printf '" + input + "' | " + ZR5KA_BINARY_DIR +
+                                 "/zr5ka-cli --port '" + card_->link() + "' " + command +
+                                 " 2>&1";
+        std::string out;
+        if (FILE* p = ::popen(line.c_str(), "r")) {
+            char buf[256];
+            while (std::fgets(buf, sizeof buf, p)) out += buf;
+            ::pclose(p);
+        }
+        return out;
+    }
     QMenuBar* Bar() { return Window().findChild<QMenuBar*>(); }
     // Starts the utility on the card and waits for its window on the screen.
     void StartShown() {
@@ -396,6 +409,223 @@ TEST_F(UtilitySettingsX, ASettingsFileThatCannotBeWrittenIsSaid) {
     script.Box(IDS_WRITE_ERROR_CAPTION, IDS_WRITE_ERROR_TEXT);
     Choose(ID_SET_UTILITY);
     EXPECT_EQ(app_->m_config.AntDispOneshotTime, 20) << "in force until the next start";
+}
+
+// PIN check and PIN change -------------------------------------------------------------------
+
+class PinCommandsX : public MenuCommandsX {
+protected:
+    // The PIN check dialog: the other setting chosen with the pointer, then OK.
+    std::function<void(QDialog&)> SwitchTo(int radioId, int current) {
+        return [this, radioId, current](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), "PINコード認証設定");
+            EXPECT_TRUE(Checked(d, current));
+            auto* ok = Control<QPushButton>(&d, 1);
+            EXPECT_FALSE(ok->isEnabled());
+            ASSERT_TRUE(ClickControl(d, radioId));
+            EXPECT_TRUE(ok->isEnabled());
+            ASSERT_TRUE(ClickControl(d, current));
+            EXPECT_FALSE(ok->isEnabled()) << "the card's own setting again";
+            ASSERT_TRUE(ClickControl(d, radioId));
+            ok->click();
+        };
+    }
+    static std::function<void(QDialog&)> Change(const std::string& current,
+                                                const std::string& newPin,
+                                                const std::string& confirm,
+                                                const char* count = nullptr) {
+        return [=](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), "PINコード変更");
+            if (count) {
+                EXPECT_EQ(LabelText(d, 1029).toStdString(), count);
+            }
+            Control<QLineEdit>(&d, 1033)->setText(QString::fromStdString(current));
+            Control<QLineEdit>(&d, 1034)->setText(QString::fromStdString(newPin));
+            Control<QLineEdit>(&d, 1035)->setText(QString::fromStdString(confirm));
+            Control<QPushButton>(&d, 1)->click();
+        };
+    }
+};
+
+TEST_F(PinCommandsX, PinCheckSwitchedOnWithAWrongPinOnTheWayThenOffAgain) {
+    StartAgreeingCard({"--pin", "1234"});
+    ModalScript script;
+    StartShown();
+    EXPECT_FALSE(ItemEnabled(ID_SET_PIN_CHANGE));
+    script.Dialog(SwitchTo(1025, 1026))
+        .Dialog(Pin("1111", "3 回"))
+        .Box(IDS_PIN_MISMATCH_CAPTION, IDS_PIN_MISMATCH_TEXT, IDOK, MB_ICONERROR)
+        .Dialog(Pin("1234", "2 回"));
+    Choose(ID_SET_PIN_LOCK);
+    EXPECT_TRUE(Window().WindowState().m_bPinLockOn);
+    EXPECT_TRUE(ItemEnabled(ID_SET_PIN_CHANGE));
+    EXPECT_FALSE(PortOpen());
+    EXPECT_NE(Cli("lock-state").find("lock=on"), std::string::npos);
+
+    // Off again; a cancelled PIN leaves the setting dialog open to cancel too.
+    script.Dialog([&](QDialog& d) {
+        SwitchTo(1026, 1025)(d);
+        EXPECT_TRUE(d.isVisible()) << "the PIN was cancelled";
+        Control<QPushButton>(&d, 2)->click();
+    }).Dialog(Cancel());
+    Choose(ID_SET_PIN_LOCK);
+    EXPECT_TRUE(Window().WindowState().m_bPinLockOn);
+    script.Dialog(SwitchTo(1026, 1025)).Dialog(Pin("1234", "3 回"));
+    Choose(ID_SET_PIN_LOCK);
+    EXPECT_FALSE(Window().WindowState().m_bPinLockOn);
+    EXPECT_FALSE(ItemEnabled(ID_SET_PIN_CHANGE));
+    EXPECT_NE(Cli("lock-state").find("lock=off"), std::string::npos);
+    EXPECT_EQ(State(), Ready);
+}
+
+TEST_F(PinCommandsX, ThePinBlockedWhileSwitchingTheCheckMovesToThePukState) {
+    StartAgreeingCard({"--pin", "1234", "--puk", "87654321"});
+    ModalScript script;
+    StartShown();
+    StartSignalDisplay();
+    script.Dialog(SwitchTo(1025, 1026))
+        .Dialog(Pin("1111", "3 回"))
+        .Box(IDS_PIN_MISMATCH_CAPTION, IDS_PIN_MISMATCH_TEXT)
+        .Dialog(Pin("2222", "2 回"))
+        .Box(IDS_PIN_MISMATCH_CAPTION, IDS_PIN_MISMATCH_TEXT)
+        .Dialog(Pin("3333", "1 回"))
+        .Box(IDS_PIN_LOCKED_CAPTION, IDS_PIN_LOCKED_TEXT, IDOK, MB_ICONERROR);
+    Choose(ID_SET_PIN_LOCK);
+    EXPECT_EQ(State(), PukNotEntered);
+    EXPECT_FALSE(PortOpen()) << "the signal display was ended";
+    EXPECT_EQ(Ctl<QPushButton>(1038)->text(), ResText(IDS_SIGNAL_BUTTON_ONESHOT));
+    for (int id : {ID_SET_PIN_LOCK, ID_SET_PIN_CHANGE, ID_HELP_CARD_INFO, ID_SET_DIALUP})
+        EXPECT_FALSE(ItemEnabled(id)) << id;
+    EXPECT_TRUE(ItemEnabled(ID_CARD_REMOVE));
+    // The card wants its PUK now, and takes it with a new PIN.
+    EXPECT_NE(Cli("pin-status").find("state=puk"), std::string::npos);
+    EXPECT_NE(Cli("enter-pin", "87654321\\n4321\\n").find("result=0x0000"), std::string::npos);
+}
+
+TEST_F(PinCommandsX, PinChangedWithWrongAndMalformedCodesOnTheWay) {
+    StartAgreeingCard({"--pin", "1234", "--lock", "on"});
+    ModalScript script;
+    script.Dialog(Pin("1234"));
+    StartShown();
+    ASSERT_TRUE(ItemEnabled(ID_SET_PIN_CHANGE));
+    script.Dialog([&](QDialog& d) {
+        Change("1111", "5678", "5678", "3 回")(d);
+        // Wrong current PIN: asked again with the new count, the fields emptied.
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(LabelText(d, 1029), "2 回");
+        for (int id : {1033, 1034, 1035}) EXPECT_EQ(Control<QLineEdit>(&d, id)->text(), "");
+        EXPECT_EQ(d.focusWidget(), Control<QWidget>(&d, 1033));
+        // Wrong forms and differing new PINs never reach the card (the count stays).
+        const char* wrong[][3] = {{"123", "5678", "5678"},      {"1234", "123456789", "123456789"},
+                                  {"12a4", "5678", "5678"},     {"1234", "56 78", "56 78"},
+                                  {"", "5678", "5678"},         {"1234", "", ""}};
+        for (const auto& w : wrong) {
+            script.Box(IDS_CODE_INPUT_CHECK_CAPTION, IDS_CODE_INPUT_CHECK_TEXT, IDOK,
+                       MB_ICONERROR);
+            Change(w[0], w[1], w[2])(d);
+            EXPECT_TRUE(d.isVisible()) << w[0] << "/" << w[1];
+            EXPECT_EQ(Control<QLineEdit>(&d, 1033)->text(), "");
+        }
+        script.Box(IDS_NEW_PIN_DIFFER_CAPTION, IDS_NEW_PIN_DIFFER_TEXT, IDOK, MB_ICONERROR);
+        Change("1234", "5678", "5679")(d);
+        EXPECT_EQ(LabelText(d, 1029), "2 回");
+        Change("1234", "5678", "5678")(d);
+    });
+    script.Box(IDS_PIN_MISMATCH_CAPTION, IDS_PIN_MISMATCH_TEXT, IDOK, MB_ICONERROR);
+    Choose(ID_SET_PIN_CHANGE);
+    EXPECT_EQ(State(), Ready);
+    EXPECT_FALSE(PortOpen());
+    // Powered up again, the card asks for the new PIN.
+    ASSERT_EQ(card_->Control("remove"), 0);
+    ASSERT_EQ(card_->Control("insert"), 0);
+    EXPECT_NE(Cli("pin-status").find("state=pin"), std::string::npos);
+    EXPECT_NE(Cli("enter-pin", "1234\\n").find("result=0x4010"), std::string::npos);
+    EXPECT_NE(Cli("enter-pin", "5678\\n").find("result=0x0000"), std::string::npos);
+}
+
+TEST_F(PinCommandsX, ThePinBlockedWhileChangingItMovesToThePukState) {
+    StartAgreeingCard({"--pin", "1234", "--puk", "87654321", "--lock", "on"});
+    ModalScript script;
+    script.Dialog(Pin("1234"));
+    StartShown();
+    script.Dialog([&](QDialog& d) {
+        Change("1111", "5678", "5678", "3 回")(d);
+        Change("2222", "5678", "5678", "2 回")(d);
+        Change("3333", "5678", "5678", "1 回")(d);
+    });
+    script.Box(IDS_PIN_MISMATCH_CAPTION, IDS_PIN_MISMATCH_TEXT)
+        .Box(IDS_PIN_MISMATCH_CAPTION, IDS_PIN_MISMATCH_TEXT)
+        .Box(IDS_PIN_LOCKED_CAPTION, IDS_PIN_LOCKED_TEXT);
+    Choose(ID_SET_PIN_CHANGE);
+    EXPECT_EQ(State(), PukNotEntered);
+    EXPECT_FALSE(PortOpen());
+    EXPECT_NE(Cli("pin-status").find("state=puk"), std::string::npos);
+    EXPECT_NE(Cli("enter-pin", "87654321\\n4321\\n").find("result=0x0000"), std::string::npos);
+    EXPECT_NE(Cli("lock-state").find("lock=on"), std::string::npos);
+}
+
+TEST_F(PinCommandsX, PinChangeWithThePinCheckSwitchedOffMeanwhileIsRefused) {
+    StartAgreeingCard({"--pin", "1234", "--lock", "on"});
+    ModalScript script;
+    script.Dialog(Pin("1234"));
+    StartShown();
+    ASSERT_TRUE(ItemEnabled(ID_SET_PIN_CHANGE));
+    // Another program switches the check off while the port is free.
+    EXPECT_NE(Cli("set-lock off", "1234\\n").find("result=0x0000"), std::string::npos);
+    script.Box(IDS_PIN_CHANGE_REFUSED_CAPTION, IDS_PIN_CHANGE_REFUSED_TEXT, IDOK, MB_ICONWARNING);
+    Choose(ID_SET_PIN_CHANGE);
+    EXPECT_FALSE(Window().WindowState().m_bPinLockOn);
+    EXPECT_FALSE(ItemEnabled(ID_SET_PIN_CHANGE));
+    EXPECT_FALSE(PortOpen());
+}
+
+TEST_F(PinCommandsX, CardRemovedWhileThePinDialogsAreOpen) {
+    StartCard(Announced(root_.path() + "/dev", {"--pin", "1234", "--lock", "on"}));
+    ModalScript script;
+    script.Dialog(Pin("1234"));
+    StartShown();
+    auto remove = [&] {
+        ASSERT_EQ(card_->Control("remove"), 0);
+        ASSERT_TRUE(WaitFor([&] { return State() == NoCard; }));
+    };
+    // The PIN check dialog: its next card command fails and it closes.
+    script.Dialog([&](QDialog& d) {
+        ASSERT_TRUE(ClickControl(d, 1026));
+        remove();
+        script.Box(IDS_COMM_ERROR_CAPTION, IDS_COMM_ERROR_TEXT);
+        Control<QPushButton>(&d, 1)->click();
+        EXPECT_FALSE(d.isVisible());
+    });
+    Choose(ID_SET_PIN_LOCK);
+    EXPECT_EQ(State(), NoCard);
+    EXPECT_FALSE(PortOpen());
+
+    // The card back; the PIN asked for by the window's preparation.
+    script.Dialog(Pin("1234"));
+    ASSERT_EQ(card_->Control("insert"), 0);
+    ASSERT_TRUE(WaitFor([&] { return State() == Ready; }));
+    // Gone while the PIN entry inside the PIN check dialog is open.
+    script.Dialog(SwitchTo(1026, 1025)).Dialog([&](QDialog& d) {
+        remove();
+        script.Box(IDS_COMM_ERROR_CAPTION, IDS_COMM_ERROR_TEXT);
+        Pin("1234")(d);
+    });
+    Choose(ID_SET_PIN_LOCK);
+    EXPECT_EQ(State(), NoCard);
+
+    script.Dialog(Pin("1234"));
+    ASSERT_EQ(card_->Control("insert"), 0);
+    ASSERT_TRUE(WaitFor([&] { return State() == Ready; }));
+    // The PIN change dialog.
+    script.Dialog([&](QDialog& d) {
+        remove();
+        script.Box(IDS_COMM_ERROR_CAPTION, IDS_COMM_ERROR_TEXT);
+        Change("1234", "5678", "5678")(d);
+        EXPECT_FALSE(d.isVisible());
+    });
+    Choose(ID_SET_PIN_CHANGE);
+    EXPECT_EQ(State(), NoCard);
+    EXPECT_FALSE(PortOpen());
 }
 
 }  // namespace

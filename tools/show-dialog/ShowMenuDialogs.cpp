@@ -1,10 +1,15 @@
 // The dialogs of the main window's settings and help menus.
 //   card-info [NUMBER [VERSION]]   the card information with these texts
 //   utility-settings [always]      the utility settings on the defaults (or the always mode)
+//   pin-auth --port PATH           the PIN check setting of a (virtual) card, ready
+//   pin-change --port PATH         the PIN change of a card with its PIN check on, ready
 #include <cstdio>
 
 #include "ShowDialogRegistry.h"
 #include "app/CCfgUtilityDlg.h"
+#include "cardlink/CCardModem.h"
+#include "security/CCfgPinAuthDlg.h"
+#include "security/CCfgPinChangeDlg.h"
 #include "security/CHelpCardInfoDlg.h"
 
 namespace {
@@ -44,6 +49,55 @@ const ShownDialogRegistration kUtilitySettings({
                     "AntDispOneshotTime=%d\n",
                     c.AutoStart, c.IconizedStart, c.CardDtctRising, c.AntDispOneshot,
                     c.AntDispOneshotTime);
+        return result;
+    },
+});
+
+// The card's port opened and prepared as the main window's card frame leaves it.
+cardlink::CCardModem* Modem(const ShowContext& ctx) {
+    static cardlink::CCardModem modem;
+    for (std::size_t i = 0; i + 1 < ctx.options.size(); ++i) {
+        if (ctx.options[i] != "--port") continue;
+        if (modem.OpenPort(ctx.options[i + 1]) == 0 && modem.InitModem() == 0 &&
+            modem.SetErrorMode(1) == 0)
+            return &modem;
+    }
+    std::fprintf(stderr, "give --port PATH of a card that answers\n");
+    return nullptr;
+}
+
+const ShownDialogRegistration kPinAuth({
+    "pin-auth",
+    "CCfgPinAuthDlg (template 163) --port PATH",
+    [](ShowContext& ctx) -> std::unique_ptr<QDialog> {
+        cardlink::CCardModem* modem = Modem(ctx);
+        if (!modem) return nullptr;
+        auto dlg = std::make_unique<CCfgPinAuthDlg>(*modem);
+        if (!dlg->InitFromCard()) return nullptr;
+        return dlg;
+    },
+    [](ShowContext&, QDialog& d) {
+        auto& dlg = static_cast<CCfgPinAuthDlg&>(d);
+        const int result = dlg.DoModal();
+        std::printf("lock=%d\nchanged=%d\n", dlg.m_nLock, dlg.m_bChanged);
+        return result;
+    },
+});
+
+const ShownDialogRegistration kPinChange({
+    "pin-change",
+    "CCfgPinChangeDlg (template 164) --port PATH",
+    [](ShowContext& ctx) -> std::unique_ptr<QDialog> {
+        cardlink::CCardModem* modem = Modem(ctx);
+        if (!modem) return nullptr;
+        auto dlg = std::make_unique<CCfgPinChangeDlg>(*modem);
+        if (!dlg->InitFromCard()) return nullptr;
+        return dlg;
+    },
+    [](ShowContext&, QDialog& d) {
+        auto& dlg = static_cast<CCfgPinChangeDlg&>(d);
+        const int result = dlg.DoModal();
+        std::printf("changed=%d\n", dlg.m_bChanged);
         return result;
     },
 });

@@ -1,0 +1,12 @@
+#pragma once
+// What the card's answer to a PIN check change or a PIN change means for the dialog asking.
+
+enum class PinAttemptOutcome {
+    Accepted,   // the card took the PIN
+    AskAgain,   // a wrong PIN with attempts left: 118/119, then ask again
+    Blocked,    // the last attempt was wrong, or the card wants the PUK: 120/121
+    CommError,  // any other answer: the communication error
+};
+
+// result: of SetPinLock or ChangePin; attemptsBefore: the attempts the card allowed before it.
+PinAttemptOutcome ClassifyPinAttempt(int result, int attemptsBefore);
