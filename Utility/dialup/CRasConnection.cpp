@@ -10,7 +10,6 @@
 namespace {
 
 constexpr int kNoLiveConnection = 908;
-constexpr int kStopWaitMs = 5000;
 // A hang-up ends within pppd's terminate handshake and the layer's kill after it.
 constexpr auto kReleaseBound = std::chrono::seconds(30);
 
@@ -20,21 +19,19 @@ bool IsCardModem(const std::string& deviceName) {
 
 }  // namespace
 
-CRasConnection::~CRasConnection() {
-    StopMonitor();
-    // A monitor that outlived StopMonitor's wait is in a bounded hang-up; it must not outlive us.
-    const auto deadline = std::chrono::steady_clock::now() + kReleaseBound * 2;
-    while (monitorRunning_ && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-}
+CRasConnection::~CRasConnection() { StopMonitor(); }
 
-void CRasConnection::HangUpAndRelease(platform::HRasConn conn) {
+bool CRasConnection::HangUpAndRelease(platform::HRasConn conn, platform::Event* stopped) {
     platform::RasHangUp(conn);
     platform::RasConnStatus status;
     const auto deadline = std::chrono::steady_clock::now() + kReleaseBound;
+    // The layer tells a handle's end only through its status, as the system's does.
     while (platform::RasGetConnectStatus(conn, status) == 0 &&
-           std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+           std::chrono::steady_clock::now() < deadline) {
+        if (stopped && stopped->Wait(5)) return false;
+        if (!stopped) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
 }
 
 int CRasConnection::StartDial(const char* entryName, const char* userName, const char* password,
@@ -160,27 +157,20 @@ void CRasConnection::SetConnectionEnd(const platform::COleDateTime& end) {
 }
 
 int CRasConnection::StartMonitor(platform::MessageTarget* window, unsigned message) {
+    // The thread is joined by StopMonitor, never left behind: joinable means running.
     if (MonitorThread.joinable()) return 0;
     NotifyWindow = window;
     NotifyMessage = message;
-    StopEvent = std::make_unique<platform::Event>();
+    // Manual: once asked to stop, every wait of the thread sees it.
+    StopEvent = std::make_unique<platform::Event>(platform::Event::ResetMode::Manual);
     HangUpEvent = std::make_unique<platform::Event>();
-    monitorRunning_ = true;
-    MonitorThread = std::thread(&CRasConnection::MonitorMain, this);
+    MonitorThread = std::jthread([this](std::stop_token stop) { MonitorMain(stop); });
     return 0;
 }
 
 int CRasConnection::StopMonitor() {
     if (!MonitorThread.joinable()) return 0;
-    StopEvent->Set();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStopWaitMs);
-    while (monitorRunning_ && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    if (monitorRunning_) {
-        // Still in a hang-up: it ends on its own; the destructor waits for it.
-        MonitorThread.detach();
-        return 0;
-    }
+    MonitorThread.request_stop();
     MonitorThread.join();
     StopEvent.reset();
     HangUpEvent.reset();
@@ -188,7 +178,9 @@ int CRasConnection::StopMonitor() {
 }
 
 void CRasConnection::Post(ConnectionEvent event) {
-    if (NotifyWindow) NotifyWindow->Post(NotifyMessage, static_cast<std::uintptr_t>(event), 0);
+    // A monitor being stopped tells nothing more: its window may be going.
+    if (NotifyWindow && !StopEvent->TryAcquire())
+        NotifyWindow->Post(NotifyMessage, static_cast<std::uintptr_t>(event), 0);
 }
 
 void CRasConnection::Adopt(platform::Event& disconnectEvent) {
@@ -218,8 +210,7 @@ void CRasConnection::OnDisconnect() {
     }
     if (const platform::HRasConn conn = Connection; conn != 0) {
         // Frees the layer's handle of the finished connection.
-        HangUpAndRelease(conn);
-        Connection = 0;
+        if (HangUpAndRelease(conn, StopEvent.get())) Connection = 0;
     }
     {
         std::lock_guard<std::mutex> lock(FieldsMutex);
@@ -231,13 +222,13 @@ void CRasConnection::OnDisconnect() {
 
 void CRasConnection::OnHangUpRequest() {
     if (const platform::HRasConn conn = Connection; conn != 0) {
-        HangUpAndRelease(conn);
-        Connection = 0;
+        if (HangUpAndRelease(conn, StopEvent.get())) Connection = 0;
     }
     Post(ConnectionEvent::HangUpDone);
 }
 
-void CRasConnection::MonitorMain() {
+void CRasConnection::MonitorMain(std::stop_token stop) {
+    std::stop_callback wake(stop, [this] { StopEvent->Set(); });
     platform::Event connectEvent, disconnectEvent;
     for (int attempt = 0; attempt < 11; ++attempt) {
         if (platform::RasConnectionNotification(0, &connectEvent, platform::kRasNotifyConnection) ==
@@ -277,5 +268,4 @@ void CRasConnection::MonitorMain() {
     }
     platform::RasCancelNotifications(&connectEvent);
     platform::RasCancelNotifications(&disconnectEvent);
-    monitorRunning_ = false;
 }

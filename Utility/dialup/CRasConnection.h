@@ -8,12 +8,15 @@
 // its adoption, disconnect and hang-up steps before it posts. `Connection` and `Connected` are
 // atomic; the other shared fields (MonitoredConnection, the last counters and the connection
 // fields of ConnectionFields) are written under FieldsMutex, and a reader on another thread than
-// the UI thread takes LockConnectionFields().
+// the UI thread takes LockConnectionFields(). StopMonitor returns when the monitor thread has
+// ended: a hang-up it is waiting for is left to the layer (the handle stays in `Connection`), and
+// nothing is posted after it.
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <stop_token>
 #include <thread>
 
 #include "dialup/ConnectionEvent.h"
@@ -54,7 +57,7 @@ public:
     std::string ModemName;
     std::unique_ptr<platform::Event> StopEvent;
     std::unique_ptr<platform::Event> HangUpEvent;
-    std::thread MonitorThread;
+    std::jthread MonitorThread;
     unsigned NotifyMessage = 0;
     platform::MessageTarget* NotifyWindow = nullptr;
     std::uint32_t LastBytesSent = 0;
@@ -66,13 +69,12 @@ protected:
     mutable std::mutex FieldsMutex;
 
 private:
-    void MonitorMain();
+    void MonitorMain(std::stop_token stop);
     void Adopt(platform::Event& disconnectEvent);
     void OnDisconnect();
     void OnHangUpRequest();
     void Post(ConnectionEvent event);
-    // RasHangUp, then waits (bounded) until the handle is gone.
-    static void HangUpAndRelease(platform::HRasConn conn);
-
-    std::atomic<bool> monitorRunning_{false};
+    // RasHangUp, then waits (bounded) until the handle is gone; false when the wait was cut short
+    // by `stopped` (the monitor is being stopped) and the handle is still there.
+    static bool HangUpAndRelease(platform::HRasConn conn, platform::Event* stopped = nullptr);
 };
