@@ -3,6 +3,7 @@
 #include <chrono>
 #include <csignal>
 #include <set>
+#include <vector>
 #include <unistd.h>
 
 #include "platform/PppLinks.h"
@@ -18,6 +19,18 @@ Registry& TheRegistry() {
     // Never destroyed: supervisors may still run while the process exits.
     static Registry* registry = new Registry;
     return *registry;
+}
+
+void SetSupervisorHookForTests(SupervisorHook hook) {
+    Registry& reg = TheRegistry();
+    std::lock_guard<std::mutex> lock(reg.mutex);
+    reg.hook = std::move(hook);
+}
+
+void JoinSupervisors(std::vector<std::shared_ptr<DialSession>>& taken) {
+    for (auto& s : taken)
+        if (s->supervisor.joinable()) s->supervisor.join();
+    taken.clear();
 }
 
 }  // namespace ras
@@ -44,28 +57,19 @@ std::string DeviceNameOf(const std::string& port) {
 
 int RasHangUp(HRasConn conn) {
     auto& reg = TheRegistry();
-    std::shared_ptr<DialSession> done;
     {
         std::lock_guard<std::mutex> lock(reg.mutex);
         auto it = reg.sessions.find(conn);
         if (it != reg.sessions.end()) {
             DialSession& s = *it->second;
             s.notifier = nullptr;  // nothing is posted after the hang-up returns
-            if (s.released) return 0;
-            s.released = true;
-            if (s.ended) {
-                done = it->second;
-                reg.sessions.erase(it);
-            } else {
+            if (!s.released && !s.ended) {
                 const std::uint64_t one = 1;
                 (void)!::write(s.wakeFd, &one, sizeof one);
-                return 0;
             }
+            s.released = true;
+            return 0;
         }
-    }
-    if (done) {
-        if (done->supervisor.joinable()) done->supervisor.join();
-        return 0;
     }
     PppLink link;
     if (conn == 0 || conn > 0x7FFFFFFF || !ReadPppLink(static_cast<int>(conn), link))
@@ -79,8 +83,16 @@ int RasGetConnectStatus(HRasConn conn, RasConnStatus& out) {
     out = {};
     auto& reg = TheRegistry();
     {
-        std::lock_guard<std::mutex> lock(reg.mutex);
+        std::unique_lock<std::mutex> lock(reg.mutex);
         auto it = reg.sessions.find(conn);
+        if (it != reg.sessions.end() && it->second->released && it->second->ended) {
+            // Hung up and reaped: the port is free; this answer lets the handle go.
+            std::vector<std::shared_ptr<DialSession>> taken{it->second};
+            reg.sessions.erase(it);
+            lock.unlock();
+            ras::JoinSupervisors(taken);
+            return kRasErrorInvalidHandle;
+        }
         if (it != reg.sessions.end()) {
             // A released dial stays until pppd has been reaped: the port is free only then.
             const DialSession& s = *it->second;

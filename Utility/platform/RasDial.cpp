@@ -1,6 +1,7 @@
 // Dialing: pppd started with separate arguments (no shell), the password over a pipe, and a
 // supervisor thread per dial that turns the hooks' notifications into dial states, reaps pppd
 // and maps its end to an error number.
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -62,6 +63,30 @@ void TakeLine(DialSession& s, const std::string& line) {
     if (line.rfind(kUsing, 0) == 0 && s.interface.empty()) s.interface = line.substr(kUsing.size());
 }
 
+void AtPoint(Registry& reg, HRasConn handle, SupervisorPoint point) {
+    SupervisorHook hook;
+    {
+        std::lock_guard<std::mutex> lock(reg.mutex);
+        hook = reg.hook;
+    }
+    if (hook) hook(handle, point);
+}
+
+// How long the supervisor may sleep: until something happens, or until the SIGKILL is due.
+int PollTimeout(bool havePidfd, bool termSent, bool killSent,
+                std::chrono::steady_clock::time_point termAt) {
+    int timeout = havePidfd ? -1 : 200;  // without a pidfd (old kernel) the exit is looked for
+    if (termSent && !killSent) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              termAt + std::chrono::milliseconds(kKillAfterMs) -
+                              std::chrono::steady_clock::now())
+                              .count();
+        const int untilKill = left < 0 ? 0 : static_cast<int>(left) + 1;
+        timeout = timeout < 0 ? untilKill : std::min(timeout, untilKill);
+    }
+    return timeout;
+}
+
 void Supervise(std::shared_ptr<DialSession> s, std::unique_ptr<PppNotifyChannel> channel,
                int pidfdRaw, int outputRaw) {
     Registry& reg = TheRegistry();
@@ -76,7 +101,8 @@ void Supervise(std::shared_ptr<DialSession> s, std::unique_ptr<PppNotifyChannel>
                          {output.get(), POLLIN, 0},
                          {s->wakeFd, POLLIN, 0},
                          {pidfd.get(), POLLIN, 0}};
-        const int n = ::poll(fds, pidfd.get() >= 0 ? 4 : 3, 200);
+        const int n = ::poll(fds, pidfd.get() >= 0 ? 4 : 3,
+                             PollTimeout(pidfd.get() >= 0, termSent, killSent, termAt));
         if (n < 0 && errno != EINTR) break;
         std::unique_lock<std::mutex> lock(reg.mutex);
         if (fds[2].revents & POLLIN) {
@@ -127,6 +153,7 @@ void Supervise(std::shared_ptr<DialSession> s, std::unique_ptr<PppNotifyChannel>
         const pid_t w = ::waitpid(s->pid, &waitStatus, WNOHANG);
         if (w == s->pid || (w < 0 && errno == ECHILD)) reaped = true;
     }
+    AtPoint(reg, s->handle, SupervisorPoint::PppdReaped);
     std::unique_lock<std::mutex> lock(reg.mutex);
     s->outcome.exited = WIFEXITED(waitStatus);
     s->outcome.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : WTERMSIG(waitStatus);
@@ -136,12 +163,9 @@ void Supervise(std::shared_ptr<DialSession> s, std::unique_ptr<PppNotifyChannel>
     s->ended = true;
     ::close(s->wakeFd);
     s->wakeFd = -1;
-    if (s->released) {
-        s->supervisor.detach();
-        reg.sessions.erase(s->handle);
-    }
     lock.unlock();
     WakeWatcher();
+    AtPoint(reg, s->handle, SupervisorPoint::EndRecorded);
 }
 
 }  // namespace
@@ -238,12 +262,22 @@ int RasDial(const RasDialTarget& target, const RasDialInput& params, MessageTarg
     s->wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
     Registry& reg = TheRegistry();
+    std::vector<std::shared_ptr<DialSession>> finished;
     {
         std::lock_guard<std::mutex> lock(reg.mutex);
+        // Dials hung up and reaped that no caller looked at since go now, and a reaped dial
+        // whose process id pppd has now.
+        std::erase_if(reg.sessions, [&](const auto& entry) {
+            const DialSession& old = *entry.second;
+            if (!(old.ended && (old.released || entry.first == s->handle))) return false;
+            finished.push_back(entry.second);
+            return true;
+        });
         reg.sessions[s->handle] = s;
         if (notifier) notifier->Post(kRasDialEventMessage, kRasStateOpenPort, 0);
         s->supervisor = std::thread(Supervise, s, std::move(channel), pidfd, logRead.release());
     }
+    JoinSupervisors(finished);
     out = s->handle;
     return 0;
 }

@@ -51,7 +51,7 @@ std::set<HRasConn> ConnectedNow(std::chrono::steady_clock::time_point since = {}
         auto& reg = ras::TheRegistry();
         std::lock_guard<std::mutex> lock(reg.mutex);
         for (const auto& [handle, s] : reg.sessions) {
-            own.insert(handle);
+            if (!s->ended) own.insert(handle);  // a reaped dial's id may be another's now
             if (s->connected && !s->ended && !s->released) out.insert(handle);
             if (connectedSince && s->connected && s->connectedAt >= since) *connectedSince = true;
         }

@@ -8,11 +8,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <condition_variable>
+#include <mutex>
+#include <set>
 #include <thread>
 
 #include "../e2e/DialRecorder.h"
 #include "platform/PppdErrors.h"
 #include "platform/Ras.h"
+#include "platform/RasRegistry.h"
 
 using namespace platform;
 
@@ -44,6 +48,49 @@ RasDialTarget TargetOn(const Pty& pty) {
     t.port = pty.Path();
     t.deviceName = "Test Modem";
     return t;
+}
+
+// Holds the dial's supervisor once pppd has been reaped, before it records the end, until
+// Release(); so a test decides whether pppd's end comes before or after its calls.
+class SupervisorGate {
+public:
+    explicit SupervisorGate(bool hold) : held_(hold) {
+        ras::SetSupervisorHookForTests([this](HRasConn, ras::SupervisorPoint point) {
+            std::unique_lock<std::mutex> lock(mutex_);
+            reached_.insert(point);
+            cv_.notify_all();
+            if (point == ras::SupervisorPoint::PppdReaped) cv_.wait(lock, [&] { return !held_; });
+        });
+    }
+    // The supervisor has ended when the test has seen the handle go (its status joins it).
+    ~SupervisorGate() {
+        Release();
+        ras::SetSupervisorHookForTests(nullptr);
+    }
+    void Release() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        held_ = false;
+        cv_.notify_all();
+    }
+    bool WaitFor(ras::SupervisorPoint point) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return cv_.wait_for(lock, std::chrono::seconds(60), [&] { return reached_.count(point); });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    bool held_;
+    std::set<ras::SupervisorPoint> reached_;
+};
+
+// Waits (bounded) until the layer says the handle is gone: pppd reaped, the port free.
+int StatusOnceReleased(HRasConn h) {
+    RasConnStatus st;
+    int rc = 0;
+    for (int i = 0; i < 3000 && (rc = RasGetConnectStatus(h, st)) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return rc;
 }
 
 TEST(RasLayer, DialFailsWhenPppdRefusesItsOptions) {
@@ -80,10 +127,13 @@ TEST(RasLayer, HangUpWhilePppdStarts) {
     ::setenv("ZR5KA_PPP_PEERS", "zr5ka-test-no-such-peers-file", 1);
     Pty pty;
     DialRecorder rec;
+    // pppd without its peers file ends at once: its end waits until the hang-ups are made.
+    SupervisorGate gate(true);
     HRasConn h = 0;
     ASSERT_EQ(RasDial(TargetOn(pty), {"apn", "*99***1#", "", ""}, &rec, h), 0);
     EXPECT_EQ(RasHangUp(h), 0);
     EXPECT_EQ(RasHangUp(h), 0);
+    gate.Release();
     RasConnStatus st;
     for (int i = 0; i < 3000 && RasGetConnectStatus(h, st) == 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -92,6 +142,61 @@ TEST(RasLayer, HangUpWhilePppdStarts) {
     // Nothing is posted once the hang-up has returned; at most the first state came before.
     EXPECT_LE(rec.Messages().size(), 1u);
 }
+
+// pppd's early end against the hang-ups, in every order: a hang-up answers 0 until the caller
+// has seen the handle go, and nothing is posted after the first one; only an end recorded before
+// it has posted the failure.
+enum class PppdEnd { ReapedNotRecorded, RecordedBetween, RecordedBefore };
+struct HangUpOrder {
+    const char* name;
+    PppdEnd end;
+    std::size_t messages;  // the first state, and the failure when it came first
+};
+
+void PrintTo(const HangUpOrder& c, std::ostream* os) { *os << c.name; }
+
+class RasLayerHangUpOrder : public ::testing::TestWithParam<HangUpOrder> {};
+
+TEST_P(RasLayerHangUpOrder, HangUpsAnswerByTheCallsAlone) {
+    const HangUpOrder& c = GetParam();
+    ::setenv("ZR5KA_PPP_PEERS", "zr5ka-test-no-such-peers-file", 1);
+    Pty pty;
+    DialRecorder rec;
+    SupervisorGate gate(c.end != PppdEnd::RecordedBefore);
+    HRasConn h = 0;
+    ASSERT_EQ(RasDial(TargetOn(pty), {"apn", "*99***1#", "", ""}, &rec, h), 0);
+    if (c.end == PppdEnd::ReapedNotRecorded) {
+        ASSERT_TRUE(gate.WaitFor(ras::SupervisorPoint::PppdReaped));
+    }
+    if (c.end == PppdEnd::RecordedBefore) {
+        ASSERT_TRUE(gate.WaitFor(ras::SupervisorPoint::EndRecorded));
+    }
+    EXPECT_EQ(RasHangUp(h), 0);
+    if (c.end == PppdEnd::RecordedBetween) {
+        gate.Release();
+        ASSERT_TRUE(gate.WaitFor(ras::SupervisorPoint::EndRecorded));
+    }
+    EXPECT_EQ(RasHangUp(h), 0);
+    const auto atHangUp = rec.Messages();
+    gate.Release();
+    EXPECT_EQ(StatusOnceReleased(h), kRasErrorInvalidHandle);
+    EXPECT_EQ(::waitpid(static_cast<pid_t>(h), nullptr, WNOHANG), -1);
+    EXPECT_EQ(RasHangUp(h), kRasErrorInvalidHandle);  // gone once its status said so
+    const auto ms = rec.Messages();
+    EXPECT_EQ(ms.size(), atHangUp.size());
+    ASSERT_EQ(ms.size(), c.messages);
+    EXPECT_EQ(ms[0].wParam, kRasStateOpenPort);
+    if (c.messages == 2) {
+        EXPECT_EQ(ms[1].lParam, kRasErrorWrongInfo);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, RasLayerHangUpOrder,
+    ::testing::Values(HangUpOrder{"PppdReapedItsEndNotRecorded", PppdEnd::ReapedNotRecorded, 1},
+                      HangUpOrder{"EndRecordedBetweenTheHangUps", PppdEnd::RecordedBetween, 1},
+                      HangUpOrder{"EndRecordedBeforeTheHangUps", PppdEnd::RecordedBefore, 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RasLayer, MissingPppdFailsAtOnce) {
     ::setenv("ZR5KA_PPPD", "/nonexistent/pppd", 1);
