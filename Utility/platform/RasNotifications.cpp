@@ -2,14 +2,17 @@
 // (the ppp interfaces and their pppd) with what it saw before, and signals the registered
 // events. It looks again when the kernel reports a change of a network interface or of its
 // addresses (rtnetlink), and at once when a dial of this process comes up or ends; so an idle
-// machine wakes it never. Without rtnetlink it looks twice a second.
+// machine wakes it never. Without rtnetlink it looks twice a second. It runs while events are
+// registered: the first registration starts it, cancelling the last one stops and joins it.
 #include <algorithm>
 #include <chrono>
 #include <linux/netlink.h>
 #include <linux/rtnetlink.h>
 #include <poll.h>
 #include <set>
+#include <stop_token>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -29,15 +32,19 @@ struct Registration {
 };
 
 struct Watcher {
+    // Held while the thread is started or stopped, so one ends before the next begins (they
+    // share `wake`); taken before `mutex`, never by the thread.
+    std::mutex lifeMutex;
     std::mutex mutex;
-    Event wake;  // a look now
-    bool running = false;
+    Event wake;  // a look now (or the stop)
+    std::jthread thread;
     std::vector<Registration> registrations;
     std::set<HRasConn> connected;  // as of the last look
 };
 
 Watcher& TheWatcher() {
-    static Watcher* watcher = new Watcher;  // its thread outlives static destruction
+    // Never destroyed: a registration left at exit keeps its thread past static destruction.
+    static Watcher* watcher = new Watcher;
     return *watcher;
 }
 
@@ -95,7 +102,7 @@ bool WaitForChange(Watcher& w, int linkFd, bool lookAgainSoon) {
     return changed;
 }
 
-void WatchLoop() {
+void WatchLoop(std::stop_token stop) {
     Watcher& w = TheWatcher();
     const int linkFd = OpenLinkEvents();
     bool lookAgainSoon = false;
@@ -105,6 +112,7 @@ void WatchLoop() {
         lock.unlock();
         lookAgainSoon = WaitForChange(w, linkFd, lookAgainSoon);
         lock.lock();
+        if (stop.stop_requested()) break;
         if (w.registrations.empty()) continue;
         lock.unlock();
         bool ownCameUp = false;
@@ -126,6 +134,8 @@ void WatchLoop() {
             ++it;
         }
     }
+    lock.unlock();
+    if (linkFd >= 0) ::close(linkFd);
 }
 
 }  // namespace
@@ -139,6 +149,7 @@ int RasConnectionNotification(HRasConn conn, Event* event, unsigned flags) {
         (flags & (kRasNotifyConnection | kRasNotifyDisconnection)) == 0)
         return kRasErrorInvalidParameter;
     Watcher& w = TheWatcher();
+    std::lock_guard<std::mutex> life(w.lifeMutex);
     std::unique_lock<std::mutex> lock(w.mutex);
     if (w.registrations.empty()) {
         // Start from what is up now, so a connection already there is no "new" one.
@@ -148,18 +159,25 @@ int RasConnectionNotification(HRasConn conn, Event* event, unsigned flags) {
         w.connected = std::move(now);
     }
     w.registrations.push_back({conn, event, flags});
-    if (!w.running) {
-        w.running = true;
-        std::thread(WatchLoop).detach();
-    }
+    if (!w.thread.joinable()) w.thread = std::jthread(WatchLoop);
     w.wake.Set();
     return 0;
 }
 
 void RasCancelNotifications(Event* event) {
     Watcher& w = TheWatcher();
-    std::lock_guard<std::mutex> lock(w.mutex);
-    std::erase_if(w.registrations, [&](const Registration& r) { return r.event == event; });
+    std::lock_guard<std::mutex> life(w.lifeMutex);
+    std::jthread ending;
+    {
+        std::lock_guard<std::mutex> lock(w.mutex);
+        std::erase_if(w.registrations, [&](const Registration& r) { return r.event == event; });
+        if (!w.registrations.empty() || !w.thread.joinable()) return;
+        // Asked under the lock: the thread looks at nothing more once it is unlocked.
+        w.thread.request_stop();
+        ending = std::move(w.thread);
+    }
+    w.wake.Set();
+    ending.join();
 }
 
 }  // namespace platform
