@@ -1,4 +1,4 @@
-// zr5ka-cli history | history-add | history-clear | totals | periods | plan | charge
+// zr5ka-cli history [--csv [FILE]] | history-add | history-clear | totals | periods | plan | charge
 // The history database of the data folder and the charge model under the settings file's plan.
 // Plan figures given as options override the settings file for that call only.
 #include <charconv>
@@ -12,7 +12,10 @@
 #include "app/DataPaths.h"
 #include "app/SettingsFile.h"
 #include "usage/CUsageAccount.h"
+#include "usage/HistoryCells.h"
+#include "usage/HistoryCsv.h"
 #include "usage/HistoryFile.h"
+#include "usage/HistoryRowSet.h"
 #include "usage/PeriodList.h"
 #include "usage/PlanFieldRules.h"
 #include "usage/UsageSettings.h"
@@ -121,10 +124,15 @@ bool LoadPlan(CliContext& ctx, CUsageAccount& account, const DataPaths& paths,
     return true;
 }
 
-// Opens the data folder's history; on failure says why on standard error.
-bool OpenHistory(CHistoryDb& db, const DataPaths& paths) {
+enum class Access { Write, Read };
+
+// Opens the data folder's history; on failure says why on standard error. Reading works also
+// while the utility has the file open; where there is no file yet, an empty one is made.
+bool OpenHistory(CHistoryDb& db, const DataPaths& paths, Access access = Access::Write) {
     PrepareDataFolder(paths);
-    const std::int32_t rc = OpenHistoryFile(db, paths.mdb);
+    std::int32_t rc = kHistoryNoFile;
+    if (access == Access::Read) rc = OpenHistoryFileForReading(db, paths.mdb);
+    if (rc == kHistoryNoFile) rc = OpenHistoryFile(db, paths.mdb);
     if (rc == kHistoryOk) return true;
     std::fprintf(stderr, "zr5ka-cli: %s: %s; it was left as it is\n", paths.mdb.c_str(),
                  HistoryResultText(rc));
@@ -140,48 +148,64 @@ int Finish(std::int32_t result) {
 }
 
 // One field of a history line: tabs and line breaks would split the line.
-std::string Field(const std::optional<std::string>& text) {
-    std::string out = text.value_or(std::string());
-    for (char& c : out)
+std::string Field(std::string text) {
+    for (char& c : text)
         if (c == '\t' || c == '\n' || c == '\r') c = ' ';
-    return out;
+    return text;
 }
 
 // Whole seconds of a span in days, held inside 64 bits.
 long long WholeSeconds(double days) {
-    const double s = std::round(days * 86400.0);
-    if (!std::isfinite(s)) return 0;
-    if (s >= 9.2e18) return INT64_MAX;
-    if (s <= -9.2e18) return INT64_MIN;
-    return static_cast<long long>(s);
+    return HistoryWholeSeconds(days);
 }
 
-// The duration column: whole seconds, empty for no value or a value that is no span.
-std::string Seconds(const COleDateTime& span) {
-    return span.IsValid() ? std::to_string(WholeSeconds(span.m_dt)) : std::string();
+int PrintHistory(const HistoryRowSet& rows) {
+    for (std::size_t r = 0; r < rows.Size(); ++r) {
+        std::string line;
+        for (int c = 0; c < kHistoryColumnCount; ++c) {
+            if (c) line += '\t';
+            line += Field(HistoryExportText(rows, r, c));
+        }
+        line += '\n';
+        std::fputs(line.c_str(), stdout);
+    }
+    return Finish(kHistoryOk);
+}
+
+// history --csv [FILE]: to standard output (nothing else is printed there), or to FILE whole
+// or not at all.
+int ExportHistory(const HistoryRowSet& rows, const std::string& file) {
+    if (file.empty() || file == "-") {
+        const std::string text = HistoryCsvText(rows);
+        const bool ok = std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
+                        std::fflush(stdout) == 0;
+        if (!ok) std::fprintf(stderr, "zr5ka-cli: the CSV could not be written\n");
+        return ok ? 0 : 1;
+    }
+    int error = 0;
+    const std::int32_t rc = WriteHistoryCsv(rows, file, error);
+    if (rc != kCsvOk) {
+        std::fprintf(stderr, "zr5ka-cli: %s: %s; nothing was written\n", file.c_str(),
+                     std::strerror(error));
+        return 1;
+    }
+    std::printf("file=%s\nrows=%zu\n", file.c_str(), rows.Size());
+    return Finish(kHistoryOk);
 }
 
 int History(CliContext& ctx) {
-    if (!ctx.args.empty()) return CliUsageError("history");
-    ConnectionFields connection;
-    CUsageAccount account(connection);
-    if (!OpenHistory(account.HistoryDb, CurrentDataPaths())) return 1;
-    CHistoryDb& db = account.HistoryDb;
-    db.OpenTable();
-    CDbHistoryAllRecordset* t = db.Table();
-    if (!t || !t->IsOpen()) return Finish(kHistoryEngineError);
-    for (; !t->IsEOF(); t->MoveNext()) {
-        const HistoryRecord& r = t->Current();
-        std::printf("%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n", Field(r.ENTRY).c_str(),
-                    r.TIME_START.Format(kDateTimeFormat).c_str(),
-                    r.TIME_END.Format(kDateTimeFormat).c_str(), Seconds(r.TIME_DURATION).c_str(),
-                    Field(r.DATA_SEND).c_str(), Field(r.DATA_RECV).c_str(),
-                    Field(r.LEFT_FREE).c_str(), Field(r.LEFT_LIMIT).c_str(),
-                    Field(r.CHARGE).c_str());
-    }
-    const int error = t->LastError();
-    db.CloseTable();
-    return Finish(error == SQLITE_OK ? kHistoryOk : kHistoryEngineError);
+    const auto& a = ctx.args;
+    const bool csv = !a.empty() && a[0] == "--csv";
+    if (csv ? a.size() > 2 : !a.empty()) return CliUsageError("history");
+    CHistoryDb db;
+    if (!OpenHistory(db, CurrentDataPaths(), Access::Read)) return 1;
+    // Read whole first: the file is not held while the output is written (to a pipe that may
+    // be slow to drain).
+    HistoryRowSet rows;
+    const std::int32_t rc = LoadHistoryRows(db, rows);
+    db.Close();
+    if (rc != kHistoryOk) return Finish(rc);
+    return csv ? ExportHistory(rows, a.size() == 2 ? a[1] : std::string()) : PrintHistory(rows);
 }
 
 int HistoryAdd(CliContext& ctx) {
@@ -225,7 +249,7 @@ int Totals(CliContext& ctx) {
     if (period && (!ParseDate(a[1], DateForm::Day, d) || !ParseDate(a[2], DateForm::Day, d)))
         return CliUsageError("totals");
     CHistoryDb db;
-    if (!OpenHistory(db, CurrentDataPaths())) return 1;
+    if (!OpenHistory(db, CurrentDataPaths(), Access::Read)) return 1;
     if (period) {
         PeriodTotals t;
         const std::int32_t rc = db.GetPeriodTotals(a[1], a[2], t);
@@ -269,7 +293,7 @@ int Periods(CliContext& ctx) {
     if (haveFrom) {
         account.BuildPeriodList(list, account.ChargeDay, from, to, &periodEnd);
     } else {
-        if (!OpenHistory(account.HistoryDb, paths)) return 1;
+        if (!OpenHistory(account.HistoryDb, paths, Access::Read)) return 1;
         rc = account.GetHistoryPeriods(list, account.ChargeDay);
     }
     for (const auto& p : list) std::printf("period=%s\n", p.c_str());
@@ -324,7 +348,10 @@ int Charge(CliContext& ctx) {
     "        [--max-charge YEN] [--packet-size BYTES] [--notice-charge YEN] [--notice-ratio " \
     "PERCENT] [--charge-day N]"
 
-CliRegistration history({"history", "  print every history row (tab-separated columns in order)",
+CliRegistration history({"history",
+                         "[--csv [FILE]]\n        print every history row (tab-separated columns "
+                         "in order), or the history as CSV\n        in TIME_END order (to FILE, "
+                         "or standard output)",
                          History, 40});
 CliRegistration historyAdd({"history-add",
                             "ENTRY \"YYYY/MM/DD HH:MM:SS\" MS SENT RECV " PLAN_OPTIONS

@@ -1,5 +1,7 @@
 #include "usage/CDbHistoryAllRecordset.h"
 
+#include <limits>
+
 using platform::COleDateTime;
 
 COleDateTime ReadDateColumn(const CHistoryStatement& st, int column) {
@@ -10,8 +12,9 @@ COleDateTime ReadDateColumn(const CHistoryStatement& st, int column) {
         case SQLITE_INTEGER:
             return COleDateTime(st.ColumnDouble(column));
         default: {
-            // Text or bytes where a date belongs: there is a value, but it is no date.
+            // Text or bytes where a date belongs: there is a value, but it is no number.
             COleDateTime bad;
+            bad.m_dt = std::numeric_limits<double>::quiet_NaN();
             bad.SetStatus(COleDateTime::invalid);
             return bad;
         }
@@ -27,20 +30,35 @@ CDbHistoryAllRecordset::CDbHistoryAllRecordset(sqlite3* db)
     : db_(db),
       select_(db,
               "SELECT rowid, ENTRY, TIME_START, TIME_END, TIME_DURATION, DATA_SEND, DATA_RECV, "
-              "LEFT_FREE, LEFT_LIMIT, CHARGE FROM RAS_HISTORY ORDER BY rowid") {
+              "LEFT_FREE, LEFT_LIMIT, CHARGE FROM RAS_HISTORY WHERE rowid > ?1 ORDER BY rowid "
+              "LIMIT ?2") {
     open_ = select_.PrepareResult() == SQLITE_OK;
     if (!open_) {
         error_ = select_.PrepareResult();
         return;
     }
+    select_.BindInt64(1, 0);
+    select_.BindInt64(2, kChunkRows);
     Load();
 }
 
 void CDbHistoryAllRecordset::Load() {
-    const int rc = select_.Step();
+    int rc = select_.Step();
+    if (rc == SQLITE_DONE && inChunk_ == kChunkRows) {
+        // The walk goes on in a new read from the row after the last: between the reads no
+        // lock is held, so a writer of the file never waits for a long walk.
+        select_.Reset();
+        select_.BindInt64(1, rowid_);
+        inChunk_ = 0;
+        rc = select_.Step();
+    }
     eof_ = rc != SQLITE_ROW;
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) error_ = rc;
-    if (eof_) return;
+    if (eof_) {
+        select_.Reset();
+        return;
+    }
+    ++inChunk_;
     rowid_ = select_.ColumnInt64(0);
     record_.ENTRY = ReadTextColumn(select_, 1);
     record_.TIME_START = ReadDateColumn(select_, 2);

@@ -1,6 +1,6 @@
 #pragma once
 // The table recordset: walks every row of RAS_HISTORY in the order they were appended and can
-// delete the current row.
+// delete the current row. It reads a few thousand rows at a time, each in a read of its own.
 #include <sqlite3.h>
 
 #include <cstdint>
@@ -26,8 +26,11 @@ public:
 private:
     void Load();
 
+    static constexpr std::int64_t kChunkRows = 4096;
+
     sqlite3* db_;
     CHistoryStatement select_;
+    std::int64_t inChunk_ = 0;
     bool open_ = false;
     bool eof_ = true;
     int error_ = SQLITE_OK;

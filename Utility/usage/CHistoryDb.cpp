@@ -1,6 +1,7 @@
 #include "usage/CHistoryDb.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +20,10 @@ namespace {
 
 // Half a second: a stored time belongs to the second it rounds to, as it is shown.
 constexpr double kHalfSecond = 0.5 / 86400.0;
+// How long a write waits for a reader's step (readers hold the read lock a few ms at a time),
+// and a reader for a write to end.
+constexpr int kWriterWaitMs = 3000;
+constexpr int kReaderWaitMs = 3000;
 
 std::int32_t MapEngineError(int rc) {
     switch (rc & 0xff) {
@@ -122,6 +127,7 @@ std::string CompactionTempPath(const std::string& path) {
 
 CHistoryDb::~CHistoryDb() {
     Close();
+    if (handedLockFd_ >= 0) ::close(handedLockFd_);
 }
 
 std::int32_t CHistoryDb::Exec(const char* sql) {
@@ -134,7 +140,32 @@ std::int32_t CHistoryDb::Open(const std::string& path, const std::optional<std::
     Close();
     path_ = path;
     password_ = password.value_or(std::string());
+    readOnly_ = false;
     lastOpenResult_ = OpenOrCreate();
+    if (lastOpenResult_ != kHistoryOk) Close();
+    return lastOpenResult_;
+}
+
+std::int32_t CHistoryDb::OpenForReading(const std::string& path,
+                                        const std::optional<std::string>& password) {
+    Close();
+    path_ = path;
+    password_ = password.value_or(std::string());
+    readOnly_ = true;
+    struct stat st {};
+    if (::lstat(path_.c_str(), &st) != 0)
+        lastOpenResult_ = errno == ENOENT ? kHistoryNoFile : kHistoryEngineError;
+    else if (!S_ISREG(st.st_mode))
+        lastOpenResult_ = kHistoryNotHistory;
+    else if (st.st_size == 0)
+        lastOpenResult_ = kHistoryNoFile;  // a writer is creating it right now
+    else if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW,
+                             nullptr) != SQLITE_OK)
+        lastOpenResult_ = kHistoryNotHistory;
+    else {
+        sqlite3_busy_timeout(db_, kReaderWaitMs);
+        lastOpenResult_ = CheckFile();
+    }
     if (lastOpenResult_ != kHistoryOk) Close();
     return lastOpenResult_;
 }
@@ -148,18 +179,43 @@ std::int32_t CHistoryDb::OpenOrCreate() {
     return OpenExisting();
 }
 
+std::int32_t CHistoryDb::TakeWriterLock(int fd) {
+    if (fd < 0) return errno == EACCES ? kHistoryReadOnly : kHistoryEngineError;
+    lockFd_ = fd;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return kHistoryOk;
+    return errno == EWOULDBLOCK ? kHistoryInUse : kHistoryEngineError;
+}
+
 std::int32_t CHistoryDb::OpenExisting() {
+    std::int32_t r = kHistoryOk;
+    if (handedLockFd_ >= 0) {
+        lockFd_ = handedLockFd_;
+        handedLockFd_ = -1;
+    } else {
+        r = TakeWriterLock(::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        if (r != kHistoryOk) return r;
+    }
     int rc =
         sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc != SQLITE_OK) return MapEngineError(rc);
     // The engine falls back to reading a file it may not write; connections would go unrecorded.
     if (sqlite3_db_readonly(db_, "main") == 1) return kHistoryReadOnly;
-    sqlite3_busy_timeout(db_, 0);
-    // Exclusive use: the lock taken by the first transaction is kept until the file is closed.
-    std::int32_t r = Exec("PRAGMA locking_mode=EXCLUSIVE");
-    if (r == kHistoryOk) r = Exec("BEGIN EXCLUSIVE");
-    if (r != kHistoryOk) return r;
+    sqlite3_busy_timeout(db_, kWriterWaitMs);
+    return CheckFile();
+}
 
+// The marks, the password gate and the tables of a history file, read in one transaction.
+std::int32_t CHistoryDb::CheckFile() {
+    std::int32_t r = Exec("BEGIN");
+    if (r != kHistoryOk) return r;
+    // The read lock goes with the transaction whatever the checks find.
+    struct EndRead {
+        CHistoryDb& db;
+        ~EndRead() {
+            if (db.db_ && !sqlite3_get_autocommit(db.db_)) db.Exec("ROLLBACK");
+        }
+    } endRead{*this};
+    int rc;
     std::int64_t appId = 0, version = 0;
     {
         CHistoryStatement a(db_, "PRAGMA application_id");
@@ -204,24 +260,22 @@ std::int32_t CHistoryDb::OpenExisting() {
 
 std::int32_t CHistoryDb::Create() {
     // O_EXCL: a file that appeared meanwhile is opened, never overwritten.
-    const int fd = ::open(path_.c_str(), O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0666);
+    int fd = ::open(path_.c_str(), O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
-        if (errno == EEXIST) {
-            struct stat st {};
-            if (::lstat(path_.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != 0)
-                return OpenExisting();
-        } else {
-            return kHistoryCreateFailed;
-        }
-    } else {
-        ::close(fd);
+        if (errno != EEXIST) return kHistoryCreateFailed;
+        struct stat st {};
+        if (::lstat(path_.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != 0)
+            return OpenExisting();
+        // Empty: left by a creation that was interrupted, or one running now (then in use).
+        fd = ::open(path_.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     }
+    const std::int32_t locked = TakeWriterLock(fd);
+    if (locked != kHistoryOk) return locked == kHistoryInUse ? locked : kHistoryCreateFailed;
     HistoryGate gate;
     bool ok = MakeHistoryGate(password_, gate);
     ok = ok && sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW,
                                nullptr) == SQLITE_OK;
-    if (ok) sqlite3_busy_timeout(db_, 0);
-    ok = ok && Exec("PRAGMA locking_mode=EXCLUSIVE") == kHistoryOk;
+    if (ok) sqlite3_busy_timeout(db_, kWriterWaitMs);
     ok = ok && Exec("BEGIN EXCLUSIVE") == kHistoryOk;
     ok = ok && Exec(("PRAGMA application_id=" + std::to_string(kHistoryApplicationId) +
                      ";PRAGMA user_version=" + std::to_string(kHistorySchemaVersion))
@@ -252,6 +306,8 @@ std::int32_t CHistoryDb::Close() {
     table_.reset();
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
+    if (lockFd_ >= 0) ::close(lockFd_);
+    lockFd_ = -1;
     return kHistoryOk;
 }
 
@@ -497,6 +553,13 @@ std::int32_t CHistoryDb::Compact(const std::optional<std::string>& path,
             return kHistoryCompactFailed;
         }
     }
+    // The copy carries the writer lock before it takes the file's place, so that no other
+    // writer can come in between.
+    int copyLock = ::open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (copyLock >= 0 && ::flock(copyLock, LOCK_EX | LOCK_NB) != 0) {
+        ::close(copyLock);
+        copyLock = -1;
+    }
     if (ours)
         Close();
     else
@@ -508,6 +571,8 @@ std::int32_t CHistoryDb::Compact(const std::optional<std::string>& path,
     else
         ::unlink(temp.c_str());
     platform::SetFileAttributesOf(source, platform::kFileAttributeHidden);
+    if (ours && replaced) handedLockFd_ = copyLock;
+    else if (copyLock >= 0) ::close(copyLock);
     if (ours) Open(path_, password_);
     return replaced ? kHistoryOk : kHistoryCompactFailed;
 }

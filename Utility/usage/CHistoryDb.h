@@ -1,8 +1,11 @@
 #pragma once
-// The history database "ZR5KAUTL.mdb": one SQLite file holding the table RAS_HISTORY, opened
-// for exclusive use, guarded by the database password (a salted hash in the file). Every
-// operation reports a HistoryResult code; nothing throws. While the file is not open (it could
-// not be opened or created) every operation returns kHistoryNotOpen and touches nothing.
+// The history database "ZR5KAUTL.mdb": one SQLite file holding the table RAS_HISTORY, guarded
+// by the database password (a salted hash in the file). One process at a time writes it: Open
+// takes the file's writer lock (a flock on the file, held until Close), and a second writer is
+// refused as in use. Readers (OpenForReading) may look at it meanwhile; they never write, never
+// create it, and hold the engine's read lock only for short steps, so the writer is never held
+// up for long. Every operation reports a HistoryResult code; nothing throws. While the file is
+// not open (it could not be opened or created) every operation returns kHistoryNotOpen.
 #include <sqlite3.h>
 
 #include <cstdint>
@@ -44,6 +47,11 @@ public:
     // cannot be opened (another password, damaged, not a history database, newer, in use) is
     // left untouched and the database stays closed. password: none means the empty password.
     std::int32_t Open(const std::string& path, const std::optional<std::string>& password);
+    // Opens an existing file to read it only, also while a writer has it open. kHistoryNoFile
+    // when there is no file; nothing is ever created or changed.
+    std::int32_t OpenForReading(const std::string& path,
+                                const std::optional<std::string>& password);
+    bool IsReadOnly() const { return readOnly_; }
     std::int32_t Close();
     bool IsOpen() const { return db_ != nullptr; }
     // The result of the last Open (also of the reopening after a compaction).
@@ -81,6 +89,8 @@ public:
 private:
     std::int32_t OpenOrCreate();
     std::int32_t OpenExisting();
+    std::int32_t CheckFile();
+    std::int32_t TakeWriterLock(int fd);
     std::int32_t Create();
     std::int32_t Exec(const char* sql);
 
@@ -89,6 +99,12 @@ private:
     std::string password_;
     std::unique_ptr<CDbHistoryAllRecordset> table_;
     std::int32_t lastOpenResult_ = kHistoryNotOpen;
+    bool readOnly_ = false;
+    // The open file that carries the writer lock; closed only after the engine's connection,
+    // since closing any descriptor of the file drops the process's engine locks on it.
+    int lockFd_ = -1;
+    // A compaction's copy, already locked, taken over by the reopening.
+    int handedLockFd_ = -1;
 };
 
 // The path of the temporary file of a compaction: "tmp.mdb" in the folder of path.

@@ -28,6 +28,8 @@ const char* HistoryResultText(std::int32_t result) {
             return "the history database is damaged";
         case kHistoryReadOnly:
             return "the history database cannot be written";
+        case kHistoryNoFile:
+            return "there is no history database yet";
         default:
             return "unknown result";
     }

@@ -17,6 +17,7 @@ enum HistoryResult : std::int32_t {
     kHistoryInUse = 9,          // another process has the file open
     kHistoryDamaged = 10,       // the engine found the file damaged
     kHistoryReadOnly = 11,      // the file can be read but not written
+    kHistoryNoFile = 12,        // there is no history file (yet) to read
 };
 
 // A short English description for the command line and for the report to the user.

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "HistoryTestUtil.h"
+#include "usage/CHistoryDb.h"
+#include "usage/HistoryFile.h"
 
 namespace {
 
@@ -185,6 +187,106 @@ TEST_F(CliUsageTest, AnUnusableHistoryFileIsReportedAndKept) {
         EXPECT_EQ(r.out, "result=7\n");
     }
     EXPECT_EQ(ReadBytes(Mdb()), "not a database");
+}
+
+// The CSV export read back by Python's csv module: the same rows and fields as the history's
+// own listing, also while another process (the utility) has the file open for writing.
+TEST_F(CliUsageTest, CsvRoundTripEqualsTheListingWhileTheFileIsInUse) {
+    const std::vector<std::string> names = {"a,b", "say \"hi\"", "ドコモ,接続", "plain", "x\"y,z\""};
+    int i = 0;
+    for (const auto& n : names) {
+        char end[32];
+        std::snprintf(end, sizeof end, "2008/05/%02d 12:00:00", 20 - i);  // stored newest first
+        ASSERT_EQ(Cli({"history-add", n, end, std::to_string(1000 * (i + 1)), "12345", "678"})
+                      .status,
+                  0);
+        ++i;
+    }
+    CHistoryDb utility;
+    ASSERT_EQ(OpenHistoryFile(utility, Mdb()), kHistoryOk);
+    // Writing stays with the utility.
+    CliRun r = Cli({"history-add", "late", "2008/05/25 12:00:00", "1", "2", "3"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "result=9\n");
+
+    const CliRun listing = Cli({"history"});
+    ASSERT_EQ(listing.status, 0);
+    const std::string csv = dir.path() + "/out.csv";
+    r = Cli({"history", "--csv", csv});
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out, "file=" + csv + "\nrows=5\nresult=0\n");
+    const CliRun stdoutCsv = Cli({"history", "--csv"});
+    EXPECT_EQ(stdoutCsv.out, ReadBytes(csv));
+
+    // Python's reading, rows put back into the listing's form and its (stored) order.
+    const std::string py =
+        "import csv,sys\n"
+        "rows=list(csv.reader(open(sys.argv[1],encoding='utf-8',newline='')))\n"
+        "assert rows[0]==['ENTRY','TIME_START','TIME_END','TIME_DURATION','DATA_SEND',"
+        "'DATA_RECV','LEFT_FREE','LEFT_LIMIT','CHARGE'],rows[0]\n"
+        "ends=[r[2] for r in rows[1:]]\n"
+        "assert ends==sorted(ends),ends\n"
+        "for r in reversed(rows[1:]): print('\\t'.join(r))\n";
+    const std::string script = dir.path() + "/read.py";
+    WriteBytes(script, py);
+    FILE* p = ::popen(("python3 '" + script + "' '" + csv + "'").c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string back;
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) back.append(buf, n);
+    EXPECT_EQ(::pclose(p), 0);
+    EXPECT_EQ(back + "result=0\n", listing.out);
+    EXPECT_NE(back.find("ドコモ,接続\t2008/05/18"), std::string::npos) << back;
+}
+
+TEST_F(CliUsageTest, AnExportThatCannotBeWrittenSaysSoAndLeavesNothing) {
+    std::vector<HistoryRecord> rows(200);
+    for (auto& r : rows) {
+        r.ENTRY = "mopera.net";
+        r.TIME_END = At("2008/05/20 12:00:00");
+    }
+    {
+        std::filesystem::create_directories(std::filesystem::path(Mdb()).parent_path());
+        CHistoryDb db;
+        ASSERT_EQ(OpenHistoryFile(db, Mdb()), kHistoryOk);
+        ASSERT_EQ(db.InsertRecords(rows), kHistoryOk);
+    }
+    const std::string out = dir.path() + "/out";
+    std::filesystem::create_directories(out);
+    WriteBytes(out + "/afile", "x");
+    const struct {
+        const char* what;
+        std::string prefix;  // shell words before the command
+        std::string target;
+    } cases[] = {
+        {"no such folder", "", out + "/missing/h.csv"},
+        {"a file where the folder belongs", "", out + "/afile/h.csv"},
+        {"a folder where the file belongs", "", out},
+        {"a folder no one may write", "", "/proc/h.csv"},
+        // The file size limit stops the write half-way (EFBIG).
+        {"the write fails half-way", "trap '' XFSZ; ulimit -f 4; ", out + "/h.csv"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        const std::string cmd = k.prefix + "env ZR5KA_COMMON_APPDATA=" + Quote(dir.path()) + " " +
+                                Quote(std::string(ZR5KA_BINARY_DIR) + "/zr5ka-cli") +
+                                " history --csv " + Quote(k.target) + " 2>&1";
+        FILE* p = ::popen(("sh -c " + Quote(cmd)).c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        std::string said;
+        char buf[512];
+        std::size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) said.append(buf, n);
+        const int st = ::pclose(p);
+        EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 1) << said;
+        EXPECT_NE(said.find(k.target + ": "), std::string::npos) << said;
+        EXPECT_NE(said.find("nothing was written"), std::string::npos) << said;
+        std::vector<std::string> left;
+        for (const auto& e : std::filesystem::directory_iterator(out))
+            left.push_back(e.path().filename().string());
+        EXPECT_EQ(left, std::vector<std::string>{"afile"});
+    }
 }
 
 }  // namespace
