@@ -440,6 +440,9 @@ void CUtilityDlg::OnCommand(int id) {
         case ID_TRAY_STATUS:
             StatusCommand();
             break;
+        case ID_SET_HISTORY:
+            HistoryCommand();
+            break;
         default:
             OnMenuCommand(id);
             break;

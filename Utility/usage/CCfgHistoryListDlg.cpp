@@ -1,0 +1,188 @@
+#include "usage/CCfgHistoryListDlg.h"
+
+#include <QFileDialog>
+#include <QResizeEvent>
+#include <QTreeView>
+#include <cerrno>
+#include <cstring>
+
+#include "app/MessageBox.h"
+#include "app/ModalHook.h"
+#include "app/SettingsFile.h"
+#include "res/ControlIds.h"
+#include "res/ResImages.h"
+#include "res/ResText.h"
+#include "res/StringIds.h"
+#include "ui_CCfgHistoryListDlg.h"
+#include "usage/CUsageAccount.h"
+#include "usage/HistoryCsv.h"
+#include "usage/HistoryHeaderView.h"
+#include "usage/HistoryOpenMessage.h"
+#include "usage/HistoryTableModel.h"
+
+namespace {
+
+void Place(QWidget* w, const ListRect& r) {
+    w->setGeometry(r.x, r.y, r.w, r.h);
+}
+
+int ExportReasonId(std::int32_t result, int error) {
+    if (result == kCsvNotAFile) return IDS_HISTORY_EXPORT_NOT_FILE;
+    switch (error) {
+        case ENOENT:
+        case ENOTDIR:
+            return IDS_HISTORY_EXPORT_NO_FOLDER;
+        case EACCES:
+        case EPERM:
+            return IDS_HISTORY_EXPORT_NO_ACCESS;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+            return IDS_HISTORY_EXPORT_NO_SPACE;
+        case EROFS:
+            return IDS_HISTORY_EXPORT_READ_ONLY;
+        default:
+            return IDS_HISTORY_EXPORT_OTHER;
+    }
+}
+
+}  // namespace
+
+CCfgHistoryListDlg::CCfgHistoryListDlg(CUsageAccount& account, std::string iniPath,
+                                       QWidget* parent)
+    : QDialog(parent),
+      m_pAccount(&account),
+      m_iniPath(std::move(iniPath)),
+      ui_(std::make_unique<Ui::CCfgHistoryListDlg>()) {
+    ui_->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(true);
+    setMinimumSize(kHistoryListMinWidth, kHistoryListMinHeight);
+    setWindowIcon(ResIcon(IDR_MAINFRAME));
+    ui_->id2100->setText(ResText(IDS_HISTORY_EXPORT_BUTTON));
+    model_ = new HistoryTableModel(this);
+    header_ = new HistoryHeaderView(ui_->id1087);
+    ui_->id1087->setHeader(header_);
+    ui_->id1087->setModel(model_);
+    header_->setSectionsClickable(true);
+    ApplyControlIds(this);
+    connect(header_, &QHeaderView::sectionClicked, this, &CCfgHistoryListDlg::OnColumnClick);
+    connect(ui_->id1086, &QPushButton::clicked, this, &CCfgHistoryListDlg::OnClearHistory);
+    connect(ui_->id2100, &QPushButton::clicked, this, &CCfgHistoryListDlg::OnExport);
+    connect(ui_->id1, &QPushButton::clicked, this, &CCfgHistoryListDlg::accept);
+    OnInitDialog();
+}
+
+CCfgHistoryListDlg::~CCfgHistoryListDlg() = default;
+
+int CCfgHistoryListDlg::DoModal() {
+    return RunModal(*this);
+}
+
+void CCfgHistoryListDlg::OnInitDialog() {
+    HistoryListConfig config;
+    LoadHistoryListConfig(m_iniPath, config);
+    if (config.HistoryListCx > 0 && config.HistoryListCy > 0)
+        resize(std::max(config.HistoryListCx, kHistoryListMinWidth),
+               std::max(config.HistoryListCy, kHistoryListMinHeight));
+    if (config.HistoryListMx != 0) setWindowState(windowState() | Qt::WindowMaximized);
+    m_sort = SavedHistorySort(config);
+    for (int c = 0; c < static_cast<int>(kHistoryListColumns.size()); ++c)
+        header_->resizeSection(c, kHistoryListColumns[c].width);
+    FillList();
+    ApplySort();
+    initialised_ = true;
+}
+
+void CCfgHistoryListDlg::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // A history that could not be opened at start-up: why, once each time the list opens.
+    CHistoryDb& db = m_pAccount->HistoryDb;
+    if (!db.IsOpen() && !warned_) {
+        warned_ = true;
+        ShowMessage(this, IDS_HISTORY_CAPTION, HistoryOpenMessageId(db.LastOpenResult()),
+                    MB_OK | MB_ICONWARNING);
+    }
+}
+
+void CCfgHistoryListDlg::FillList() {
+    HistoryRowSet rows;
+    LoadHistoryRows(m_pAccount->HistoryDb, rows);  // what could be read is shown
+    model_->SetRows(std::move(rows));
+}
+
+void CCfgHistoryListDlg::ApplySort() {
+    if (m_sort.column < 0) {
+        header_->SetSortMark(-1, true);
+        return;
+    }
+    model_->Sort(m_sort.column, m_sort.mode == 1);
+    header_->SetSortMark(m_sort.column, m_sort.mode == 1);
+}
+
+void CCfgHistoryListDlg::OnColumnClick(int column) {
+    m_sort = ClickHistoryColumn(m_sort, column);
+    ApplySort();
+}
+
+void CCfgHistoryListDlg::OnClearHistory() {
+    if (ShowMessage(this, IDS_HISTORY_CLEAR_CAPTION, IDS_HISTORY_CLEAR_TEXT,
+                    MB_YESNO | MB_ICONWARNING) != IDYES)
+        return;
+    m_bHistoryCleared = true;
+    CHistoryDb& db = m_pAccount->HistoryDb;
+    db.DeleteAll();
+    db.Compact();
+    FillList();
+    ApplySort();
+}
+
+bool CCfgHistoryListDlg::ExportTo(const QString& path) {
+    int error = 0;
+    const std::int32_t rc = WriteHistoryCsv(model_->Rows(), path.toStdString(), error);
+    if (rc == kCsvOk) return true;
+    QString reason = ResText(ExportReasonId(rc, error));
+    if (reason.contains(QLatin1String("%1")))
+        reason = reason.arg(QString::fromLocal8Bit(std::strerror(error)));
+    ShowMessageText(this, IDS_HISTORY_EXPORT_ERROR_CAPTION,
+                    ResText(IDS_HISTORY_EXPORT_ERROR_TEXT).arg(path, reason),
+                    MB_OK | MB_ICONERROR);
+    return false;
+}
+
+void CCfgHistoryListDlg::OnExport() {
+    const QString path = QFileDialog::getSaveFileName(
+        this, ResText(IDS_HISTORY_EXPORT_TITLE), QStringLiteral("ZR5KAUTL-history.csv"),
+        ResText(IDS_HISTORY_EXPORT_FILTER));
+    if (!path.isEmpty()) ExportTo(path);
+}
+
+void CCfgHistoryListDlg::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    const HistoryListGeometry g = HistoryListLayout(event->size().width(), event->size().height());
+    Place(ui_->id1087, g.list);
+    Place(ui_->id1096, g.note);
+    Place(ui_->id1086, g.clear);
+    Place(ui_->id2100, g.exportButton);
+    Place(ui_->id1, g.ok);
+}
+
+void CCfgHistoryListDlg::SaveSettings() {
+    if (saved_ || !initialised_) return;
+    saved_ = true;
+    // The size of the window as it is when not maximised (a maximised window keeps the last).
+    const bool maximised = isMaximized();
+    if (!maximised) {
+        SaveHistoryListValue(m_iniPath, "HistoryListCx", width());
+        SaveHistoryListValue(m_iniPath, "HistoryListCy", height());
+    }
+    SaveHistoryListValue(m_iniPath, "HistoryListMx", maximised ? 1 : 0);
+    SaveHistoryListValue(m_iniPath, "HistoryListSortColumn", m_sort.column);
+    SaveHistoryListValue(m_iniPath, "HistoryListSortMode", m_sort.mode);
+}
+
+void CCfgHistoryListDlg::done(int result) {
+    SaveSettings();
+    QDialog::done(result);
+}
