@@ -443,6 +443,9 @@ void CUtilityDlg::OnCommand(int id) {
         case ID_SET_HISTORY:
             HistoryCommand();
             break;
+        case ID_SET_TOTALS:
+            TotalsCommand();
+            break;
         default:
             OnMenuCommand(id);
             break;

@@ -77,6 +77,7 @@ public:
     void StatusCommand();
     // The history list and the totals sheet (CUtilityDlgHistory.cpp).
     void HistoryCommand();
+    void TotalsCommand();
     // What the monitor and the dial post to the window.
     void OnPosted(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
     void OnConnectionEvent(ConnectionEvent event);

@@ -2,9 +2,15 @@
 #include "app/CUtilityApp.h"
 #include "mainwnd/CUtilityDlg.h"
 #include "usage/CCfgHistoryListDlg.h"
+#include "usage/CCfgHistoryTotalSheet.h"
 
 void CUtilityDlg::HistoryCommand() {
     CCfgHistoryListDlg dlg(m_app.m_dialup, m_app.m_strIniPath, this);
     dlg.DoModal();
     if (dlg.m_bHistoryCleared) m_app.m_dialup.ReloadPeriodTotals();
+}
+
+void CUtilityDlg::TotalsCommand() {
+    CCfgHistoryTotalSheet sheet(m_app.m_dialup, this);
+    sheet.DoModal();
 }

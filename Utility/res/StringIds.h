@@ -163,6 +163,10 @@
     X(IDS_HISTORY_CHART_EMPTY, 2037)    \
     X(IDS_HISTORY_CHART_NO_PLAN, 2038)
 
+// The system's strings have ids below this; the program's own (CSV export, chart, the history
+// file's messages) from here on.
+inline constexpr int kOwnStringIdFirst = 2000;
+
 enum StringId : int {
 #define ZR5KA_STRING_ID_ENUM(name, id) name = id,
     ZR5KA_STRING_IDS(ZR5KA_STRING_ID_ENUM)

@@ -12,6 +12,13 @@
 #include "res/Menus.h"
 #include "res/StringIds.h"
 #include "usage/CCfgHistoryListDlg.h"
+#include "usage/CCfgHistoryTotalSheet.h"
+#include "usage/CHistoryChartPage.h"
+#include "usage/CCfgHistoryTotalMonthPage.h"
+#include "usage/CCfgHistoryTotalEntryPage.h"
+#include <QComboBox>
+#include <QTabWidget>
+#include "res/ResText.h"
 #include "usage/HistoryCells.h"
 #include "usage/HistoryHeaderView.h"
 #include "usage/HistoryOpenMessage.h"
@@ -236,8 +243,9 @@ TEST_F(HistoryX, OddRowsShowWhatCanBeShown) {
         EXPECT_EQ(Column(list, 5)[2], "99999999999999999999999");
         EXPECT_EQ(Column(list, 8)[2], "---");
         EXPECT_EQ(Column(list, 1)[3], "");  // beyond the dates' range
+        for (int c = 0; c < 9; ++c) EXPECT_EQ(Column(list, c)[1], c < 4 ? "" : "---") << c;
+        // Sorting by each column, both ways, keeps every row.
         for (int c = 0; c < 9; ++c) {
-            EXPECT_EQ(Column(list, c)[1], c < 4 ? "" : "---") << c;
             ClickHeader(list, c);
             ClickHeader(list, c);
             EXPECT_EQ(list.Model().rowCount(), 5);
@@ -246,6 +254,110 @@ TEST_F(HistoryX, OddRowsShowWhatCanBeShown) {
     });
     OpenList();
     (void)V{};
+}
+
+}  // namespace
+
+namespace {
+
+std::string Text(QWidget* page, int id) {
+    auto* l = Control<QLabel>(page, id);
+    EXPECT_NE(l, nullptr) << id;
+    return l ? l->text().toStdString() : std::string();
+}
+
+// "KEY=value" of zr5ka-cli's output.
+long long Value(const std::string& out, const std::string& key) {
+    const auto at = out.find(key + "=");
+    return at == std::string::npos ? -1 : std::stoll(out.substr(at + key.size() + 1));
+}
+
+TEST_F(HistoryX, TotalsSheetFiguresEqualTheCommandLinesTotals) {
+    // Two periods of calendar months (charge day 32) a month apart, one in between empty.
+    Set("DUP_CONFIG", "ChargeDay", "32");
+    Set("DUP_CONFIG", "ChargeType", "0");
+    Set("DUP_CONFIG", "PacketCharge2", "0.2");
+    Set("DUP_CONFIG", "PacketSize", "128");
+    const std::string now = NowMinus(60);
+    Add("mopera.net", now, 90061000, 2000000, 1000000);
+    Add("ドコモ,テスト", NowMinus(62 * 86400), 3600000, 5000, 7000);
+    Add("mopera.net", NowMinus(62 * 86400 + 60), 1000, 300, 400);
+    StartAgreeingCard();
+    ModalScript script;
+    ASSERT_TRUE(Start());
+    int status = -1;
+    const std::string periods = Cli({"periods"}, &status);
+    ASSERT_EQ(status, 0) << periods;
+    std::vector<std::string> list;
+    for (std::size_t at = 0; (at = periods.find("period=", at)) != std::string::npos; at += 7)
+        list.push_back(periods.substr(at + 7, 23));
+    ASSERT_GE(list.size(), 3u) << periods;
+
+    script.Dialog([&](QDialog& d) {
+        auto* sheet = qobject_cast<CCfgHistoryTotalSheet*>(&d);
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return sheet->isVisible(); }));
+        EXPECT_EQ(sheet->windowTitle(), ResText(IDS_TOTALS_SHEET_CAPTION));
+        auto* ok = Control<QPushButton>(sheet, 1);
+        auto* cancel = Control<QPushButton>(sheet, 2);
+        EXPECT_FALSE(cancel->isVisible());
+        EXPECT_EQ(ok->x(), cancel->x() - 6 - ok->width() - 60);
+        ASSERT_EQ(sheet->Tabs()->count(), 3);
+        EXPECT_EQ(sheet->Tabs()->tabText(0), "月別");
+        EXPECT_EQ(sheet->Tabs()->tabText(1), "接続先別");
+
+        QWidget* month = sheet->MonthPage();
+        auto* periodsBox = Control<QComboBox>(month, 1098);
+        ASSERT_EQ(periodsBox->count(), static_cast<int>(list.size()));
+        for (int i = 0; i < periodsBox->count(); ++i) {
+            SCOPED_TRACE(list[static_cast<std::size_t>(i)]);
+            EXPECT_EQ(periodsBox->itemText(i).toStdString(), list[static_cast<std::size_t>(i)]);
+            periodsBox->setCurrentIndex(i);
+            const std::string& p = list[static_cast<std::size_t>(i)];
+            const std::string totals = Cli({"totals", "--period", p.substr(0, 10), p.substr(13)});
+            const long long sent = Value(totals, "DATA_SEND_SUM");
+            const long long recv = Value(totals, "DATA_RECV_SUM");
+            EXPECT_EQ(Text(month, 1106),
+                      HistoryDurationText(Value(totals, "TIME_DURATION_SUM") / 86400.0));
+            EXPECT_EQ(Text(month, 1107), HistoryBytesText(sent));
+            EXPECT_EQ(Text(month, 1108), HistoryBytesText(recv));
+            const std::string charge = Cli({"charge", std::to_string(sent + recv)});
+            EXPECT_EQ(Text(month, 1109), HistoryChargeText(Value(charge, "charge")));
+            EXPECT_EQ(Text(month, 1110), HistoryBytesText(Value(charge, "free_left")));
+            EXPECT_EQ(Text(month, 1111), HistoryBytesText(Value(charge, "cap_left")));
+        }
+        // The empty month between shows zero figures.
+        periodsBox->setCurrentIndex(1);
+        EXPECT_EQ(Text(month, 1106), "0秒");
+        EXPECT_EQ(Text(month, 1107), "0 Bytes");
+
+        sheet->Tabs()->setCurrentIndex(1);
+        QWidget* entry = sheet->EntryPage();
+        auto* entries = Control<QComboBox>(entry, 1052);
+        ASSERT_EQ(entries->count(), 2);
+        for (int i = 0; i < entries->count(); ++i) {
+            entries->setCurrentIndex(i);
+            const std::string name = entries->itemText(i).toStdString();
+            SCOPED_TRACE(name);
+            const std::string totals = Cli({"totals", "--entry", name});
+            EXPECT_EQ(Text(entry, 1116),
+                      HistoryDurationText(Value(totals, "TIME_DURATION_SUM") / 86400.0));
+            EXPECT_EQ(Text(entry, 1117), HistoryBytesText(Value(totals, "DATA_SEND_SUM")));
+            EXPECT_EQ(Text(entry, 1118), HistoryBytesText(Value(totals, "DATA_RECV_SUM")));
+        }
+        EXPECT_EQ(Text(entry, 1116), entries->currentText() == "mopera.net" ? "25時間01分02秒"
+                                                                           : "1時間00分00秒");
+
+        sheet->Tabs()->setCurrentIndex(2);
+        const auto& use = sheet->ChartPage()->Periods();
+        ASSERT_EQ(use.size(), list.size());
+        EXPECT_EQ(use.back().range, list.front());  // oldest left, newest right
+        EXPECT_EQ(use.back().sent, 2000000);
+        ok->click();
+    });
+    QAction* item = FindMenuCommand(&Window(), ID_SET_TOTALS);
+    ASSERT_NE(item, nullptr);
+    item->trigger();
 }
 
 }  // namespace

@@ -35,7 +35,15 @@ TEST(StringTable, HoldsEveryIdOfTheSystemExactlyOnce) {
     std::map<int, int> count;
     for (const auto& row : StringTableRows()) ++count[row.id];
     for (int id : ids) EXPECT_EQ(count[id], 1) << "string " << id;
-    EXPECT_EQ(StringTableRows().size(), ids.size()) << "the table holds ids the system lacks";
+    // Beside them only this program's own strings, from kOwnStringIdFirst on.
+    std::size_t own = 0;
+    for (const auto& row : StringTableRows()) {
+        if (std::find(ids.begin(), ids.end(), row.id) != ids.end()) continue;
+        EXPECT_GE(row.id, kOwnStringIdFirst) << "the table holds id " << row.id
+                                             << " the system lacks";
+        ++own;
+    }
+    EXPECT_EQ(StringTableRows().size(), ids.size() + own);
 }
 
 TEST(StringTable, EveryNamedIdHasItsText) {
