@@ -1,6 +1,7 @@
 #include "usage/CCfgHistoryListDlg.h"
 
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QResizeEvent>
 #include <QTreeView>
 #include <cerrno>
@@ -88,9 +89,8 @@ void CCfgHistoryListDlg::OnInitDialog() {
                std::max(config.HistoryListCy, kHistoryListMinHeight));
     if (config.HistoryListMx != 0) setWindowState(windowState() | Qt::WindowMaximized);
     m_sort = SavedHistorySort(config);
-    for (int c = 0; c < static_cast<int>(kHistoryListColumns.size()); ++c)
-        header_->resizeSection(c, kHistoryListColumns[c].width);
     FillList();
+    SetColumnWidths();
     ApplySort();
     initialised_ = true;
 }
@@ -103,6 +103,37 @@ void CCfgHistoryListDlg::showEvent(QShowEvent* event) {
         warned_ = true;
         ShowMessage(this, IDS_HISTORY_CAPTION, HistoryOpenMessageId(db.LastOpenResult()),
                     MB_OK | MB_ICONWARNING);
+    }
+}
+
+void CCfgHistoryListDlg::SetColumnWidths() {
+    // The widths of the template, widened where this font needs more for the header and for
+    // the widest text the column usually holds, so that nothing is cut off.
+    static const char* const kSamples[] = {nullptr,
+                                           "2008/05/20 12:00:00",
+                                           "2008/05/20 12:00:00",
+                                           "100時間00分00秒",
+                                           "999,999,999 Bytes",
+                                           "999,999,999 Bytes",
+                                           "999,999,999 Bytes",
+                                           "999,999,999 Bytes",
+                                           "\u00a5 999,999"};
+    const QFontMetrics fm(ui_->id1087->font());
+    const QFontMetrics hm(header_->font());
+    const int pad = 16;
+    for (int c = 0; c < static_cast<int>(kHistoryListColumns.size()); ++c) {
+        int w = std::max(kHistoryListColumns[c].width,
+                         hm.horizontalAdvance(QString::fromUtf8(kHistoryListColumns[c].header)) +
+                             pad + 14);
+        if (kSamples[c]) w = std::max(w, fm.horizontalAdvance(QString::fromUtf8(kSamples[c])) + pad);
+        if (c == kHistoryColEntry) {
+            // The names the history holds, up to a width that leaves room for the rest.
+            const HistoryRowSet& rows = model_->Rows();
+            for (std::uint32_t id = 1; id <= rows.EntryCount() && id <= 1000; ++id)
+                w = std::max(w, fm.horizontalAdvance(QString::fromStdString(rows.EntryName(id))) + pad);
+            w = std::min(w, 260);
+        }
+        header_->resizeSection(c, w);
     }
 }
 

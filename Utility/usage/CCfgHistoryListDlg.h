@@ -42,6 +42,7 @@ protected:
 private:
     void OnInitDialog();
     void FillList();
+    void SetColumnWidths();
     void ApplySort();
     void OnColumnClick(int column);
     void OnClearHistory();
