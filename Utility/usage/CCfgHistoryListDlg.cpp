@@ -146,10 +146,12 @@ void CCfgHistoryListDlg::FillList() {
 void CCfgHistoryListDlg::ApplySort() {
     if (m_sort.column < 0) {
         header_->SetSortMark(-1, true);
+        model_->SetSortMark(-1, true);
         return;
     }
     model_->Sort(m_sort.column, m_sort.mode == 1);
     header_->SetSortMark(m_sort.column, m_sort.mode == 1);
+    model_->SetSortMark(m_sort.column, m_sort.mode == 1);
 }
 
 void CCfgHistoryListDlg::OnColumnClick(int column) {

@@ -2,8 +2,6 @@
 
 #include <QPainter>
 
-#include "res/ResImages.h"
-
 HistoryHeaderView::HistoryHeaderView(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
     setSectionsClickable(true);
     setSortIndicatorShown(false);
@@ -18,16 +16,4 @@ void HistoryHeaderView::SetSortMark(int column, bool ascending) {
 
 void HistoryHeaderView::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
     QHeaderView::paintSection(painter, rect, logicalIndex);
-    if (logicalIndex != column_) return;
-    const QPixmap mark = ResBitmap(ascending_ ? 220 : 221);
-    if (mark.isNull()) return;
-    const QString text = model() ? model()->headerData(logicalIndex, Qt::Horizontal).toString()
-                                 : QString();
-    const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
-    int x = rect.left() + margin + fontMetrics().horizontalAdvance(text) + 4;
-    x = std::min(x, rect.right() - mark.width() - 2);
-    const int y = rect.top() + (rect.height() - mark.height()) / 2;
-    painter->save();
-    painter->drawPixmap(x, y, mark);
-    painter->restore();
 }
