@@ -1,9 +1,18 @@
 #include "dialup/CDialupManager.h"
 
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
 #include "dialup/DialupResults.h"
 #include "dialup/EntryStoreImage.h"
 #include "platform/FileAttributes.h"
-#include "platform/FilePrefix.h"
+#include "platform/FileIo.h"
+#include "platform/IniSections.h"
+#include "platform/RasNameRule.h"
+#include "platform/KeepAside.h"
 #include "platform/RasDialParams.h"
 #include "platform/RasPhonebook.h"
 #include "platform/RasResults.h"
@@ -11,8 +20,15 @@
 
 namespace {
 
-// A new store file may be replaced by every user of the machine, as the data folder is shared.
-constexpr unsigned kStoreFileMode = 0666;
+// The store holds every entry's password: shared with those who may dial (the data folder's
+// group), closed to every other user.
+constexpr unsigned kStoreFileMode = 0660;
+
+std::string SlotDialString(int slot) {
+    char text[32];
+    std::snprintf(text, sizeof text, "*99***%d#", slot + 1);
+    return text;
+}
 
 bool FitsField(const std::string& text) {
     return text.size() < sizeof(EntryRecord::user) && text.find('\0') == std::string::npos;
@@ -36,11 +52,38 @@ int CDialupManager::Initialize(const char* storePath, const char* phonebookPath,
 }
 
 int CDialupManager::LoadEntries() {
-    if (StorePath.empty()) return DialupResult::StoreFileError;
-    std::string bytes;
-    if (!platform::ReadFilePrefix(StorePath, kStoreBytes, bytes))
+    storeKeptAside_.clear();
+    if (StorePath.empty()) {
+        storeState_ = StoreState::NotLoaded;
         return DialupResult::StoreFileError;
-    return DecodeStoreImage(bytes, Entries, StorePassphrase);
+    }
+    std::string bytes;
+    // One byte more than a store holds, so that a longer file is seen as such.
+    switch (platform::ReadWholeFile(StorePath, bytes, kStoreBytes + 1)) {
+    case platform::ReadStatus::Ok:
+        break;
+    case platform::ReadStatus::Missing:
+        storeState_ = StoreState::Missing;
+        return DialupResult::StoreFileError;
+    case platform::ReadStatus::NotRegular:
+    case platform::ReadStatus::TooLarge:
+        bytes.clear();  // damaged, whatever it holds
+        break;
+    case platform::ReadStatus::Failed:
+        // Most likely another user's file that this one may not read: it is left where it is,
+        // and no save of ours replaces it.
+        storeState_ = StoreState::Unreadable;
+        return DialupResult::StoreFileError;
+    }
+    const int rc = DecodeStoreImage(bytes, Entries, StorePassphrase);
+    if (rc == DialupResult::Success) {
+        storeState_ = StoreState::Clean;
+        return rc;
+    }
+    // Kept under another name for whoever wants to look at it; the next save starts afresh.
+    storeState_ = StoreState::Damaged;
+    platform::KeepAside(StorePath, storeKeptAside_);
+    return rc;
 }
 
 int CDialupManager::StageStoreFile(platform::StagedFile& file) {
@@ -53,6 +96,12 @@ int CDialupManager::StageStoreFile(platform::StagedFile& file) {
 }
 
 int CDialupManager::SaveEntries() {
+    // Never rename over a store that this user could not read, nor one it may not change.
+    if (storeState_ == StoreState::Unreadable) return DialupResult::StoreFileError;
+    if (::faccessat(AT_FDCWD, StorePath.c_str(), R_OK | W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) !=
+            0 &&
+        errno != ENOENT)
+        return DialupResult::StoreFileError;
     platform::StagedFile file;
     int rc = StageStoreFile(file);
     if (rc != 0) return rc;
@@ -84,14 +133,47 @@ int CDialupManager::ListEntrySlots(std::vector<std::string>& names) {
     std::vector<std::string> phonebook;
     EnumPhonebookEntries(phonebook);
     names.assign(kEntrySlots, std::string());
+    // What belongs to a store that could not be read is not known: nothing is removed then.
+    const bool storeKnown = storeState_ == StoreState::Clean || storeState_ == StoreState::Missing;
     for (const auto& name : phonebook) {
-        int k = FindEntrySlot(name);
-        if (k >= 0)
+        if (const int k = FindEntrySlot(name); k >= 0) {
             names[k] = name;
-        else
+            continue;
+        }
+        if (!storeKnown) continue;
+        const std::string renamed = RenameCutOff(name, phonebook);
+        if (renamed.empty())
             platform::RasDeleteEntry(PhonebookPath, name);  // no record: not one of ours
+        else if (RenamePhonebookEntry(name, renamed) == 0)
+            names[FindEntrySlot(renamed)] = renamed;
     }
     return DialupResult::Success;
+}
+
+int CDialupManager::ValidateRename(const std::string& oldName, const std::string& newName) const {
+    // The phonebook's own checks of RasRenameEntry, in its order, before the store is written.
+    if (!platform::IsValidPhonebookEntryName(newName)) return platform::kRasInvalidName;
+    int rc = platform::RasValidateEntryName(PhonebookPath, oldName);
+    if (rc == platform::kRasSuccess) return platform::kRasCannotFindEntry;
+    if (rc != platform::kRasAlreadyExists) return rc;
+    rc = platform::RasValidateEntryName(PhonebookPath, newName);
+    if (rc == platform::kRasAlreadyExists && !platform::IniSameSectionName(oldName, newName))
+        return rc;
+    return DialupResult::Success;
+}
+
+std::string CDialupManager::RenameCutOff(const std::string& entry,
+                                         const std::vector<std::string>& phonebook) {
+    std::string phone;
+    if (GetEntryPhoneNumber(entry, phone) != 0) return {};
+    for (int k = 0; k < kEntrySlots; ++k) {
+        const std::string record = Entries[k].name;
+        if (record.empty() || phone != SlotDialString(k)) continue;
+        for (const auto& name : phonebook)
+            if (name == record) return {};  // the slot's record has its entry: an orphan
+        return record;
+    }
+    return {};
 }
 
 int CDialupManager::GetEntry(const std::string& name, std::string& user, std::string& password,
@@ -125,36 +207,44 @@ int CDialupManager::CreateEntry(int slot, const std::string& name, const std::st
 int CDialupManager::SetEntryCredentials(const std::string& name, const std::string& user,
                                         const std::string& password) {
     if (!FitsField(user) || !FitsField(password)) return platform::kRasInvalidParameter;
-    platform::RasDialParams old{name, {}, {}};
-    bool oldSaved = false;
-    platform::RasGetEntryDialParams(PhonebookPath, old, oldSaved);
-    int rc = SetDialCredentials(name, user, password);
-    if (rc != 0) return rc;
-    int k = FindEntrySlot(name);
-    if (k < 0) return DialupResult::Success;
-    const EntryRecord before = Entries[k];
-    FillRecord(Entries[k], name, user, password);
-    if (SaveEntries() != 0) {
-        platform::RasSetEntryDialParams(PhonebookPath, old, !oldSaved);
-        Entries[k] = before;
-        return DialupResult::StoreFileError;
+    // The store first: it wins over the phonebook's credentials, so a save cut off after it
+    // already reads as the new ones.
+    const int k = FindEntrySlot(name);
+    const EntryRecord before = k >= 0 ? Entries[k] : EntryRecord{};
+    if (k >= 0) {
+        FillRecord(Entries[k], name, user, password);
+        if (SaveEntries() != 0) {
+            Entries[k] = before;
+            return DialupResult::StoreFileError;
+        }
     }
-    return DialupResult::Success;
+    int rc = SetDialCredentials(name, user, password);
+    if (rc != 0 && k >= 0) {
+        Entries[k] = before;
+        SaveEntries();
+    }
+    return rc;
 }
 
 int CDialupManager::RenameEntry(const std::string& oldName, const std::string& newName) {
-    int rc = RenamePhonebookEntry(oldName, newName);
+    // The store first, as it decides which slot holds what; a rename cut off before the
+    // phonebook followed is completed by the next listing (RenameCutOff).
+    const int k = FindEntrySlot(oldName);
+    if (k < 0) return RenamePhonebookEntry(oldName, newName);
+    int rc = ValidateRename(oldName, newName);
     if (rc != 0) return rc;
-    int k = FindEntrySlot(oldName);
-    if (k < 0) return DialupResult::Success;
     const EntryRecord before = Entries[k];
     SetEntryField(Entries[k].name, newName);
     if (SaveEntries() != 0) {
-        RenamePhonebookEntry(newName, oldName);
         Entries[k] = before;
         return DialupResult::StoreFileError;
     }
-    return DialupResult::Success;
+    rc = RenamePhonebookEntry(oldName, newName);
+    if (rc != 0) {
+        Entries[k] = before;
+        SaveEntries();
+    }
+    return rc;
 }
 
 int CDialupManager::DeleteEntry(const std::string& name) {

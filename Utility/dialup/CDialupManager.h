@@ -4,7 +4,9 @@
 // is PDP context k+1 of the card and dials "*99***<k+1>#", so slots are never compacted.
 // The operations that change entries change the phonebook and the store together: when the
 // store cannot be saved, the phonebook change is undone and 951 is returned, so the two never
-// drift apart (a phonebook entry without a record would be deleted at the next listing).
+// drift apart. Each is ordered so that a process killed between its two writes leaves the old
+// entry or the new one: the listing deletes a phonebook entry without a record only when the
+// store loaded cleanly, and completes a rename that was cut off after the store was written.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,8 +35,15 @@ public:
     // Configure (result ignored), the store path, LoadEntries (result ignored); returns 0.
     int Initialize(const char* storePath, const char* phonebookPath, const char* modemName,
                    int anyDevice);
-    int LoadEntries();  // 0, 951 (no path, no readable file) or 952 (damaged: table cleared)
+    // 0, 951 (no path, no file, or one this user may not read) or 952 (damaged: the table is
+    // cleared and the file is renamed aside, see StoreKeptAside).
+    int LoadEntries();
     int SaveEntries();  // 0 or 951; the old file stays whole when it fails
+
+    enum class StoreState { NotLoaded, Clean, Missing, Unreadable, Damaged };
+    StoreState StoreLoadState() const { return storeState_; }
+    // Where the last damaged store was moved to; empty when none was.
+    const std::string& StoreKeptAside() const { return storeKeptAside_; }
     // The first half of SaveEntries: the new store written beside the old one, not yet in its
     // place. SaveEntries commits it and hides the file.
     int StageStoreFile(platform::StagedFile& file);
@@ -60,4 +69,14 @@ public:
     // used instead of the given ones. As StartDial.
     int DialEntry(const char* entryName, const char* userName, const char* password,
                   const char* phoneNumber, platform::MessageTarget* window);
+
+private:
+    int ValidateRename(const std::string& oldName, const std::string& newName) const;
+    // A phonebook entry with no record, or "" when it is provably an orphan. It is the old name
+    // of a rename cut off after the store was saved when it dials the slot whose record has no
+    // phonebook entry: the name that record holds.
+    std::string RenameCutOff(const std::string& entry, const std::vector<std::string>& phonebook);
+
+    StoreState storeState_ = StoreState::NotLoaded;
+    std::string storeKeptAside_;
 };

@@ -8,6 +8,7 @@
 #include "dialup/EntryNameRule.h"
 #include "dialup/ModemChoice.h"
 #include "platform/AsciiCase.h"
+#include "platform/DataFolder.h"
 #include "platform/Ini.h"
 #include "platform/RasDevices.h"
 #include "platform/RasDialParams.h"
@@ -24,7 +25,7 @@ constexpr std::uint32_t kEntryOptions =
     platform::kRaseoPreviewUserPw | platform::kRaseoShowDialingProgress;
 static_assert(kEntryOptions == 0x05A00318);
 
-constexpr int kEnumAttempts = 19;
+constexpr int kEnumAttempts = 4;  // with EnumRetryDelayMs: at most 0.6 s in all
 
 // Back to a single-link entry over its own device.
 void MakeSingleLink(platform::RasEntry& e) {
@@ -198,14 +199,15 @@ int CRasDialup::DeleteAllPhonebookEntries() {
 }
 
 int CRasDialup::EnumPhonebookEntries(std::vector<std::string>& names) {
-    // The system's listing could lag behind a change just made; it is asked again for a while
-    // before an empty phonebook is believed. Once to learn the count, once for the names.
-    for (int pass = 0; pass < 2; ++pass) {
-        for (int attempt = 1;; ++attempt) {
-            platform::RasEnumEntries(PhonebookPath, names);
-            if (!names.empty() || attempt == kEnumAttempts) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(EnumRetryDelayMs));
-        }
+    // The phonebook is replaced by a rename, so a listing never lags behind a change and an
+    // empty or missing phonebook is believed at once. Only a read that failed is tried again,
+    // for well under a second.
+    for (int attempt = 1;; ++attempt) {
+        const int rc = platform::RasEnumEntries(PhonebookPath, names);
+        if (rc == platform::kRasSuccess || attempt == kEnumAttempts ||
+            !platform::PathExists(PhonebookPath))
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(EnumRetryDelayMs));
     }
     return DialupResult::Success;
 }

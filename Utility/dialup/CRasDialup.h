@@ -16,7 +16,7 @@ public:
     CRasDialup() = default;
     ~CRasDialup() override = default;
     // Pause between the listing attempts of EnumPhonebookEntries.
-    int EnumRetryDelayMs = 1000;
+    int EnumRetryDelayMs = 200;
 
     int Configure(int anyDevice, const char* phonebookPath, const char* modemName);
     int SetPhonebookPath(const char* path);  // null clears

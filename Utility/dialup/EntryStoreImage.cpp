@@ -6,17 +6,43 @@
 #include "dialup/DialupResults.h"
 #include "dialup/StoreCipher.h"
 
+namespace {
+
+// Everything after a field's first NUL is zero, as every save writes it.
+template <std::size_t N>
+bool IsZeroFilled(const char (&field)[N]) {
+    std::size_t i = 0;
+    while (i < N && field[i] != '\0') ++i;
+    for (; i < N; ++i)
+        if (field[i] != '\0') return false;
+    return true;
+}
+
+}  // namespace
+
 bool HasTerminators(const EntryTable& table) {
     for (const EntryRecord& r : table)
         if (r.name[256] != 0 || r.user[256] != 0 || r.password[256] != 0) return false;
     return true;
 }
 
+bool IsWellFormed(const EntryTable& table) {
+    for (const EntryRecord& r : table)
+        if (!IsZeroFilled(r.name) || !IsZeroFilled(r.user) || !IsZeroFilled(r.password))
+            return false;
+    return true;
+}
+
 int DecodeStoreImage(std::string_view fileBytes, EntryTable& table, std::string_view passphrase) {
-    const std::size_t n = fileBytes.size() < kStoreBytes ? fileBytes.size() : kStoreBytes;
     auto* bytes = reinterpret_cast<std::uint8_t*>(table.data());
-    std::memcpy(bytes, fileBytes.data(), n);
-    if (DecryptStoreBuffer(bytes, n, passphrase) != 0 || !HasTerminators(table)) {
+    // Saves write the whole image at once, so any other length is damage, not an older store.
+    if (fileBytes.size() != kStoreBytes) {
+        std::memset(bytes, 0, kStoreBytes);
+        return DialupResult::StoreDamaged;
+    }
+    std::memcpy(bytes, fileBytes.data(), kStoreBytes);
+    if (DecryptStoreBuffer(bytes, kStoreBytes, passphrase) != 0 || !HasTerminators(table) ||
+        !IsWellFormed(table)) {
         std::memset(bytes, 0, kStoreBytes);
         return DialupResult::StoreDamaged;
     }

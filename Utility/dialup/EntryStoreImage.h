@@ -5,9 +5,9 @@
 
 #include "dialup/EntryRecord.h"
 
-// Decrypts the first bytes of a store file (at most kStoreBytes are used) over the start of
-// table; the rest of table keeps its content. 0, or 952 with the whole table cleared when a
-// record fails the terminator test (byte 256, 513 and 770 of every record must be 0).
+// Decrypts a store file into table. 0, or 952 with the whole table cleared when the file is
+// not exactly kStoreBytes long or a record fails its checks: byte 256, 513 and 770 of every
+// record must be 0, and every field zero-filled after its text.
 int DecodeStoreImage(std::string_view fileBytes, EntryTable& table, std::string_view passphrase);
 
 // The kStoreBytes of the file for table; empty when encryption fails.
@@ -15,3 +15,5 @@ std::string EncodeStoreImage(const EntryTable& table, std::string_view passphras
 
 // True when every field of every record ends with its terminator.
 bool HasTerminators(const EntryTable& table);
+// True when every field is zero after its first NUL.
+bool IsWellFormed(const EntryTable& table);

@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <grp.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -14,6 +16,21 @@ std::string CommonAppDataFolder() {
 bool PathExists(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool HasLinkBelow(const std::string& below, const std::string& path) {
+    std::string bare = path;
+    while (bare.size() > 1 && bare.back() == '/') bare.pop_back();
+    std::string base = below;
+    while (base.size() > 1 && base.back() == '/') base.pop_back();
+    if (bare.compare(0, base.size(), base) != 0) return false;
+    for (std::size_t pos = base.size() + 1; pos <= bare.size(); ++pos) {
+        if (pos != bare.size() && bare[pos] != '/') continue;
+        struct stat st {};
+        if (::lstat(bare.substr(0, pos).c_str(), &st) != 0) return false;  // not there yet
+        if (S_ISLNK(st.st_mode)) return true;
+    }
+    return false;
 }
 
 bool MakeSureDirectoryPathExists(const std::string& path) {
@@ -29,10 +46,20 @@ bool MakeSureDirectoryPathExists(const std::string& path) {
             if (!S_ISDIR(st.st_mode)) return false;
             continue;
         }
-        if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return false;
-        ::chmod(part.c_str(), 0777);  // the umask must not narrow a folder shared by all users
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+        // Folders above the last are only passed through; the last one is ShareFolder's.
+        if (pos != dirs.size()) ::chmod(part.c_str(), 0755);
     }
     return true;
+}
+
+FolderShare ShareFolder(const std::string& path, const std::string& groupName) {
+    const group* gr = groupName.empty() ? nullptr : ::getgrnam(groupName.c_str());
+    // chown to a group succeeds only for root or a member of it.
+    if (gr && ::lchown(path.c_str(), static_cast<uid_t>(-1), gr->gr_gid) == 0 &&
+        ::chmod(path.c_str(), 02770) == 0)
+        return FolderShare::Group;
+    return ::chmod(path.c_str(), 0700) == 0 ? FolderShare::Private : FolderShare::Failed;
 }
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/FileAttributes.h"
+#include "platform/StaleTemporaries.h"
 #include "platform/UniqueFd.h"
 
 namespace platform {
@@ -77,13 +78,14 @@ bool ReplaceFileAtomically(const std::string& path, const std::string& data, uns
         struct stat st {};
         if (::lstat(path.c_str(), &st) == 0) {
             if (!S_ISREG(st.st_mode)) return false;
-            mode = st.st_mode & 07777;
+            mode = st.st_mode & mode & 07777;  // never wider than asked
             hadAttributes = GetFileAttributesOf(path, attributes);
         } else if (errno != ENOENT) {
             return false;
         }
     }
     const std::string dir = DirName(path);
+    RemoveStaleTemporaries(path);
     std::string tmpl = path + ".XXXXXX";
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');

@@ -13,7 +13,8 @@ enum class ReadStatus { Ok, Missing, NotRegular, TooLarge, Failed };
 ReadStatus ReadWholeFile(const std::string& path, std::string& out, std::size_t maxBytes);
 
 // Replaces path with data: a temporary file in the same folder, fsync, rename over the old file,
-// fsync of the folder. The old file's mode and its DOS attributes are kept. A crash at any
+// fsync of the folder. The old file's mode (narrowed to newFileMode) and its DOS attributes are
+// kept; temporaries that earlier saves left behind are removed first. A crash at any
 // moment leaves either the old or the new file, never a mix. Returns false, leaving the old file
 // as it was, when anything fails, or when path exists but is not a regular file.
 bool ReplaceFileAtomically(const std::string& path, const std::string& data, unsigned newFileMode);

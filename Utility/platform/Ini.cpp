@@ -153,7 +153,7 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key,
     std::string text;
     bool missing = false;
     if (!LoadProfile(path, text, missing) && !missing) return false;
-    return ReplaceFileAtomically(path, IniWithValue(text, section, key, value), 0666);
+    return ReplaceFileAtomically(path, IniWithValue(text, section, key, value), 0660);
 }
 
 bool WritePrivateProfileInt(std::string_view section, std::string_view key, std::int32_t value,

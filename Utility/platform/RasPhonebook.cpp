@@ -22,7 +22,7 @@ int LoadPhonebook(const std::string& phonebook, std::string& text, bool missingI
 }
 
 int SavePhonebook(const std::string& phonebook, const std::string& text) {
-    return ReplaceFileAtomically(phonebook, text, 0666) ? kRasSuccess : kRasCannotWritePhonebook;
+    return ReplaceFileAtomically(phonebook, text, 0660) ? kRasSuccess : kRasCannotWritePhonebook;
 }
 
 bool HasEntry(std::string_view text, std::string_view name) {

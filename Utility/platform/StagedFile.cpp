@@ -10,6 +10,7 @@
 
 #include "platform/FileAttributes.h"
 #include "platform/FileIo.h"
+#include "platform/StaleTemporaries.h"
 
 namespace platform {
 
@@ -47,12 +48,13 @@ bool StagedFile::Stage(const std::string& path, std::string_view data, unsigned 
     if (mode == Mode::KeepExisting) {
         if (::lstat(path.c_str(), &st) == 0) {
             if (!S_ISREG(st.st_mode)) return false;
-            fileMode = st.st_mode & 07777;
+            fileMode = st.st_mode & fileMode;  // never wider than asked
             carryAttributes = GetFileAttributesOf(path, attributes);
         } else if (errno != ENOENT) {
             return false;
         }
     }
+    RemoveStaleTemporaries(path);
     std::string pattern = path + ".XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');

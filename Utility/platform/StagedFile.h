@@ -15,7 +15,7 @@ public:
     StagedFile& operator=(const StagedFile&) = delete;
 
     enum class Mode {
-        KeepExisting,  // an existing file's mode and DOS attributes carry over; else newMode
+        KeepExisting,  // an existing file's mode (within newMode) and DOS attributes carry over
         Exactly,       // always newMode, nothing carried over, whatever is there (private files)
     };
     // False when the temporary file cannot be written, or (KeepExisting) when path exists but

@@ -260,7 +260,8 @@ std::int32_t CHistoryDb::CheckFile() {
 
 std::int32_t CHistoryDb::Create() {
     // O_EXCL: a file that appeared meanwhile is opened, never overwritten.
-    int fd = ::open(path_.c_str(), O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0666);
+    int fd = ::open(path_.c_str(), O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0660);
+    if (fd >= 0) ::fchmod(fd, 0660);  // shared with the data folder's group whatever the umask
     if (fd < 0) {
         if (errno != EEXIST) return kHistoryCreateFailed;
         struct stat st {};

@@ -1,5 +1,6 @@
 // The data folder and its files, and the start-up step that creates the folder.
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/acl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,14 +12,21 @@
 #include <gtest/gtest.h>
 
 #include "TempDir.h"
+#include "app/BuildSettings.h"
 #include "app/DataPaths.h"
 #include "app/SettingsFile.h"
+#include "platform/DataFolder.h"
 
 namespace {
 
 mode_t ModeOf(const std::string& path) {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+gid_t GroupOf(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_gid : static_cast<gid_t>(-1);
 }
 
 std::string Bare(const std::string& folder) {
@@ -49,31 +57,65 @@ protected:
     mode_t oldMask_ = 0;
 };
 
-TEST_F(PrepareDataFolderTest, NewFolderIsSharedWithEveryoneAndSoAreItsFiles) {
+TEST_F(PrepareDataFolderTest, NewFolderBelongsToTheDiallingGroupAndSoDoItsFiles) {
+    const group* dial = ::getgrnam(ZR5KA_BUILD_DIAL_GROUP);
+    ASSERT_NE(dial, nullptr) << "no group " ZR5KA_BUILD_DIAL_GROUP " on this machine";
     const DataPaths p = MakeDataPaths(common_.path());
-    ASSERT_TRUE(PrepareDataFolder(p));
-    EXPECT_EQ(ModeOf(common_.path() + "/Quillon Works") & 0777, 0777u);
-    EXPECT_EQ(ModeOf(Bare(p.folder)) & 0777, 0777u);
-    acl_t inherited = acl_get_file(Bare(p.folder).c_str(), ACL_TYPE_DEFAULT);
-    ASSERT_NE(inherited, nullptr);
-    EXPECT_GT(acl_entries(inherited), 0) << "no inheritable entry";
-    acl_free(inherited);
+    const DataFolderStatus status = PrepareDataFolder(p);
+    if (::geteuid() != 0 && status == DataFolderStatus::Private)
+        GTEST_SKIP() << "this user may not give folders to " ZR5KA_BUILD_DIAL_GROUP;
+    ASSERT_EQ(status, DataFolderStatus::Shared);
+    EXPECT_EQ(ModeOf(common_.path() + "/Quillon Works"), 0755u);
+    EXPECT_EQ(ModeOf(Bare(p.folder)), 02770u);
+    EXPECT_EQ(GroupOf(Bare(p.folder)), dial->gr_gid);
+    EXPECT_EQ(acl_extended_file(Bare(p.folder).c_str()), 0) << "no everyone entry any more";
 
-    // A file made there by the usual means is readable and writable by every user.
-    const int fd = ::open(p.dat.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0666);
-    ASSERT_GE(fd, 0);
-    ::close(fd);
-    EXPECT_EQ(ModeOf(p.dat) & 0666, 0666u) << std::oct << ModeOf(p.dat);
+    // The files the utility writes there belong to the group and to nobody else.
     CUtilityConfig config;
     ASSERT_TRUE(SaveUtilityConfig(p.ini, config));
-    EXPECT_EQ(ModeOf(p.ini) & 0666, 0666u) << std::oct << ModeOf(p.ini);
+    EXPECT_EQ(ModeOf(p.ini), 0660u) << std::oct << ModeOf(p.ini);
+    EXPECT_EQ(GroupOf(p.ini), dial->gr_gid);
+}
+
+TEST_F(PrepareDataFolderTest, WithoutTheGroupTheFolderIsTheUsersAlone) {
+    const DataPaths p = MakeDataPaths(common_.path());
+    ASSERT_TRUE(platform::MakeSureDirectoryPathExists(p.folder));
+    EXPECT_EQ(platform::ShareFolder(Bare(p.folder), "no-such-group-zr5ka"),
+              platform::FolderShare::Private);
+    EXPECT_EQ(ModeOf(Bare(p.folder)), 0700u);
+}
+
+TEST_F(PrepareDataFolderTest, AnOlderFolderOpenToEveryoneIsClosed) {
+    const DataPaths p = MakeDataPaths(common_.path());
+    ASSERT_EQ(::mkdir((common_.path() + "/Quillon Works").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(Bare(p.folder).c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(Bare(p.folder).c_str(), 0777), 0);
+    const DataFolderStatus status = PrepareDataFolder(p);
+    EXPECT_TRUE(status == DataFolderStatus::Shared || status == DataFolderStatus::Private);
+    EXPECT_EQ(ModeOf(Bare(p.folder)) & 0007, 0u) << std::oct << ModeOf(Bare(p.folder));
+}
+
+TEST_F(PrepareDataFolderTest, AFolderReachedThroughALinkIsRefusedForEveryFile) {
+    const std::string elsewhere = common_.path() + "/elsewhere";
+    ASSERT_EQ(::mkdir(elsewhere.c_str(), 0700), 0);
+    ASSERT_EQ(::mkdir((common_.path() + "/Quillon Works").c_str(), 0755), 0);
+    ASSERT_EQ(::symlink(elsewhere.c_str(), (common_.path() + "/Quillon Works/ZR5KA Utility").c_str()),
+              0);
+    ::setenv("ZR5KA_COMMON_APPDATA", common_.path().c_str(), 1);
+    const DataPaths p = CurrentDataPaths();
+    ::unsetenv("ZR5KA_COMMON_APPDATA");
+    EXPECT_TRUE(p.refused);
+    EXPECT_TRUE(p.ini.empty() && p.mdb.empty() && p.pbk.empty() && p.dat.empty());
+    EXPECT_EQ(PrepareDataFolder(p), DataFolderStatus::Refused);
+    CUtilityConfig config;
+    EXPECT_FALSE(SaveUtilityConfig(p.ini, config));
 }
 
 TEST_F(PrepareDataFolderTest, ExistingFolderIsNeverChanged) {
     const DataPaths p = MakeDataPaths(common_.path());
     ASSERT_EQ(::mkdir((common_.path() + "/Quillon Works").c_str(), 0755), 0);
     ASSERT_EQ(::mkdir(Bare(p.folder).c_str(), 0700), 0);
-    PrepareDataFolder(p);
+    EXPECT_EQ(PrepareDataFolder(p), DataFolderStatus::Ready);
     EXPECT_EQ(ModeOf(Bare(p.folder)), 0700u);
     EXPECT_EQ(acl_extended_file(Bare(p.folder).c_str()), 0) << "ACL entries were added";
     EXPECT_EQ(ModeOf(common_.path() + "/Quillon Works"), 0755u);
@@ -96,7 +138,7 @@ TEST_F(PrepareDataFolderTest, FolderThatCannotBeCreatedLetsStartUpGoOn) {
     ASSERT_GE(fd, 0);
     ::close(fd);
     const DataPaths p = MakeDataPaths(blocker);
-    EXPECT_FALSE(PrepareDataFolder(p));
+    EXPECT_EQ(PrepareDataFolder(p), DataFolderStatus::Failed);
     // The next step of start-up reads the settings: defaults, no crash.
     CUtilityConfig config;
     LoadUtilityConfig(p.ini, config);

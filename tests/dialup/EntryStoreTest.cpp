@@ -7,12 +7,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "ChildProcess.h"
 #include "TempDir.h"
 #include "dialup/CDialupManager.h"
 #include "dialup/DialupResults.h"
 #include "dialup/EntryStoreImage.h"
+#include "platform/DataFolder.h"
 #include "platform/FileAttributes.h"
 #include "platform/FileIo.h"
 #include "platform/StagedFile.h"
@@ -69,97 +71,112 @@ TEST_F(EntryStoreTest, SaveAndLoadRoundTripExactly7710EncryptedBytes) {
 TEST_F(EntryStoreTest, MissingStoreOrPathIs951AndKeepsTheTable) {
     Put(m, 2, "kept", "", "");
     EXPECT_EQ(m.LoadEntries(), DialupResult::StoreFileError);
+    EXPECT_EQ(m.StoreLoadState(), CDialupManager::StoreState::Missing);
     EXPECT_EQ(m.EntryName(2), "kept");
     CDialupManager unset;
     EXPECT_EQ(unset.LoadEntries(), DialupResult::StoreFileError);
     EXPECT_EQ(unset.SaveEntries(), DialupResult::StoreFileError);
-    std::filesystem::create_directory(store);  // not a file
-    EXPECT_EQ(m.LoadEntries(), DialupResult::StoreFileError);
-    EXPECT_EQ(m.SaveEntries(), DialupResult::StoreFileError);
 }
 
-TEST_F(EntryStoreTest, ShortStoreLoadsTheRecordsItHolds) {
+// A store that is not the image of a save is damaged: the table is cleared, the file is kept
+// aside under another name, never overwritten, and the next save starts a new store.
+class DamagedStoreTest : public EntryStoreTest {
+protected:
+    void ExpectKeptAside(CDialupManager& loader, const std::string& expectedBytes) {
+        EXPECT_EQ(loader.StoreLoadState(), CDialupManager::StoreState::Damaged);
+        EXPECT_EQ(loader.Entries, EntryTable{}) << "the whole table is cleared";
+        ASSERT_FALSE(loader.StoreKeptAside().empty());
+        EXPECT_EQ(loader.StoreKeptAside().rfind(store + ".damaged-", 0), 0u)
+            << loader.StoreKeptAside();
+        EXPECT_FALSE(platform::PathExists(store));
+        if (!expectedBytes.empty()) {
+            std::string kept;
+            ASSERT_EQ(platform::ReadWholeFile(loader.StoreKeptAside(), kept, 1 << 20),
+                      platform::ReadStatus::Ok);
+            EXPECT_EQ(kept, expectedBytes);
+        }
+    }
+};
+
+TEST_F(DamagedStoreTest, StoresOfAnyOtherLengthAreKeptAside) {
     for (int k = 0; k < kEntrySlots; ++k) Put(m, k, ("slot" + std::to_string(k)).c_str(), "u", "p");
     ASSERT_EQ(m.SaveEntries(), 0);
     const std::string full = FileBytes();
-    // Two whole records, then the first 300 bytes of the third (its name and part of its user).
-    WriteBytes(full.substr(0, 2 * 771 + 300));
-    CDialupManager fresh;
-    Open(fresh);
-    Put(fresh, 7, "before", "", "");  // beyond the prefix: keeps what it had
-    ASSERT_EQ(fresh.LoadEntries(), DialupResult::Success);
-    EXPECT_EQ(fresh.EntryName(0), "slot0");
-    EXPECT_EQ(fresh.EntryName(1), "slot1");
-    EXPECT_EQ(fresh.EntryName(2), "slot2");
-    EXPECT_EQ(fresh.EntryUserName(2), "u");
-    EXPECT_EQ(fresh.EntryPassword(2), "");
-    EXPECT_EQ(fresh.EntryName(3), "");
-    EXPECT_EQ(fresh.EntryName(7), "before");
-
-    WriteBytes("");  // an empty file decrypts to nothing and changes nothing
-    EXPECT_EQ(fresh.LoadEntries(), DialupResult::Success);
-    EXPECT_EQ(fresh.EntryName(7), "before");
+    // Cut inside the third record, cut at a record boundary (its bytes read as terminators), empty,
+    // and longer than a store.
+    for (const std::string& bytes : {full.substr(0, 2 * 771 + 300), full.substr(0, 3 * 771),
+                                     std::string(), full + std::string(5000, '\x5a')}) {
+        SCOPED_TRACE(bytes.size());
+        WriteBytes(bytes);
+        CDialupManager loader;
+        Put(loader, 7, "in memory", "", "");
+        loader.Initialize(store.c_str(), pbk.c_str(), "VOLANTE ZR5KA Modem", 0);
+        ExpectKeptAside(loader, bytes);
+        ASSERT_EQ(loader.SaveEntries(), 0);
+        EXPECT_EQ(FileBytes().size(), 7710u);
+        ::unlink(loader.StoreKeptAside().c_str());
+    }
 }
 
-TEST_F(EntryStoreTest, LongStoreUsesTheFirst7710BytesAndTheNextSaveWrites7710) {
-    Put(m, 4, "four", "u4", "p4");
-    ASSERT_EQ(m.SaveEntries(), 0);
-    WriteBytes(FileBytes() + std::string(5000, '\x5a'));
-    CDialupManager fresh;
-    Open(fresh);
-    EXPECT_EQ(fresh.LoadEntries(), DialupResult::Success);
-    EXPECT_EQ(fresh.EntryName(4), "four");
-    ASSERT_EQ(fresh.SaveEntries(), 0);
-    EXPECT_EQ(FileBytes().size(), 7710u);
-}
-
-TEST_F(EntryStoreTest, A256CharacterNameIsValidA257thClearsTheTable) {
+TEST_F(DamagedStoreTest, A256CharacterNameIsValidA257thMakesTheStoreDamaged) {
     Put(m, 1, "other", "u", "p");
     Put(m, 3, std::string(256, 'n').c_str(), "u", "p");
     ASSERT_EQ(m.SaveEntries(), 0);
     CDialupManager fresh;
     Open(fresh);
-    ASSERT_EQ(fresh.LoadEntries(), DialupResult::Success);
+    ASSERT_EQ(fresh.StoreLoadState(), CDialupManager::StoreState::Clean);
     EXPECT_EQ(fresh.EntryName(3), std::string(256, 'n'));
 
     const char* fields[] = {"name", "user", "password"};
     for (int field = 0; field < 3; ++field) {
         SCOPED_TRACE(fields[field]);
         CDialupManager bad;
-        Open(bad);
         bad.Entries = m.Entries;
         reinterpret_cast<char*>(&bad.Entries[3])[257 * field + 256] = 'x';  // no terminator
+        bad.StorePath = store;
         ASSERT_EQ(bad.SaveEntries(), 0);
         CDialupManager loader;
-        Open(loader);
-        Put(loader, 8, "in memory", "", "");
+        loader.StorePath = store;
         EXPECT_EQ(loader.LoadEntries(), DialupResult::StoreDamaged);
-        EXPECT_EQ(loader.Entries, EntryTable{}) << "the whole table is cleared";
+        ExpectKeptAside(loader, "");
     }
 }
 
-TEST_F(EntryStoreTest, AnotherPassPhraseGives952) {
+TEST_F(DamagedStoreTest, GarbageAfterAFieldsTerminatorMakesTheStoreDamaged) {
+    Put(m, 2, "name", "u", "p");
+    reinterpret_cast<char*>(&m.Entries[2])[10] = 'g';  // after "name\0", inside the field
+    ASSERT_EQ(m.SaveEntries(), 0);
+    CDialupManager loader;
+    loader.StorePath = store;
+    EXPECT_EQ(loader.LoadEntries(), DialupResult::StoreDamaged);
+    ExpectKeptAside(loader, "");
+}
+
+TEST_F(DamagedStoreTest, AnotherPassPhraseGives952) {
     CDialupManager other;
-    Open(other);
+    other.StorePath = store;
     other.StorePassphrase = "OTHERPW";
     Put(other, 0, "written.elsewhere", "u", "p");
     ASSERT_EQ(other.SaveEntries(), 0);
+    const std::string written = FileBytes();
     EXPECT_EQ(m.LoadEntries(), DialupResult::StoreDamaged);
-    EXPECT_EQ(m.Entries, EntryTable{});
-    EXPECT_EQ(other.LoadEntries(), DialupResult::Success);  // and its own phrase reads it
+    ExpectKeptAside(m, written);
+    // Renamed back, its own phrase reads it.
+    ASSERT_EQ(::rename(m.StoreKeptAside().c_str(), store.c_str()), 0);
+    EXPECT_EQ(other.LoadEntries(), DialupResult::Success);
 }
 
-TEST_F(EntryStoreTest, RandomContentNeverLoadsGarbage) {
+TEST_F(DamagedStoreTest, RandomContentNeverLoadsGarbage) {
     std::string noise(7710, '\0');
     for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 131) ^ 0x5c);
     WriteBytes(noise);
     EXPECT_EQ(m.LoadEntries(), DialupResult::StoreDamaged);
-    EXPECT_EQ(m.Entries, EntryTable{});
+    ExpectKeptAside(m, noise);
     ASSERT_EQ(m.SaveEntries(), 0);  // the next save writes the cleared table
     EXPECT_EQ(m.LoadEntries(), DialupResult::Success);
 }
 
-TEST_F(EntryStoreTest, StoresOfAnyLengthGiveAClearResult) {
+TEST_F(DamagedStoreTest, StoresOfAnyLengthGiveAClearResult) {
     std::uint32_t seed = 12345;
     for (std::size_t length : {1u, 256u, 770u, 771u, 772u, 7709u, 7710u, 7711u, 20000u}) {
         SCOPED_TRACE(length);
@@ -168,13 +185,58 @@ TEST_F(EntryStoreTest, StoresOfAnyLengthGiveAClearResult) {
         WriteBytes(bytes);
         CDialupManager fresh;
         Open(fresh);
-        const int rc = fresh.LoadEntries();
-        EXPECT_TRUE(rc == DialupResult::Success || rc == DialupResult::StoreDamaged) << rc;
-        if (rc == DialupResult::StoreDamaged) {
-            EXPECT_EQ(fresh.Entries, EntryTable{});
-        }
+        EXPECT_EQ(fresh.StoreLoadState(), CDialupManager::StoreState::Damaged);
+        ExpectKeptAside(fresh, bytes);
         EXPECT_TRUE(HasTerminators(fresh.Entries));
     }
+}
+
+// What a hostile user may put in the store's place: none of it loads, is followed, or is written
+// through; the thing itself is kept aside.
+TEST_F(DamagedStoreTest, WhatIsNotARegularFileIsKeptAsideNeverFollowed) {
+    const std::string target = dir.path() + "/target";
+    std::ofstream(target) << "not a store";
+    struct Case {
+        const char* what;
+        std::function<int()> plant;
+    };
+    const Case cases[] = {
+        {"fifo", [&] { return ::mkfifo(store.c_str(), 0666); }},
+        {"folder", [&] { return ::mkdir(store.c_str(), 0777); }},
+        {"link to a file", [&] { return ::symlink(target.c_str(), store.c_str()); }},
+        {"link to /dev/zero", [&] { return ::symlink("/dev/zero", store.c_str()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(c.plant(), 0);
+        CDialupManager loader;
+        loader.StorePath = store;
+        EXPECT_EQ(loader.LoadEntries(), DialupResult::StoreDamaged);
+        ExpectKeptAside(loader, "");
+        Put(loader, 0, "fresh", "u", "p");
+        ASSERT_EQ(loader.SaveEntries(), 0);
+        CDialupManager again;
+        again.StorePath = store;
+        EXPECT_EQ(again.LoadEntries(), DialupResult::Success);
+        EXPECT_EQ(again.EntryName(0), "fresh");
+        std::filesystem::remove_all(loader.StoreKeptAside());
+        ::unlink(store.c_str());
+    }
+    std::string content;
+    ASSERT_EQ(platform::ReadWholeFile(target, content, 100), platform::ReadStatus::Ok);
+    EXPECT_EQ(content, "not a store");
+}
+
+TEST_F(DamagedStoreTest, AHugeStoreIsNotReadWhole) {
+    {
+        std::ofstream big(store, std::ios::binary);
+        big.seekp(100 * 1024 * 1024 - 1);
+        big.put('\0');
+    }
+    CDialupManager loader;
+    loader.StorePath = store;
+    EXPECT_EQ(loader.LoadEntries(), DialupResult::StoreDamaged);
+    ExpectKeptAside(loader, "");
 }
 
 TEST_F(EntryStoreTest, SavingOverAHiddenFileLeavesItHidden) {

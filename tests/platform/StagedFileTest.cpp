@@ -56,9 +56,15 @@ TEST(StagedFile, KeepExistingCarriesModeAndAttributesExactlyDoesNot) {
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
     ASSERT_TRUE(platform::SetFileAttributesOf(path, platform::kFileAttributeHidden));
     StagedFile keep;
-    ASSERT_TRUE(keep.Stage(path, "1", 0600, StagedFile::Mode::KeepExisting));
+    ASSERT_TRUE(keep.Stage(path, "1", 0660, StagedFile::Mode::KeepExisting));
     ASSERT_TRUE(keep.Commit());
     EXPECT_EQ(ModeOf(path), 0640u);
+    // Never wider than asked: an older file open to everyone is narrowed.
+    ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+    StagedFile narrow;
+    ASSERT_TRUE(narrow.Stage(path, "1", 0660, StagedFile::Mode::KeepExisting));
+    ASSERT_TRUE(narrow.Commit());
+    EXPECT_EQ(ModeOf(path), 0660u);
     std::uint32_t attributes = 0;
     ASSERT_TRUE(platform::GetFileAttributesOf(path, attributes));
     EXPECT_EQ(attributes, platform::kFileAttributeHidden);
