@@ -149,9 +149,7 @@ int EntriesReset(CliContext& ctx) {
     if (!ctx.args.empty()) return CliUsageError("entries-reset");
     Manager m;
     Start(m, true);
-    int rc = m.dialup.ResetEntries();
-    if (rc == 0) rc = CreateFactoryEntry(m.dialup);
-    return Finish(rc);
+    return Finish(ResetToFactoryEntry(m.dialup));
 }
 
 int Modems(CliContext& ctx) {

@@ -6,3 +6,8 @@ class CDialupManager;
 int CreateFactoryEntry(CDialupManager& dialup);
 // Creates the factory entry when the private phonebook file does not exist; its result, or 0.
 int EnsureFactoryEntry(CDialupManager& dialup);
+// Every entry deleted and the factory entry alone in slot 0, ordered so that a process killed
+// at any point leaves the entries as they were or as the reset leaves them: the store is written
+// once with the end result, then the factory entry is put into the phonebook before the others
+// are deleted (the listing removes those left over). 0, 951, or the phonebook's code.
+int ResetToFactoryEntry(CDialupManager& dialup);
