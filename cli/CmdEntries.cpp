@@ -14,6 +14,7 @@
 #include "dialup/DialupResultText.h"
 #include "dialup/ModemChoice.h"
 #include "dialup/FactoryEntry.h"
+#include "dialup/StoreProblem.h"
 #include "platform/RasDevices.h"
 #include "platform/RasPhonebook.h"
 #include "platform/RasResults.h"
@@ -34,6 +35,8 @@ void Start(Manager& m, bool changes) {
     m.pelicanMode = config.PelicanMode;
     const std::string modem(kCardModemName);
     m.dialup.Initialize(paths.dat.c_str(), paths.pbk.c_str(), modem.c_str(), config.PelicanMode);
+    const std::string why = StoreProblem(m.dialup);
+    if (!why.empty()) std::printf("reason=%s\n", why.c_str());
 }
 
 // reason: the words for a failure; the result code's meaning when empty.

@@ -1,9 +1,12 @@
 #include "app/CUtilityApp.h"
 
+#include <cstdio>
+
 #include "app/BuildSettings.h"
 #include "app/CommandLine.h"
 #include "app/GuestCheck.h"
 #include "app/MessageBox.h"
+#include "dialup/StoreProblem.h"
 #include "app/SettingsFile.h"
 #include "usage/UsageSettings.h"
 #include "cardlink/CardDetection.h"
@@ -79,6 +82,10 @@ bool CUtilityApp::InitInstance(int argc, const char* const* argv) {
     LoadChargePlan(m_strIniPath, m_dialup);
     m_dialup.Initialize(m_strDatPath.c_str(), m_strPbkPath.c_str(), kCardModemName,
                         m_config.PelicanMode);
+    if (const std::string why = StoreProblem(m_dialup); !why.empty()) {
+        std::fprintf(stderr, "zr5ka-utility: %s\n", why.c_str());
+        ShowWriteError();  // the store's error, before the entries are offered
+    }
     m_dialup.HistoryDb.Open(m_strMdbPath, std::string(ZR5KA_BUILD_PASSPHRASE));
     m_dialup.ReloadPeriodTotals();
 

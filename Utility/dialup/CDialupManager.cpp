@@ -106,6 +106,8 @@ int CDialupManager::SaveEntries() {
     int rc = StageStoreFile(file);
     if (rc != 0) return rc;
     if (!file.Commit()) return DialupResult::StoreFileError;
+    if (storeState_ == StoreState::Missing || storeState_ == StoreState::NotLoaded)
+        storeState_ = StoreState::Clean;  // the first store: its content is what we wrote
     platform::SetFileAttributesOf(StorePath, platform::kFileAttributeHidden);
     return DialupResult::Success;
 }
@@ -133,8 +135,9 @@ int CDialupManager::ListEntrySlots(std::vector<std::string>& names) {
     std::vector<std::string> phonebook;
     EnumPhonebookEntries(phonebook);
     names.assign(kEntrySlots, std::string());
-    // What belongs to a store that could not be read is not known: nothing is removed then.
-    const bool storeKnown = storeState_ == StoreState::Clean || storeState_ == StoreState::Missing;
+    // Only a store that loaded, or that this process wrote, tells what is ours: with none, or
+    // one that could not be read or was damaged (and is now kept aside), nothing is removed.
+    const bool storeKnown = storeState_ == StoreState::Clean;
     for (const auto& name : phonebook) {
         if (const int k = FindEntrySlot(name); k >= 0) {
             names[k] = name;

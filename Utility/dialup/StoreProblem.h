@@ -1,0 +1,9 @@
+#pragma once
+// What a user is told when the entry store could not be used as it is.
+#include <string>
+
+class CDialupManager;
+
+// Empty when the store loaded or does not exist yet; else the cause in words, with the name
+// of the file a damaged store was kept under.
+std::string StoreProblem(const CDialupManager& dialup);
