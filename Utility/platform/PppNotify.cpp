@@ -5,15 +5,22 @@
 #include <cstddef>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/random.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cstdio>
+
+#include "platform/FileIo.h"
+
 namespace platform {
 namespace {
 
 constexpr std::string_view kSocketPrefix = "zr5ka-ppp-";
+constexpr std::string_view kAck = "ok";
+constexpr int kMaxTreeDepth = 64;
 
 socklen_t AbstractAddress(std::string_view name, sockaddr_un& addr) {
     std::memset(&addr, 0, sizeof addr);
@@ -36,6 +43,31 @@ bool IsNotifyName(std::string_view name) {
     for (char c : name)
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
     return true;
+}
+
+int ParentFromStat(std::string_view line) {
+    // "pid (comm) state ppid ...": comm may hold spaces and parentheses, so the last ")" ends it.
+    const auto close = line.rfind(')');
+    if (close == std::string_view::npos || close + 4 > line.size()) return -1;
+    std::string_view rest = line.substr(close + 1);
+    if (rest.size() < 4 || rest[0] != ' ' || rest[2] != ' ') return -1;
+    rest.remove_prefix(3);
+    const auto end = rest.find(' ');
+    int ppid = -1;
+    if (!ParseInt(rest.substr(0, end), ppid) || ppid < 0) return -1;
+    return ppid;
+}
+
+bool IsInProcessTree(int pid, int ancestor) {
+    if (ancestor <= 1) return false;
+    for (int depth = 0; depth < kMaxTreeDepth && pid > 1; ++depth) {
+        if (pid == ancestor) return true;
+        std::string stat;
+        if (ReadWholeFile("/proc/" + std::to_string(pid) + "/stat", stat, 4096) != ReadStatus::Ok)
+            return false;
+        pid = ParentFromStat(stat);
+    }
+    return false;
 }
 
 bool ParsePppNotification(std::string_view m, PppNotification& out) {
@@ -86,8 +118,11 @@ bool PppNotifyChannel::Receive(PppNotification& out, bool& more) {
     more = false;
     char buf[128];
     alignas(cmsghdr) char control[CMSG_SPACE(sizeof(ucred))];
+    sockaddr_un from{};
     iovec iov{buf, sizeof buf};
     msghdr msg{};
+    msg.msg_name = &from;
+    msg.msg_namelen = sizeof from;
     msg.msg_iov = &iov;
     msg.msg_iovlen = 1;
     msg.msg_control = control;
@@ -95,26 +130,45 @@ bool PppNotifyChannel::Receive(PppNotification& out, bool& more) {
     const ssize_t n = ::recvmsg(fd_.get(), &msg, MSG_DONTWAIT);
     if (n < 0) return false;
     more = true;
-    bool trusted = false;
+    int sender = 0;
     for (cmsghdr* c = CMSG_FIRSTHDR(&msg); c; c = CMSG_NXTHDR(&msg, c)) {
         if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_CREDENTIALS) continue;
         ucred cred;
         std::memcpy(&cred, CMSG_DATA(c), sizeof cred);
-        trusted = cred.uid == 0 || cred.uid == ::getuid();
+        sender = cred.pid;
     }
-    return trusted && ParsePppNotification(std::string_view(buf, static_cast<std::size_t>(n)), out);
+    if (!IsInProcessTree(sender, trusted_)) {
+        if (!forgerySaid_)
+            std::fprintf(stderr,
+                         "zr5ka: ignored a dial notification from process %d, outside the "
+                         "dial's pppd %d\n",
+                         sender, trusted_);
+        forgerySaid_ = true;
+        return false;
+    }
+    if (msg.msg_namelen > offsetof(sockaddr_un, sun_path))
+        ::sendto(fd_.get(), kAck.data(), kAck.size(), MSG_DONTWAIT,
+                 reinterpret_cast<sockaddr*>(&from), msg.msg_namelen);
+    return ParsePppNotification(std::string_view(buf, static_cast<std::size_t>(n)), out);
 }
 
-bool SendPppNotification(std::string_view name, std::string_view message) {
+bool SendPppNotification(std::string_view name, std::string_view message, int waitMs) {
     if (!IsNotifyName(name)) return false;
-    const int fd = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return false;
+    const UniqueFd fd(::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+    if (!fd.valid()) return false;
+    // An address of our own (autobind), for the acknowledgement.
+    sa_family_t family = AF_UNIX;
+    bool ok = ::bind(fd.get(), reinterpret_cast<sockaddr*>(&family), sizeof family) == 0;
     sockaddr_un addr;
     const socklen_t len = AbstractAddress(name, addr);
-    const bool ok =
-        ::sendto(fd, message.data(), message.size(), 0, reinterpret_cast<sockaddr*>(&addr), len) ==
-        static_cast<ssize_t>(message.size());
-    ::close(fd);
+    ok = ok && ::sendto(fd.get(), message.data(), message.size(), 0,
+                        reinterpret_cast<sockaddr*>(&addr), len) ==
+                   static_cast<ssize_t>(message.size());
+    if (ok) {
+        pollfd p{fd.get(), POLLIN, 0};
+        char ack[8];
+        ok = ::poll(&p, 1, waitMs) == 1 && ::recv(fd.get(), ack, sizeof ack, MSG_DONTWAIT) > 0;
+    }
     return ok;
 }
 

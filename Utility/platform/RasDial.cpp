@@ -254,6 +254,7 @@ int RasDial(const RasDialTarget& target, const RasDialInput& params, MessageTarg
     auto s = std::make_shared<DialSession>();
     s->handle = static_cast<HRasConn>(pid);
     s->pid = pid;
+    channel->TrustProcessTree(pid);  // only its scripts may tell us how the dial goes
     s->entryName = params.szEntryName;
     s->deviceName = target.deviceName;
     s->port = target.port;
