@@ -13,39 +13,29 @@ namespace platform {
 namespace {
 constexpr const char* kXattr = "user.DOSATTRIB";
 
-int OpenRegular(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return -1;
+// By name, never through an open descriptor: closing one would drop every POSIX lock this
+// process holds on the file (the history database's among them).
+bool IsRegular(const std::string& path) {
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 }  // namespace
 
 bool SetFileAttributesOf(const std::string& path, std::uint32_t attributes) {
-    int fd = OpenRegular(path);
-    if (fd < 0) return false;
+    if (!IsRegular(path)) return false;
     // NORMAL is "no other attribute"; it is only valid alone.
     if (attributes & ~kFileAttributeNormal) attributes &= ~kFileAttributeNormal;
     char text[16];
     int n = std::snprintf(text, sizeof text, "0x%x", attributes);
-    int rc = ::fsetxattr(fd, kXattr, text, static_cast<std::size_t>(n), 0);
-    int err = errno;
-    ::close(fd);
-    if (rc == 0) return true;
+    if (::lsetxattr(path.c_str(), kXattr, text, static_cast<std::size_t>(n), 0) == 0) return true;
     // No extended attributes here (or not for this user): hidden has no meaning, nothing failed.
-    return err == ENOTSUP || err == EPERM || err == EACCES;
+    return errno == ENOTSUP || errno == EPERM || errno == EACCES;
 }
 
 bool GetFileAttributesOf(const std::string& path, std::uint32_t& attributes) {
-    int fd = OpenRegular(path);
-    if (fd < 0) return false;
+    if (!IsRegular(path)) return false;
     char text[64] = {};
-    ssize_t n = ::fgetxattr(fd, kXattr, text, sizeof text - 1);
-    ::close(fd);
+    ssize_t n = ::lgetxattr(path.c_str(), kXattr, text, sizeof text - 1);
     if (n <= 0) return false;
     text[n] = '\0';
     char* end = nullptr;

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "usage/HistoryFigures.h"
+
 using platform::COleDateTime;
 
 COleDateTime ReadDateColumn(const CHistoryStatement& st, int column) {
@@ -64,11 +66,15 @@ void CDbHistoryAllRecordset::Load() {
     record_.TIME_START = ReadDateColumn(select_, 2);
     record_.TIME_END = ReadDateColumn(select_, 3);
     record_.TIME_DURATION = ReadDateColumn(select_, 4);
-    record_.DATA_SEND = ReadTextColumn(select_, 5);
-    record_.DATA_RECV = ReadTextColumn(select_, 6);
-    record_.LEFT_FREE = ReadTextColumn(select_, 7);
-    record_.LEFT_LIMIT = ReadTextColumn(select_, 8);
-    record_.CHARGE = ReadTextColumn(select_, 9);
+    // Figures that no sum counts read as no value, here too.
+    if (record_.TIME_DURATION.GetStatus() == COleDateTime::valid &&
+        !IsCountedDuration(record_.TIME_DURATION.m_dt))
+        record_.TIME_DURATION.SetStatus(COleDateTime::null);
+    record_.DATA_SEND = CountedFigure(ReadTextColumn(select_, 5));
+    record_.DATA_RECV = CountedFigure(ReadTextColumn(select_, 6));
+    record_.LEFT_FREE = CountedFigure(ReadTextColumn(select_, 7));
+    record_.LEFT_LIMIT = CountedFigure(ReadTextColumn(select_, 8));
+    record_.CHARGE = CountedFigure(ReadTextColumn(select_, 9));
 }
 
 void CDbHistoryAllRecordset::MoveNext() {

@@ -6,10 +6,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "platform/FileAttributes.h"
 #include "platform/FileIo.h"
+#include "usage/HistoryFigures.h"
 #include "usage/HistoryGate.h"
 #include "usage/HistorySchema.h"
 
@@ -17,6 +20,14 @@ using platform::COleDateTime;
 using platform::COleDateTimeSpan;
 
 namespace {
+
+// The sums over the rows themselves, for the ranges where the kept sums per day do not answer.
+const std::string kLinearSumsSql =
+    "SELECT count(*), sum(" + CountedDurationSql("TIME_DURATION") + "), sum(" +
+    CountedFigureSql("DATA_SEND") + "), sum(" + CountedFigureSql("DATA_RECV") + "), sum(" +
+    CountedFigureSql("LEFT_FREE") + "), sum(" + CountedFigureSql("LEFT_LIMIT") + "), sum(" +
+    CountedFigureSql("CHARGE") +
+    ") FROM RAS_HISTORY WHERE ole_linear(TIME_END) >= ?1 AND ole_linear(TIME_END) < ?2";
 
 // Half a second: a stored time belongs to the second it rounds to, as it is shown.
 constexpr double kHalfSecond = 0.5 / 86400.0;
@@ -182,8 +193,14 @@ std::int32_t CHistoryDb::OpenOrCreate() {
 std::int32_t CHistoryDb::TakeWriterLock(int fd) {
     if (fd < 0) return errno == EACCES ? kHistoryReadOnly : kHistoryEngineError;
     lockFd_ = fd;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return kHistoryOk;
-    return errno == EWOULDBLOCK ? kHistoryInUse : kHistoryEngineError;
+    // Writers take turns: one that finds the file taken waits a while for it.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(BusyTimeoutMs);
+    for (int attempt = 0;; ++attempt) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return kHistoryOk;
+        if (errno != EWOULDBLOCK) return kHistoryEngineError;
+        if (std::chrono::steady_clock::now() >= until) return kHistoryInUse;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5 + (attempt % 8) * 5));
+    }
 }
 
 std::int32_t CHistoryDb::OpenExisting() {
@@ -251,6 +268,10 @@ std::int32_t CHistoryDb::CheckFile() {
         if (rc != SQLITE_ROW) return MapEngineError(rc);
         if (t.ColumnInt64(0) != kHistorySchemaObjects) return kHistoryNotHistory;
     }
+    if (version < kHistorySchemaVersion) {
+        r = Exec(HistoryUpgradeSql().c_str());
+        if (r != kHistoryOk) return r;
+    }
     r = Exec("COMMIT");
     if (r != kHistoryOk) return r;
     rc = sqlite3_create_function(db_, "ole_linear", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
@@ -272,6 +293,13 @@ std::int32_t CHistoryDb::Create() {
     }
     const std::int32_t locked = TakeWriterLock(fd);
     if (locked != kHistoryOk) return locked == kHistoryInUse ? locked : kHistoryCreateFailed;
+    struct stat now {};
+    if (::fstat(lockFd_, &now) == 0 && now.st_size != 0) {
+        // Another writer made the file while this one waited for it: theirs is used, never undone.
+        handedLockFd_ = lockFd_;
+        lockFd_ = -1;
+        return OpenExisting();
+    }
     HistoryGate gate;
     bool ok = MakeHistoryGate(password_, gate);
     ok = ok && sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW,
@@ -448,11 +476,7 @@ std::int32_t CHistoryDb::GetPeriodTotals(const std::string& start, const std::st
     // From 1899-12-31 on, the sums per day answer; before it, where the stored values are not
     // ordered as numbers, the rows themselves.
     const char* sql =
-        linear ? "SELECT count(*), sum(CASE WHEN typeof(TIME_DURATION) IN ('real','integer') "
-                 "THEN TIME_DURATION END), sum(CAST(DATA_SEND AS INTEGER)), "
-                 "sum(CAST(DATA_RECV AS INTEGER)), sum(CAST(LEFT_FREE AS INTEGER)), "
-                 "sum(CAST(LEFT_LIMIT AS INTEGER)), sum(CAST(CHARGE AS INTEGER)) FROM RAS_HISTORY "
-                 "WHERE ole_linear(TIME_END) >= ?1 AND ole_linear(TIME_END) < ?2"
+        linear ? kLinearSumsSql.c_str()
                : "SELECT sum(ROWS), sum(DURATION), sum(SENT), sum(RECV), sum(FREE), sum(CAP), "
                  "sum(CHARGE) FROM RAS_HISTORY_DAYS WHERE DAY >= ?1 AND DAY <= ?2";
     CHistoryStatement st(db_, sql);
@@ -496,9 +520,9 @@ std::int32_t CHistoryDb::DeletePeriod(const std::string& start, const std::strin
     // the rows are deleted without taking each out of the sums one by one.
     r = Exec("BEGIN");
     if (r != kHistoryOk) return r;
-    auto step = [&](const char* sql, bool days) {
+    auto step = [&](const std::string& sql, bool days) {
         if (r != kHistoryOk) return;
-        CHistoryStatement st(db_, sql);
+        CHistoryStatement st(db_, sql.c_str());
         if (days) {
             st.BindInt64(1, std::llround(lo + kHalfSecond));
             st.BindInt64(2, static_cast<std::int64_t>(std::floor(hi)));
@@ -512,9 +536,9 @@ std::int32_t CHistoryDb::DeletePeriod(const std::string& start, const std::strin
     step(
         "UPDATE RAS_HISTORY_ENTRIES SET ROWS = ROWS - d.N, DURATION = DURATION - d.D, "
         "SENT = SENT - d.S, RECV = RECV - d.R FROM (SELECT ENTRY AS NAME, count(*) AS N, "
-        "total(CASE WHEN typeof(TIME_DURATION) IN ('real','integer') THEN TIME_DURATION "
-        "ELSE 0.0 END) AS D, sum(coalesce(CAST(DATA_SEND AS INTEGER), 0)) AS S, "
-        "sum(coalesce(CAST(DATA_RECV AS INTEGER), 0)) AS R FROM RAS_HISTORY "
+        "total(coalesce(" + CountedDurationSql("TIME_DURATION") + ", 0.0)) AS D, sum(coalesce(" +
+            CountedFigureSql("DATA_SEND") + ", 0)) AS S, sum(coalesce(" +
+            CountedFigureSql("DATA_RECV") + ", 0)) AS R FROM RAS_HISTORY "
         "WHERE TIME_END >= ?1 AND TIME_END < ?2 AND ENTRY IS NOT NULL GROUP BY ENTRY) AS d "
         "WHERE RAS_HISTORY_ENTRIES.ENTRY = d.NAME",
         false);

@@ -7,10 +7,13 @@
 
 // Marks our files among SQLite files ("ZR5K"), and the layout of this version.
 inline constexpr int kHistoryApplicationId = 0x5A52354B;
-inline constexpr int kHistorySchemaVersion = 1;
+// Version 2: figures and durations that do not count (HistoryFigures.h) add nothing to the sums.
+inline constexpr int kHistorySchemaVersion = 2;
 
 // Every table, index and trigger of a new file.
 std::string HistorySchemaSql();
+// From an older version to this one: the triggers of this version and the sums recomputed.
+std::string HistoryUpgradeSql();
 // The trigger that takes a deleted row out of the sums (dropped while the table is emptied).
 std::string HistoryRemoveTriggerSql();
 // How many of the schema's tables and triggers a file has; a history file has them all.

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "HistoryTestUtil.h"
+#include "usage/HistorySchema.h"
 
 using platform::COleDateTime;
 
@@ -65,7 +66,7 @@ const BadFileCase kBadFiles[] = {
     {"history of a newer version",
      [](auto& p, auto&) {
          MakeHistory(p, 3);
-         RawExec(p, "PRAGMA user_version=2");
+         RawExec(p, "PRAGMA user_version=" + std::to_string(kHistorySchemaVersion + 1));
      },
      kHistoryNewerVersion},
     {"damaged schema page",
@@ -168,11 +169,12 @@ TEST_F(HistoryBadFileTest, TextsThatAreNoNumbersAndValuesThatAreNoDates) {
 
     PeriodTotals t;
     ASSERT_EQ(db.GetPeriodTotals("2008/05/20", "2008/05/20", t), kHistoryOk);
-    EXPECT_EQ(t.sent, 100);                                 // "abc" counts 0
-    EXPECT_EQ(t.received, 212);                             // "12abc" counts 12
-    EXPECT_EQ(t.freeLeft, 997);                             // "-3"
-    EXPECT_EQ(t.capLeft, 2007);                             // " 7"
-    EXPECT_EQ(t.charge, 15);                                // "5yen"
+    // A figure that is not a plain whole number counts as no value: never a negative sum.
+    EXPECT_EQ(t.sent, 100);                                 // "abc"
+    EXPECT_EQ(t.received, 200);                             // "12abc"
+    EXPECT_EQ(t.freeLeft, 1000);                            // "-3"
+    EXPECT_EQ(t.capLeft, 2000);                             // " 7"
+    EXPECT_EQ(t.charge, 10);                                // "5yen"
     EXPECT_NEAR(t.duration.GetTotalSeconds(), 60.0, 1e-6);  // "x" is no span
 
     COleDateTime first, last;

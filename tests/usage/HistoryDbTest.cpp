@@ -112,6 +112,7 @@ TEST_F(HistoryDbTest, TheFileIsForExclusiveUseWhileOpen) {
     CHistoryDb first;
     ASSERT_EQ(first.Open(Path(), std::string(kTestPassword)), kHistoryOk);
     CHistoryDb second;
+    second.BusyTimeoutMs = 100;
     EXPECT_EQ(second.Open(Path(), std::string(kTestPassword)), kHistoryInUse);
 
     // Another process is kept out too.
@@ -119,6 +120,7 @@ TEST_F(HistoryDbTest, TheFileIsForExclusiveUseWhileOpen) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         CHistoryDb db;
+        db.BusyTimeoutMs = 100;
         ::_exit(db.Open(Path(), std::string(kTestPassword)));
     }
     int status = 0;

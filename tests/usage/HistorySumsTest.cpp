@@ -9,7 +9,7 @@ using platform::COleDateTime;
 
 namespace {
 
-// A number text read as the sums read it: its leading (signed) integer, else 0.
+// A figure as the rows read it: the rows give only the figures that count, so their number.
 std::int64_t LeadingInteger(const std::optional<std::string>& text) {
     if (!text) return 0;
     return std::strtoll(text->c_str(), nullptr, 10);

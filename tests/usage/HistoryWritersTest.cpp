@@ -1,0 +1,96 @@
+// Writers of the history through zr5ka-cli, many at once, and rows that no sum may count.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "CliProcess.h"
+#include "HistoryTestUtil.h"
+#include "TempDir.h"
+#include "usage/HistorySchema.h"
+
+namespace {
+
+TEST(HistoryWriters, TwentyAtOnceAllRecordTheirRows) {
+    TempDir common;
+    std::vector<std::thread> writers;
+    std::vector<CliResult> results(20);
+    for (int i = 0; i < 20; ++i)
+        writers.emplace_back([&, i] {
+            char end[32];
+            std::snprintf(end, sizeof end, "2026/12/01 10:%02d:00", i);
+            results[i] = RunCli(common.path(), {"history-add", "apn." + std::to_string(i), end,
+                                                "60000", "10", "20"});
+        });
+    for (auto& w : writers) w.join();
+    for (const CliResult& r : results) EXPECT_EQ(r.exitCode, 0) << r.out;
+    const CliResult history = RunCli(common.path(), {"history"});
+    int rows = 0;
+    std::istringstream lines(history.out);
+    for (std::string line; std::getline(lines, line);) rows += line.rfind("apn.", 0) == 0;
+    EXPECT_EQ(rows, 20) << history.out;
+}
+
+TEST_F(HistoryFileTest, NegativeOrAbsurdFiguresNeverMakeANegativeSum) {
+    {
+        CHistoryDb db;
+        ASSERT_EQ(db.Open(Path(), std::string(kTestPassword)), kHistoryOk);
+        ASSERT_EQ(AddRow(db, "2008/05/20 10:00:00", 100, 200, 10), kHistoryOk);
+    }
+    // Hand-edited rows: a negative duration (-4.9 days), absurd ones, negative and huge figures.
+    RawExec(Path(),
+            "INSERT INTO RAS_HISTORY VALUES('a', NULL, 39588.5, -4.9, '-5', '-6', '-7', '-8', "
+            "'-9');"
+            "INSERT INTO RAS_HISTORY VALUES('a', NULL, 39588.5, 1e9, '9999999999999999', "
+            "'99999999999999999999', '1e3', '0x10', '');"
+            "INSERT INTO RAS_HISTORY VALUES('a', NULL, 39588.5, 'x', -5, 2.5, x'01', NULL, -1);");
+    CHistoryDb db;
+    ASSERT_EQ(db.Open(Path(), std::string(kTestPassword)), kHistoryOk);
+    PeriodTotals t;
+    ASSERT_EQ(db.GetPeriodTotals("2008/05/20", "2008/05/20", t), kHistoryOk);
+    EXPECT_EQ(t.sent, 100);
+    EXPECT_EQ(t.received, 200);
+    EXPECT_EQ(t.charge, 10);
+    EXPECT_GE(t.freeLeft, 0);
+    EXPECT_GE(t.capLeft, 0);
+    EXPECT_NEAR(t.duration.GetTotalSeconds(), 60.0, 1e-6);
+    // The linear walk of the rows reads them the same way (dates before 1899-12-31 use it).
+    EntryTotals e;
+    ASSERT_EQ(db.GetEntryTotals("a", e), kHistoryOk);
+    EXPECT_EQ(e.sent, 0);
+    EXPECT_EQ(e.received, 0);
+    EXPECT_EQ(e.duration.GetTotalSeconds(), 0.0);
+    db.OpenTable();
+    int negative = 0;
+    for (auto* r = db.Table(); !r->IsEOF(); r->MoveNext())
+        negative += r->Current().CHARGE && r->Current().CHARGE->find('-') != std::string::npos;
+    db.CloseTable();
+    EXPECT_EQ(negative, 0) << "a row reads a figure no sum counts";
+}
+
+TEST_F(HistoryFileTest, AnOlderFileGetsItsSumsRecomputed) {
+    {
+        CHistoryDb db;
+        ASSERT_EQ(db.Open(Path(), std::string(kTestPassword)), kHistoryOk);
+        ASSERT_EQ(AddRow(db, "2008/05/20 10:00:00", 100, 200, 10), kHistoryOk);
+    }
+    // As an older version left it: its own rules gave other sums.
+    RawExec(Path(),
+            "PRAGMA user_version=1; UPDATE RAS_HISTORY_DAYS SET SENT = -423300, CHARGE = -9; "
+            "UPDATE RAS_HISTORY_ENTRIES SET SENT = -1;");
+    CHistoryDb db;
+    ASSERT_EQ(db.Open(Path(), std::string(kTestPassword)), kHistoryOk);
+    PeriodTotals t;
+    ASSERT_EQ(db.GetPeriodTotals("2008/05/20", "2008/05/20", t), kHistoryOk);
+    EXPECT_EQ(t.sent, 100);
+    EXPECT_EQ(t.charge, 10);
+    std::vector<std::string> names;
+    ASSERT_EQ(db.GetEntryNames(names), kHistoryOk);
+    ASSERT_FALSE(names.empty());
+    EntryTotals e;
+    ASSERT_EQ(db.GetEntryTotals(names[0], e), kHistoryOk);
+    EXPECT_EQ(e.sent, 100);
+}
+
+}  // namespace
