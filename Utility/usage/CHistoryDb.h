@@ -54,10 +54,10 @@ public:
     bool IsReadOnly() const { return readOnly_; }
     std::int32_t Close();
     bool IsOpen() const { return db_ != nullptr; }
-    // How long an open waits for another writer to close the file before it answers "in use":
-    // writers take turns instead of failing at once; the utility, which keeps it open, still
-    // answers "in use" after the wait.
-    int BusyTimeoutMs = 5000;
+    // How long an open waits at most for another writer to close the file: writers take turns
+    // instead of failing at once. While the utility keeps it open, the answer is still "in use",
+    // after the wait.
+    int BusyTimeoutMs = 10000;
     // The result of the last Open (also of the reopening after a compaction).
     std::int32_t LastOpenResult() const { return lastOpenResult_; }
     const std::string& Path() const { return path_; }
