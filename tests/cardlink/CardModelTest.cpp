@@ -1,6 +1,9 @@
 // The virtual card's AT model, as transcripts: each line sent and the exact bytes answered.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 #include "CardModel.h"
 #include "Faults.h"
 #include "StateFile.h"
@@ -253,6 +256,82 @@ TEST(Faults, Switches) {
     EXPECT_TRUE(ApplyFault(f, "clear", error));
     EXPECT_TRUE(f.silent.empty());
     EXPECT_EQ(f.lateMs, 0);
+}
+
+TEST(Faults, SwitchesOfTheWaysAnswersArrive) {
+    Faults f;
+    std::string error;
+    EXPECT_TRUE(ApplyFault(f, "split-lines=20", error));
+    EXPECT_TRUE(ApplyFault(f, "unsolicited-at=inside", error));
+    EXPECT_TRUE(ApplyFault(f, "stall=3500,ATE0Q0V1+CMEE=0", error));
+    EXPECT_EQ(f.splitLinesMs, 20);
+    EXPECT_EQ(f.unsolicitedAt, UnsolicitedAt::Inside);
+    EXPECT_EQ(f.stallMs, 3500);
+    EXPECT_EQ(f.stallText, "ATE0Q0V1+CMEE=0");  // the text may hold '=' and ','
+    for (const char* bad : {"unsolicited-at=middle", "stall=3500", "stall=,AT", "stall=0,AT",
+                            "stall=x,AT", "stall=3500,", "split-lines=-5"})
+        EXPECT_FALSE(ApplyFault(f, bad, error)) << bad;
+}
+
+TEST(Faults, ShapeOfAnAnswer) {
+    const std::string info = "\r\nVOLANTE\r\n\r\nOK\r\n";
+    struct Case {
+        const char* name;
+        std::vector<std::string> switches;
+        std::string answer;
+        std::vector<Burst> bursts;
+    } cases[] = {
+        {"as it is", {}, info, {{3, info}}},
+        {"late", {"late=100"}, info, {{103, info}}},
+        {"split in two", {"split=20"}, OK, {{3, "\r\nO"}, {23, "K\r\n"}}},
+        {"each line a burst", {"split-lines=20"}, info,
+         {{3, "\r\nVOLANTE\r\n"}, {23, "\r\nOK\r\n"}}},
+        {"lines without blank framing", {"split-lines=5"}, "\r\nA\r\nB\r\n" + OK,
+         {{3, "\r\nA\r\n"}, {8, "B\r\n"}, {13, OK}}},
+        {"unsolicited in front", {"unsolicited=RING"}, info, {{3, "\r\nRING\r\n" + info}}},
+        {"unsolicited inside", {"unsolicited=RING", "unsolicited-at=inside"}, info,
+         {{3, "\r\nVOLANTE\r\n\r\nRING\r\n" + OK}}},
+        {"unsolicited inside a bare OK goes in front",
+         {"unsolicited=RING", "unsolicited-at=inside"}, OK, {{3, "\r\nRING\r\n" + OK}}},
+        {"unsolicited alone before", {"unsolicited=RING", "unsolicited-at=alone"}, info,
+         {{3, "\r\nRING\r\n"}, {3 + kUnsolicitedGapMs, info}}},
+        {"unsolicited alone after", {"unsolicited=RING", "unsolicited-at=after"}, info,
+         {{3, info}, {3 + kUnsolicitedGapMs, "\r\nRING\r\n"}}},
+    };
+    for (const auto& c : cases) {
+        Faults f;
+        std::string error;
+        for (const auto& sw : c.switches) ASSERT_TRUE(ApplyFault(f, sw, error)) << sw;
+        const auto got = ShapeAnswer(f, c.answer, "", 3);
+        ASSERT_EQ(got.size(), c.bursts.size()) << c.name;
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].delayMs, c.bursts[i].delayMs) << c.name << " burst " << i;
+            EXPECT_EQ(got[i].bytes, c.bursts[i].bytes) << c.name << " burst " << i;
+        }
+    }
+    Faults noisy;
+    const auto got = ShapeAnswer(noisy, OK, "\x01\x02", 0);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].bytes, "\x01\x02" + OK);  // noise in front of everything
+}
+
+TEST(CardModel, NumberWithItsName) {
+    struct Case {
+        std::optional<std::string> name;
+        std::string answer;
+    } cases[] = {
+        {std::nullopt, Info("+CNUM: ,\"09012345678\",129")},
+        {"", Info("+CNUM: \"\",\"09012345678\",129")},
+        {"Taro", Info("+CNUM: \"Taro\",\"09012345678\",129")},
+    };
+    for (const auto& c : cases) {
+        CardConfig config;
+        config.number = "09012345678";
+        config.numberName = c.name;
+        CardModel card(config, PersistentState{});
+        card.PowerUp(Clock::now());
+        EXPECT_EQ(card.Execute("AT+CNUM", Clock::now()), c.answer) << c.name.value_or("(none)");
+    }
 }
 
 }  // namespace

@@ -331,7 +331,9 @@ CardModel::Outcome CardModel::RunExtended(const std::string& name, char op,
         if (const int gate = SimGate(true)) return Outcome::CmeError(gate);
         if (!config_.number) return {};
         const std::string& n = *config_.number;
-        return Outcome::Lines({"+CNUM: ,\"" + n + "\"," + (n[0] == '+' ? "145" : "129")});
+        const std::string name = config_.numberName ? "\"" + *config_.numberName + "\"" : "";
+        return Outcome::Lines(
+            {"+CNUM: " + name + ",\"" + n + "\"," + (n[0] == '+' ? "145" : "129")});
     }
     if (name == "##ERCN") {
         if (const int gate = SimGate(false)) return Outcome::CmeError(gate);

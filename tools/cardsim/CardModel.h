@@ -29,6 +29,9 @@ struct CardConfig {
     std::string model = "ZR5KA";
     std::string version = "1.00.000";
     std::optional<std::string> number;
+    // The name written in front of the number: none leaves the field empty ("+CNUM: ,"), a
+    // name goes in quotes ("" as many cards write an empty one).
+    std::optional<std::string> numberName;
     int signal = 3;
     SimSetting sim = SimSetting::Ready;
     int busyMs = 0;

@@ -158,13 +158,15 @@ bool CardSim::Insert(std::string& error) {
     return true;
 }
 
-void CardSim::Queue(const std::string& bytes, int delayMs) {
+void CardSim::Queue(const std::string& bytes, int delayMs, int gapMs) {
     if (bytes.empty() || !port_.Present()) return;
     // With --baud an answer takes its time on the line and arrives whole when its last byte
     // would have: a pseudo-terminal delivers separate writes with millisecond jitter, which
     // would break one answer into several bursts.
     Clock::time_point start = Clock::now() + std::chrono::milliseconds(delayMs);
-    if (start < lastDue_) start = lastDue_;  // the line keeps its order
+    // The line keeps its order; a card working off a backlog answers one line at a time.
+    const Clock::time_point previous = lastDue_ + std::chrono::milliseconds(gapMs);
+    if (start < previous) start = previous;
     const Clock::time_point due = start + ByteTime(options_.baud) * static_cast<long>(bytes.size());
     lastDue_ = due;
     out_.push_back({due, bytes});
@@ -219,7 +221,7 @@ void CardSim::ReadLine() {
         const std::string line = lineTooLong_ ? std::string("AT\x01") : line_;
         line_.clear();
         lineTooLong_ = false;
-        if (model_.Echo()) Queue(line + "\r", 0);
+        if (model_.Echo()) Queue(line + "\r", 0, 0);
         HandleCommandLine(line);
         if (handedOver_) return;  // the rest belongs to the data call
     }
@@ -237,23 +239,32 @@ void CardSim::HandleCommandLine(const std::string& line) {
     if (silent || answer.empty()) {
         Log(">", silent ? "(silent)" : "(nothing)");
     } else {
-        std::string front;
+        std::string noise;
         for (std::size_t i = 0; i < f.garbageBytes; ++i) {
             noise_ = noise_ * 1103515245u + 12345u;
-            front += static_cast<char>(noise_ >> 24);
+            noise += static_cast<char>(noise_ >> 24);
         }
-        if (!f.unsolicited.empty()) front += "\r\n" + f.unsolicited + "\r\n";
-        answer = front + answer;
-        Log(">", f.garbageBytes > 0 ? "(" + std::to_string(f.garbageBytes) + " noise bytes) " +
-                                          Escape(answer.substr(f.garbageBytes))
-                                    : Escape(answer));
-        const int delay = (echoed ? kEchoGapMs : 0) + f.lateMs;
-        if (f.splitMs > 0 && answer.size() > 1) {
-            const std::size_t half = answer.size() / 2;
-            Queue(answer.substr(0, half), delay);
-            Queue(answer.substr(half), delay + f.splitMs);
+        int delay = echoed ? kEchoGapMs : 0;
+        int gap = 0;  // from the answer before, while the card works off a backlog
+        const auto now = Clock::now();
+        if (f.stallMs > 0 && line.find(f.stallText) != std::string::npos) {
+            delay += f.stallMs;
+            options_.faults.stallMs = 0;  // once: the card was busy, not broken
+            catchingUp_ = true;
+        } else if (catchingUp_ && lastDue_ > now) {
+            gap = kBacklogGapMs;
         } else {
-            Queue(answer, delay);
+            catchingUp_ = false;
+        }
+        const auto bursts = ShapeAnswer(f, answer, noise, delay);
+        std::string logged;
+        for (const auto& b : bursts) logged += b.bytes;
+        Log(">", f.garbageBytes > 0 ? "(" + std::to_string(f.garbageBytes) + " noise bytes) " +
+                                          Escape(logged.substr(f.garbageBytes))
+                                    : Escape(logged));
+        for (const auto& b : bursts) {
+            Queue(b.bytes, b.delayMs, gap);
+            gap = 0;
         }
     }
     if (f.closeAfter > 0 && commands_ >= f.closeAfter) removeWhenSent_ = true;
@@ -273,7 +284,7 @@ std::string CardSim::HandleControl(const std::string& line) {
     }
     if (verb == "send") {
         if (!port_.Present()) return "ERROR removed";
-        Queue("\r\n" + rest + "\r\n", 0);
+        Queue("\r\n" + rest + "\r\n", 0, 0);
         return "OK";
     }
     if (verb == "status") {

@@ -47,7 +47,7 @@ public:
         else
             port_.Hold();
     }
-    void Send(const std::string& bytes) override { Queue(bytes, 0); }
+    void Send(const std::string& bytes) override { Queue(bytes, 0, 0); }
 
 private:
     struct Segment {
@@ -64,7 +64,8 @@ private:
     void ReadLine();
     void HandleCommandLine(const std::string& line);
     std::string HandleControl(const std::string& line);
-    void Queue(const std::string& bytes, int delayMs);
+    // Bytes out delayMs from now, and gapMs after whatever is queued before them.
+    void Queue(const std::string& bytes, int delayMs, int gapMs);
     void PumpOutput(Clock::time_point now);
     timespec NextWake(Clock::time_point now) const;
     void AcceptClient();
@@ -78,6 +79,7 @@ private:
     std::deque<Segment> out_;
     std::size_t outOffset_ = 0;
     Clock::time_point lastDue_{};
+    bool catchingUp_ = false;  // answering the lines that came during a stall
     std::string line_;
     bool lineTooLong_ = false;
     int commands_ = 0;

@@ -29,6 +29,7 @@ void PrintHelp() {
         "  --lock on|off            PIN check at power-on (off)\n"
         "  --context N=APN          a defined PDP context (repeatable)\n"
         "  --number NUMBER          own number (none)\n"
+        "  --number-name TEXT       the name in front of it, in quotes (\"\" too; none)\n"
         "  --version TEXT           firmware version\n"
         "  --signal N               signal level 0-9 (3)\n"
         "  --state FILE             keep PIN, lock, counters and contexts across restarts\n"
@@ -100,9 +101,12 @@ bool ApplyOption(SimOptions& o, const std::string& name, const std::string& v) {
             eq + 1 == v.size())
             return false;
         o.initial.contexts[n] = v.substr(eq + 1);
-    } else if (name == "--number")
+    } else if (name == "--number") {
         o.config.number = v;
-    else if (name == "--version")
+    } else if (name == "--number-name") {
+        if (v.find('"') != std::string::npos) return false;
+        o.config.numberName = v;
+    } else if (name == "--version")
         o.config.version = v;
     else if (name == "--signal")
         return ParseNumber(v, 0, 9, o.config.signal);
