@@ -8,8 +8,10 @@ namespace cardlink {
 
 namespace {
 
-constexpr std::string_view kPhonePrefixSpaced = "+CNUM: ,";
-constexpr std::string_view kPhonePrefixTight = "+CNUM:,";
+// "+CNUM:" and an empty name: nothing, or two quotes as many cards write it. A name present is
+// not an answer of the expected form.
+constexpr std::string_view kPhonePrefixes[] = {"+CNUM: ,", "+CNUM:,", "+CNUM: \"\",",
+                                               "+CNUM:\"\","};
 constexpr std::string_view kLockPrefix = "+CLCK: ";
 constexpr std::string_view kContextPrefix = "+CGDCONT: ";
 
@@ -61,9 +63,11 @@ int PhoneNumberOf(const std::string& line, CardAnswer& answer) {
         return kCardOk;
     }
     if (ReadCmeError(line, n)) return CmeErrorCode(n);
-    if (!StartsWith(line, kPhonePrefixSpaced) && !StartsWith(line, kPhonePrefixTight))
-        return kCardBadAnswer;
-    const std::size_t open = line.find('"');
+    std::size_t numberAt = std::string::npos;
+    for (std::string_view prefix : kPhonePrefixes)
+        if (StartsWith(line, prefix)) numberAt = prefix.size();
+    if (numberAt == std::string::npos) return kCardBadAnswer;
+    const std::size_t open = line.find('"', numberAt);
     if (open == std::string::npos) return kCardBadAnswer;
     const std::size_t close = line.find('"', open + 1);
     if (close == std::string::npos) return kCardBadAnswer;
