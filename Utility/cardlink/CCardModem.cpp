@@ -2,18 +2,19 @@
 
 #include <chrono>
 #include <thread>
+#include <utility>
 
+#include "cardlink/AnswerFraming.h"
 #include "cardlink/AtResponse.h"
+#include "platform/AsciiCase.h"
 
 namespace cardlink {
 
 namespace {
 
-constexpr std::uint32_t kReadCapacity = CSerialPort::kMaxBlock;
 constexpr std::uint32_t kEngineReadInterval = 1;  // ms of quiet line that end a burst
-// The flush before an attempt drops at most this much; a line that never stops is the
-// collection's problem, not a reason to spin here.
-constexpr std::size_t kMaxFlushBytes = 4u << 20;
+
+using Clock = std::chrono::steady_clock;
 
 void SleepMs(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
@@ -22,39 +23,22 @@ void SleepMs(int ms) {
 }  // namespace
 
 CCardModem::~CCardModem() {
-    if (m_hDataEvent) {
-        if (Close() == kSerialOk) m_hDataEvent.reset();
-    }
-    m_hDataEvent.reset();
-}
-
-void CCardModem::DataHandler(void* self) {
-    static_cast<CCardModem*>(self)->m_hDataEvent->Set();
+    Close();
 }
 
 int CCardModem::OpenPort(const std::string& portName) {
-    if (!m_hDataEvent) {
-        m_hDataEvent = std::make_unique<platform::Event>(platform::Event::ResetMode::Auto);
-        if (!m_hDataEvent->Valid()) {
-            m_hDataEvent.reset();
-            return kOpenDataEventFailed;
-        }
-    }
-    SetReceiveHandler(&CCardModem::DataHandler, this);
-    if (Open(portName) != kSerialOk) {
-        m_hDataEvent.reset();
-        return kSerialOpenFailed;
-    }
+    if (!DataEventReady()) return kOpenDataEventFailed;
+    if (Open(portName) != kSerialOk) return kSerialOpenFailed;
     if (SetHardwareFlowControl() != kSerialOk) return kOpenSetupFailed;
-    CommTimeouts timeouts;
-    timeouts.ReadIntervalTimeout = kEngineReadInterval;
-    if (SetTimeouts(timeouts) != kSerialOk) return kOpenSetupFailed;
+    if (SetReadInterval(kEngineReadInterval) != kSerialOk) return kOpenSetupFailed;
+    // Opening drops what the line held; with a check's answer still to come that may have been
+    // its first line, so the next command checks again before it goes.
+    if (m_checkInFlight) m_answerOwed = true;
     return kEngineOk;
 }
 
 int CCardModem::ClosePort() {
     if (Close() != kSerialOk) return kSerialSetupFailed;
-    m_hDataEvent.reset();
     return kEngineOk;
 }
 
@@ -71,29 +55,53 @@ int CCardModem::SendCommand(const std::string& command) {
 }
 
 int CCardModem::CollectResponse(std::string& text, int timeoutMs, bool clear) {
-    if (!m_hDataEvent || !m_hDataEvent->Wait(timeoutMs)) return kEngineTimeout;
+    if (!WaitForData(timeoutMs)) return kEngineTimeout;
     if (clear) text.clear();
-    bool appended = false;
     std::string block;
-    // Drain what is queued now; bounded so that a flood cannot keep us here.
-    for (std::size_t drained = 0; drained <= kMaxFlushBytes;) {
-        const int result = ReadString(block, kReadCapacity);
-        if (result == kSerialNotRunning) return kEngineNotOpen;
-        if (result == kSerialQueueEmpty) break;
-        drained += block.size();
-        if (text.size() < kMaxResponse) text += block.substr(0, kMaxResponse - text.size());
-        appended = true;
-        std::this_thread::yield();
-    }
-    return appended ? kEngineOk : kEngineNoData;
+    const int result = TakeReceived(block);
+    if (result == kSerialNotRunning) return kEngineNotOpen;
+    if (result == kSerialQueueEmpty) return kEngineNoData;
+    if (text.size() < kMaxResponse) text += block.substr(0, kMaxResponse - text.size());
+    return kEngineOk;
 }
 
 void CCardModem::Flush() {
-    std::string block;
-    for (std::size_t dropped = 0; dropped <= kMaxFlushBytes; dropped += block.size()) {
-        std::this_thread::yield();
-        if (ReadString(block, kReadCapacity) != kSerialOk) return;
+    std::string dropped;  // at most the receive queue's cap
+    TakeReceived(dropped);
+}
+
+int CCardModem::Await(AnswerFramer& framer, const std::string& echo, int timeoutMs) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    bool first = true;
+    std::string burst;
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        // A wake-up left over from bytes the flush dropped finds nothing: wait on.
+        if (left.count() <= 0 || !WaitForData(static_cast<int>(left.count())))
+            return kEngineTimeout;
+        burst.clear();
+        const int taken = TakeReceived(burst);
+        if (taken == kSerialNotRunning) return kEngineNotOpen;
+        if (taken != kSerialOk) continue;
+        // An echo that arrives alone is not the answer.
+        if (std::exchange(first, false) && burst == echo) continue;
+        framer.Feed(burst);
+        if (framer.Complete()) return kEngineOk;
     }
+}
+
+int CCardModem::Resync(int timeoutMs) {
+    // Whatever is queued belongs to earlier sends; an answer cut here has no check line and is
+    // dropped whole below.
+    Flush();
+    const std::string check(kSyncCommand);
+    if (SendCommand(check) != kEngineOk) return kEngineSendFailed;
+    m_checkInFlight = true;
+    AnswerFramer framer(check, true, kMaxResponse);
+    const int result = Await(framer, check + "\r", timeoutMs);
+    if (result == kEngineOk) m_answerOwed = false;
+    return result;
 }
 
 int CCardModem::Transact(const std::string& command, std::string& response, int timeoutMs,
@@ -101,16 +109,34 @@ int CCardModem::Transact(const std::string& command, std::string& response, int 
     int result = kEngineTimeout;
     response.clear();
     const std::string echo = command + "\r";
+    const bool check = platform::EqualsNoCase(command, kSyncCommand);
     for (int made = 0; made < attempts && result != kEngineOk;) {
-        Flush();
-        if (SendCommand(command) != kEngineOk) return kEngineSendFailed;
-        // An echo that arrives alone is not the answer: collect again.
-        do {
-            result = CollectResponse(response, timeoutMs, true);
-        } while (result == kEngineOk && response == echo);
+        // After an answer that did not come whole the card may still send it: first make sure
+        // it has come and gone, so that it is never read as this command's answer.
+        result = m_answerOwed ? Resync(timeoutMs) : kEngineOk;
+        if (result == kEngineSendFailed) return result;
+        if (result == kEngineOk) {
+            if (!m_checkInFlight) Flush();
+            if (SendCommand(command) != kEngineOk) return kEngineSendFailed;
+            if (check)
+                m_checkInFlight = true;
+            else
+                m_answerOwed = true;
+            AnswerFramer framer(command, check, kMaxResponse);
+            result = Await(framer, echo, timeoutMs);
+            if (result == kEngineOk) {
+                response = framer.Answer();
+                m_answerOwed = false;
+                // Answers come in order: whatever was sent before has been answered by now.
+                if (!check) m_checkInFlight = false;
+            } else if (result == kEngineTimeout && framer.HasContent()) {
+                response = framer.Answer();  // taken without its final result, as it stands
+                result = kEngineOk;
+            }
+        }
         ++made;
         if (made < attempts && result != kEngineOk) {
-            if (Close() == kSerialOk) m_hDataEvent.reset();
+            Close();
             SleepMs(kReopenPauseMs);
             const std::string path = m_strDevicePath;
             OpenPort(path);  // a port that stays closed fails the next attempt with 4 or 6

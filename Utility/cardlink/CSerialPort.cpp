@@ -17,7 +17,6 @@ namespace cardlink {
 namespace {
 
 constexpr std::uint32_t kOpenReadInterval = 5;  // ms, until the engine sets its own
-constexpr int kWorkerEndWaitMs = 1000;
 constexpr int kWriteStallMs = 1000;  // a write that makes no progress this long is dropped
 
 // A pseudo-terminal has no modem lines and refuses their ioctls; that is no failure of ours.
@@ -42,14 +41,6 @@ CSerialPort::~CSerialPort() {
     Close();
 }
 
-void CSerialPort::OnReceive(std::uint32_t /*count*/) {
-    if (m_pfnOnReceive) m_pfnOnReceive(m_pHandlerParam);
-}
-
-void CSerialPort::OnTransmitComplete() {
-    if (m_pfnOnTransmitComplete) m_pfnOnTransmitComplete(m_pHandlerParam);
-}
-
 std::string CSerialPort::DevicePathFor(const std::string& portName) {
     if (!portName.empty() && portName[0] == '/') return portName;
     return "/dev/" + portName;
@@ -59,7 +50,7 @@ int CSerialPort::Open(const std::string& portName) {
     m_strDevicePath = DevicePathFor(portName);
     if (OpenOnce() == kSerialOk) return kSerialOk;
     Close();
-    SleepMs(kOpenRetryDelayMs);
+    SleepMs(m_openRetryDelayMs);
     const int result = OpenOnce();
     if (result != kSerialOk) Close();
     return result;
@@ -67,11 +58,11 @@ int CSerialPort::Open(const std::string& portName) {
 
 int CSerialPort::OpenOnce() {
     if (IsOpen()) return kSerialOpenFailed;
-    m_hStopEvent = std::make_unique<platform::Event>(platform::Event::ResetMode::Manual);
-    m_hWorkerEndedEvent = std::make_unique<platform::Event>(platform::Event::ResetMode::Auto);
-    m_hWriteEvent = std::make_unique<platform::Event>(platform::Event::ResetMode::Auto);
-    if (!m_hStopEvent->Valid() || !m_hWorkerEndedEvent->Valid() || !m_hWriteEvent->Valid())
+    if (!m_hStopEvent.Valid() || !m_hWriteEvent.Valid() || !m_hDataEvent.Valid())
         return kSerialSetupFailed;
+    m_hStopEvent.Reset();
+    m_hWriteEvent.Reset();
+    m_hDataEvent.Reset();
     m_recvQueue.Clear();
     m_sendQueue.Clear();
     m_recvQueuedBytes = 0;
@@ -99,14 +90,12 @@ int CSerialPort::OpenOnce() {
         return kSerialSetupFailed;
     if (::tcsetattr(m_hComm, TCSANOW, &m_dcb) != 0) return kSerialSetupFailed;
 
-    m_timeouts = CommTimeouts{};
-    m_timeouts.ReadIntervalTimeout = kOpenReadInterval;
     m_readIntervalMs = kOpenReadInterval;
     // DTR and RTS up: the card's modem side is ready to talk.
     if (!SetModemLines(m_hComm, TIOCMBIS, TIOCM_DTR | TIOCM_RTS)) return kSerialSetupFailed;
 
     try {
-        m_pWorker = std::make_unique<std::thread>([this] { WorkerMain(); });
+        m_worker = std::thread([this] { WorkerMain(); });
     } catch (const std::system_error&) {
         Close();
         return kSerialSetupFailed;
@@ -115,21 +104,14 @@ int CSerialPort::OpenOnce() {
     return kSerialOk;
 }
 
-bool CSerialPort::WaitWorkerEnded(int timeoutMs) {
-    return m_hWorkerEndedEvent && m_hWorkerEndedEvent->Wait(timeoutMs);
-}
-
 int CSerialPort::Close() {
     int result = kSerialOk;
-    if (m_pWorker) {
-        m_hStopEvent->Set();
-        std::this_thread::yield();
-        // The worker watches the stop event in every wait, and its writes give up after a bounded
-        // stall, so it ends; it is joined before the port and the events it uses go away.
-        if (!WaitWorkerEnded(kWorkerEndWaitMs)) WaitWorkerEnded(kWorkerEndWaitMs);
-        m_pWorker->join();
-        m_pWorker.reset();
-        m_hStopEvent->Reset();
+    if (m_worker.joinable()) {
+        // The worker waits on the stop event beside the port in every poll, and its writes give
+        // up after a bounded stall, so it ends promptly; it is gone before the port is closed.
+        m_hStopEvent.Set();
+        m_worker.join();
+        m_hStopEvent.Reset();
     }
     if (IsOpen()) {
         if (::tcflush(m_hComm, TCIOFLUSH) != 0) result = kSerialSetupFailed;
@@ -146,9 +128,6 @@ int CSerialPort::Close() {
     ReleasePortLock(m_lockFile);
     m_lockFile.clear();
     m_hComm = -1;
-    m_hStopEvent.reset();
-    m_hWorkerEndedEvent.reset();
-    m_hWriteEvent.reset();
     m_bWorkerRunning = 0;
     return result;
 }
@@ -158,7 +137,7 @@ int CSerialPort::Write(std::uint32_t count, const void* bytes) {
     if (count == 0) return kSerialOk;
     const auto* p = static_cast<const std::uint8_t*>(bytes);
     m_sendQueue.Push(std::vector<std::uint8_t>(p, p + count));
-    m_hWriteEvent->Set();
+    m_hWriteEvent.Set();
     return kSerialOk;
 }
 
@@ -189,6 +168,21 @@ int CSerialPort::ReadString(std::string& out, std::uint32_t capacity) {
     return kSerialOk;
 }
 
+int CSerialPort::TakeReceived(std::string& out) {
+    if (!m_bWorkerRunning) return kSerialNotRunning;
+    bool took = false;
+    while (auto block = m_recvQueue.Pop()) {
+        m_recvQueuedBytes -= block->size();
+        out.append(block->begin(), block->end());
+        took = true;
+    }
+    return took ? kSerialOk : kSerialQueueEmpty;
+}
+
+bool CSerialPort::WaitForData(int timeoutMs) {
+    return m_hDataEvent.Wait(timeoutMs);
+}
+
 int CSerialPort::SetHardwareFlowControl() {
     if (!IsOpen()) return kSerialOk;
     termios tio{};
@@ -201,16 +195,9 @@ int CSerialPort::SetHardwareFlowControl() {
     return kSerialOk;
 }
 
-int CSerialPort::SetTimeouts(const CommTimeouts& timeouts) {
+int CSerialPort::SetReadInterval(std::uint32_t ms) {
     if (!IsOpen()) return kSerialSetupFailed;
-    m_timeouts = timeouts;
-    m_readIntervalMs = timeouts.ReadIntervalTimeout;
-    return kSerialOk;
-}
-
-int CSerialPort::SetReceiveHandler(Handler handler, void* param) {
-    m_pfnOnReceive = handler;
-    m_pHandlerParam = param;
+    m_readIntervalMs = ms;
     return kSerialOk;
 }
 
@@ -246,7 +233,7 @@ void CSerialPort::WriteBlock(const std::vector<std::uint8_t>& block) {
         }
         if (n < 0 && errno == EINTR) continue;
         if (n == 0 || errno != EAGAIN) return;  // refused: the rest of the block is dropped
-        pollfd fds[2] = {{m_hComm, POLLOUT, 0}, {m_hStopEvent->fd(), POLLIN, 0}};
+        pollfd fds[2] = {{m_hComm, POLLOUT, 0}, {m_hStopEvent.fd(), POLLIN, 0}};
         if (::poll(fds, 2, kWriteStallMs) <= 0 || (fds[1].revents & POLLIN) ||
             !(fds[0].revents & POLLOUT))
             return;
@@ -260,8 +247,8 @@ void CSerialPort::WorkerMain() {
     std::vector<std::uint8_t> buf(kMaxBlock);
     for (;;) {
         pollfd fds[3] = {{m_hComm, POLLIN, 0},
-                         {m_hWriteEvent->fd(), POLLIN, 0},
-                         {m_hStopEvent->fd(), POLLIN, 0}};
+                         {m_hWriteEvent.fd(), POLLIN, 0},
+                         {m_hStopEvent.fd(), POLLIN, 0}};
         const int ready = ::poll(fds, 3, -1);
         if (ready < 0) {
             if (errno == EINTR) continue;
@@ -279,19 +266,15 @@ void CSerialPort::WorkerMain() {
                     m_recvQueuedBytes += static_cast<std::size_t>(n);
                     m_recvQueue.Push(std::vector<std::uint8_t>(buf.begin(), buf.begin() + n));
                 }
-                OnReceive(static_cast<std::uint32_t>(n));
+                m_hDataEvent.Set();
             }
         }
-        if ((fds[1].revents & POLLIN) && m_hWriteEvent->TryAcquire()) {
-            auto block = m_sendQueue.Pop();
-            if (block) WriteBlock(*block);
-            if (m_sendQueue.Size() > 0)
-                m_hWriteEvent->Set();  // one block a pass; the next on a later pass
-            else if (block)
-                OnTransmitComplete();
+        if ((fds[1].revents & POLLIN) && m_hWriteEvent.TryAcquire()) {
+            if (auto block = m_sendQueue.Pop()) WriteBlock(*block);
+            // One block a pass; the next on a later pass.
+            if (m_sendQueue.Size() > 0) m_hWriteEvent.Set();
         }
     }
-    m_hWorkerEndedEvent->Set();
 }
 
 }  // namespace cardlink

@@ -17,16 +17,6 @@ namespace cardlink {
 // mutex.
 using CChunkQueue = platform::LockedQueue<std::vector<std::uint8_t>>;
 
-// The read and write time-outs of the port. Only the read interval is in use: a burst is
-// delivered once the line has been quiet that many milliseconds.
-struct CommTimeouts {
-    std::uint32_t ReadIntervalTimeout = 0;
-    std::uint32_t ReadTotalTimeoutMultiplier = 0;
-    std::uint32_t ReadTotalTimeoutConstant = 0;
-    std::uint32_t WriteTotalTimeoutMultiplier = 0;
-    std::uint32_t WriteTotalTimeoutConstant = 0;
-};
-
 // Result codes of the channel.
 enum SerialResult : int {
     kSerialOk = 0,
@@ -38,19 +28,12 @@ enum SerialResult : int {
 
 class CSerialPort {
 public:
-    using Handler = void (*)(void* param);
     static constexpr std::uint32_t kMaxBlock = 32768;  // the largest block the worker produces
 
     CSerialPort();
     virtual ~CSerialPort();
     CSerialPort(const CSerialPort&) = delete;
     CSerialPort& operator=(const CSerialPort&) = delete;
-
-    // Raised on the worker thread after a read that delivered bytes. A class that overrides the
-    // notifications closes the port in its own destructor, so that the worker has ended first.
-    virtual void OnReceive(std::uint32_t count);
-    // Raised on the worker thread when a write completed and the send queue is empty.
-    virtual void OnTransmitComplete();
 
     int Open(const std::string& portName);
     int Close();
@@ -59,17 +42,24 @@ public:
     int WriteString(const std::string& text);
     int ReadChunk(std::uint32_t capacity, std::uint32_t& count, std::uint8_t* bytes);
     int ReadString(std::string& out, std::uint32_t capacity);
+    // Appends every queued block to out, bytes as they came: 0 something was taken, 3 nothing
+    // queued, 4 port not open.
+    int TakeReceived(std::string& out);
+    // Received data is handed over one way: the worker queues a block and sets the data event;
+    // true when it was set within timeoutMs (it is consumed by the wait).
+    bool WaitForData(int timeoutMs);
+    bool DataEventReady() const { return m_hDataEvent.Valid(); }
     int SetHardwareFlowControl();
-    int SetTimeouts(const CommTimeouts& timeouts);
-    int SetReceiveHandler(Handler handler, void* param);
-    void SetTransmitCompleteHandler(Handler handler) { m_pfnOnTransmitComplete = handler; }
+    // A burst is handed over once the line has been quiet this long (5 ms after Open).
+    int SetReadInterval(std::uint32_t ms);
 
     const std::string& DevicePath() const { return m_strDevicePath; }
     // A bare name becomes "/dev/NAME"; a path is used as it is.
     static std::string DevicePathFor(const std::string& portName);
 
-    // The pause before the second open attempt (5000 ms).
+    // The pause before the second open attempt: 5000 ms unless set otherwise (tests).
     static constexpr int kOpenRetryDelayMs = 5000;
+    void SetOpenRetryDelay(int ms) { m_openRetryDelayMs = ms; }
     // Received bytes waiting beyond this are dropped, so a flooding device cannot exhaust memory.
     static constexpr std::size_t kMaxQueuedReceive = 1u << 20;
 
@@ -83,22 +73,17 @@ private:
     // Returns the count, 0 when nothing was there, -1 when the device is gone or failed.
     long ReadBurst(std::uint8_t* buf, std::uint32_t capacity);
     void WriteBlock(const std::vector<std::uint8_t>& block);
-    bool WaitWorkerEnded(int timeoutMs);
 
     int m_hComm = -1;
     std::atomic<int> m_bWorkerRunning{0};
     termios m_dcb{};
-    CommTimeouts m_timeouts;
-    std::atomic<std::uint32_t> m_readIntervalMs{0};  // what the worker reads of m_timeouts
-    std::uint32_t m_dwOutQueueSize = 1024;
-    std::uint32_t m_dwInQueueSize = 1024;
-    std::unique_ptr<platform::Event> m_hStopEvent;
-    std::unique_ptr<platform::Event> m_hWorkerEndedEvent;
-    std::unique_ptr<platform::Event> m_hWriteEvent;
-    std::unique_ptr<std::thread> m_pWorker;
-    void* m_pHandlerParam = nullptr;
-    Handler m_pfnOnReceive = nullptr;
-    Handler m_pfnOnTransmitComplete = nullptr;
+    std::atomic<std::uint32_t> m_readIntervalMs{0};
+    int m_openRetryDelayMs = kOpenRetryDelayMs;
+    // The worker waits on the port and these two; Close sets the stop event and joins it.
+    platform::Event m_hStopEvent{platform::Event::ResetMode::Manual};
+    platform::Event m_hWriteEvent{platform::Event::ResetMode::Auto};
+    platform::Event m_hDataEvent{platform::Event::ResetMode::Auto};
+    std::thread m_worker;
     CChunkQueue m_recvQueue;
     CChunkQueue m_sendQueue;
     std::atomic<std::size_t> m_recvQueuedBytes{0};

@@ -1,9 +1,11 @@
 // The AT engine and the card command set over the real serial channel, against the virtual card.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
+#include <vector>
 
 #include "CardSimProcess.h"
 #include "cardlink/CCardModem.h"
@@ -12,6 +14,9 @@
 using namespace cardlink;
 
 namespace {
+
+// Opening a port that is not there waits this long before its second try, not 5 s.
+constexpr int kShortRetryMs = 50;
 
 // Opens the card and prepares it as every caller does.
 void Prepare(CCardModem& modem, const std::string& link) {
@@ -181,6 +186,7 @@ TEST(CardModem, PortClosedBehindTheEngineIsReopened) {
 TEST(CardModem, PortGoneForGoodFailsWithSix) {
     CardSimProcess card;
     CCardModem modem;
+    modem.SetOpenRetryDelay(kShortRetryMs);
     Prepare(modem, card.link());
     ASSERT_EQ(card.Control("remove"), 0);
     std::string response;
@@ -208,6 +214,7 @@ TEST(CardModem, CardPulledAndPutBackIsFoundAgain) {
 TEST(CardModem, PortClosingAfterCommands) {
     CardSimProcess card({"--fault", "close-after=3"});
     CCardModem modem;
+    modem.SetOpenRetryDelay(kShortRetryMs);
     Prepare(modem, card.link());
     std::string text;
     EXPECT_EQ(modem.GetIdentity0(text), 0);  // the third command is still answered
@@ -217,17 +224,16 @@ TEST(CardModem, PortClosingAfterCommands) {
     EXPECT_EQ(modem.GetIdentity1(text), kCardNoAnswer);
 }
 
-TEST(CardModem, AnswerSplitInTwoBurstsUsesTheFirst) {
+TEST(CardModem, AnswerSplitInTwoBurstsIsJoined) {
     CardSimProcess card;
     CCardModem modem;
     Prepare(modem, card.link());
     ASSERT_EQ(card.Control("fault split=200"), 0);
     std::string text = "untouched";
-    EXPECT_EQ(modem.GetIdentity0(text), kCardNotOk);  // "\r\nVOLANT" has no final OK
-    EXPECT_EQ(text, "untouched");
+    EXPECT_EQ(modem.GetIdentity0(text), 0);  // "\r\nVOLANT", then the rest with the final OK
+    EXPECT_EQ(text, "VOLANTE");
     ASSERT_EQ(card.Control("fault clear"), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));  // the late half arrives
-    EXPECT_EQ(modem.GetIdentity1(text), 0);                       // and is flushed
+    EXPECT_EQ(modem.GetIdentity1(text), 0);
     EXPECT_EQ(text, "ZR5KA");
 }
 
@@ -244,15 +250,15 @@ TEST(CardModem, UnsolicitedLines) {
     CardSimProcess card;
     CCardModem modem;
     Prepare(modem, card.link());
-    // A stale line before the command is flushed (its wake-up costs one attempt).
+    // A line that comes between commands is dropped before the next one.
     ASSERT_EQ(card.Control("send +CREG: 1"), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     std::string text;
     EXPECT_EQ(modem.GetIdentity0(text), 0);
     EXPECT_EQ(text, "VOLANTE");
-    // A line in front of the answer is taken for the answer: the state is not recognised.
+    // A line in front of the answer is taken out of it.
     ASSERT_EQ(card.Control("fault unsolicited=+CREG: 1"), 0);
-    EXPECT_EQ(modem.GetPinStatus(), kCardBadAnswer);
+    EXPECT_EQ(modem.GetPinStatus(), kSimReady);
 }
 
 TEST(CardModem, FloodOfGarbageEndsWithACodeAndTheEngineRecovers) {
@@ -280,6 +286,7 @@ TEST(CardModem, LockedByAnotherOpenerDoesNotOpen) {
     CCardModem first;
     ASSERT_EQ(first.OpenPort(card.link()), 0);
     CCardModem second;
+    second.SetOpenRetryDelay(kShortRetryMs);
     EXPECT_EQ(second.OpenPort(card.link()), kSerialOpenFailed);
     EXPECT_EQ(first.ClosePort(), 0);
     EXPECT_EQ(second.OpenPort(card.link()), 0);
@@ -287,10 +294,106 @@ TEST(CardModem, LockedByAnotherOpenerDoesNotOpen) {
 
 TEST(CardModem, CommandOnANeverOpenedModem) {
     CCardModem modem;
+    modem.SetOpenRetryDelay(kShortRetryMs);
     std::string text;
     EXPECT_EQ(modem.GetIdentity0(text), kCardNoAnswer);
     std::string response;
     EXPECT_EQ(modem.CollectResponse(response, 10, true), kEngineTimeout);
+}
+
+// What a good card answers to the set, and the same through each way real modems deliver it.
+struct SetAnswers {
+    std::string identity0, identity1, version, number;
+    int pinStatus = 0, retries = -1, lockState = 0, level = -1, numberType = -1;
+    std::array<std::string, kContextSlots> slots;
+};
+
+SetAnswers AskTheWholeSet(CCardModem& modem) {
+    SetAnswers a;
+    EXPECT_EQ(modem.GetIdentity0(a.identity0), 0);
+    EXPECT_EQ(modem.GetIdentity1(a.identity1), 0);
+    a.pinStatus = modem.GetPinStatus();
+    EXPECT_EQ(modem.GetPinRetryCount(a.retries), 0);
+    a.lockState = modem.GetPinLockState();
+    EXPECT_EQ(modem.GetSignalLevel(a.level), 0);
+    EXPECT_EQ(modem.GetPhoneNumber(a.number, a.numberType), 0);
+    EXPECT_EQ(modem.GetSoftwareVersion(a.version), 0);
+    EXPECT_EQ(modem.ReadContextList(a.slots), 0);
+    return a;
+}
+
+TEST(CardModem, TheWholeSetThroughEveryWayOfDelivery) {
+    const std::vector<std::string> card = {"--number", "09012345678", "--signal", "2",
+                                           "--context", "1=apn.one", "--context", "2=apn.two"};
+    SetAnswers good;
+    {
+        CardSimProcess plain(card);
+        CCardModem modem;
+        Prepare(modem, plain.link());
+        good = AskTheWholeSet(modem);
+    }
+    ASSERT_EQ(good.identity0, "VOLANTE");
+    ASSERT_EQ(good.slots[1], "apn.two");
+    const std::vector<std::vector<std::string>> deliveries = {
+        {"unsolicited=+CREG: 1"},
+        {"unsolicited=+CGEV: ME PDN ACT 1", "unsolicited-at=inside"},
+        {"unsolicited=+CIEV: 2,3", "unsolicited-at=alone"},
+        {"unsolicited=RING", "unsolicited-at=after", "late=50"},
+        {"unsolicited=NO CARRIER", "unsolicited-at=alone"},
+        {"unsolicited=+CDS: 6\r\n0006D60B9113", "unsolicited-at=inside"},
+        {"split=20"},
+        {"split-lines=20"},
+        {"split-lines=5", "unsolicited=+CMTI: \"SM\",3", "unsolicited-at=inside"},
+    };
+    for (const auto& faults : deliveries) {
+        std::vector<std::string> args = card;
+        std::string name;
+        for (const auto& f : faults) {
+            args.insert(args.end(), {"--fault", f});
+            name += f + " ";
+        }
+        CardSimProcess faulty(args);
+        CCardModem modem;
+        Prepare(modem, faulty.link());
+        const SetAnswers got = AskTheWholeSet(modem);
+        EXPECT_EQ(got.identity0, good.identity0) << name;
+        EXPECT_EQ(got.identity1, good.identity1) << name;
+        EXPECT_EQ(got.pinStatus, good.pinStatus) << name;
+        EXPECT_EQ(got.retries, good.retries) << name;
+        EXPECT_EQ(got.lockState, good.lockState) << name;
+        EXPECT_EQ(got.level, good.level) << name;
+        EXPECT_EQ(got.number, good.number) << name;
+        EXPECT_EQ(got.numberType, good.numberType) << name;
+        EXPECT_EQ(got.version, good.version) << name;
+        EXPECT_EQ(got.slots, good.slots) << name;
+    }
+}
+
+TEST(CardModem, LateAnswerAfterTheTimeoutIsNeverTakenForTheNextCommand) {
+    CardSimProcess card({"--fault", "stall=1000,ATI0"});
+    CCardModem modem;
+    Prepare(modem, card.link());
+    std::string response;
+    EXPECT_EQ(modem.Transact("ATI0", response, 300, 1), kEngineTimeout);
+    // The card answers ATI0 after 1 s: that answer must not become the model's.
+    std::string text;
+    EXPECT_EQ(modem.GetIdentity1(text), 0);
+    EXPECT_EQ(text, "ZR5KA");
+    EXPECT_EQ(modem.GetIdentity0(text), 0);
+    EXPECT_EQ(text, "VOLANTE");
+}
+
+TEST(CardModem, ResentCommandAnsweredTwiceLeavesNoAnswerBehind) {
+    // ATI0 is answered after 1 s, past its time-out; the lines sent meanwhile are answered after
+    // it. The answer to the first send comes while the engine waits for the second.
+    CardSimProcess card({"--lock", "on", "--fault", "stall=1000,ATI0"});
+    CCardModem modem;
+    Prepare(modem, card.link());
+    std::string response;
+    EXPECT_EQ(modem.Transact("ATI0", response, 800, 2), kEngineOk);
+    EXPECT_NE(response.find("VOLANTE"), std::string::npos);
+    EXPECT_EQ(modem.EnterPin("9999"), 0x4010);
+    EXPECT_EQ(modem.GetPinStatus(), kSimPinRequired);
 }
 
 }  // namespace

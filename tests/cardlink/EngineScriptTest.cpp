@@ -75,7 +75,7 @@ TEST(EngineScript, EchoInTheSameBurstIsTakenForTheAnswer) {
     EXPECT_EQ(modem.GetPinStatus(), kCardBadAnswer);
 }
 
-TEST(EngineScript, AnswerInTwoBurstsGivesTheFirst) {
+TEST(EngineScript, AnswerInTwoBurstsIsJoined) {
     PtyPair pty;
     ScriptedCard card(pty, [](const std::string&) {
         return Bursts{"\r\nVOLANTE\r\n", "\r\nOK\r\n"};
@@ -84,12 +84,13 @@ TEST(EngineScript, AnswerInTwoBurstsGivesTheFirst) {
     ASSERT_EQ(modem.OpenPort(pty.path()), 0);
     std::string response;
     EXPECT_EQ(modem.Transact("ATI0", response, 3000, 1), 0);
-    EXPECT_EQ(response, "\r\nVOLANTE\r\n");
+    EXPECT_EQ(response, "\r\nVOLANTE\r\n\r\nOK\r\n");
+    EXPECT_EQ(card.lines(), 1);
 }
 
-TEST(EngineScript, StaleWakeUpCostsOneAttempt) {
+TEST(EngineScript, UnsolicitedLineBetweenCommandsCostsNothing) {
     PtyPair pty;
-    // The answer comes late ("" is a pause), so that only the stale wake-up can end the wait.
+    // The answer comes late ("" is a pause), so that only the stale wake-up could end the wait.
     ScriptedCard card(pty, [](const std::string&) {
         return Bursts{"", "\r\nVOLANTE\r\n\r\nOK\r\n"};
     });
@@ -98,12 +99,10 @@ TEST(EngineScript, StaleWakeUpCostsOneAttempt) {
     pty.Send("\r\n+CREG: 1\r\n");  // unsolicited, before any command
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     std::string response;
-    // The flush drops the line but not its wake-up: the collection finds nothing.
-    EXPECT_EQ(modem.Transact("ATI0", response, 3000, 1), kEngineNoData);
-    // With a second attempt (after a reopen) the answer comes through.
-    std::string text;
-    EXPECT_EQ(modem.GetIdentity0(text), 0);
-    EXPECT_EQ(text, "VOLANTE");
+    // The flush drops the line; its wake-up finds nothing and the wait goes on to the answer.
+    EXPECT_EQ(modem.Transact("ATI0", response, 3000, 1), 0);
+    EXPECT_EQ(response, "\r\nVOLANTE\r\n\r\nOK\r\n");
+    EXPECT_EQ(card.lines(), 1);
 }
 
 TEST(EngineScript, OnlyOkThreeTimesGivesFive) {
@@ -150,6 +149,81 @@ TEST(EngineScript, CommandsGoOutAsOneLineWithCarriageReturn) {
     std::lock_guard<std::mutex> lock(m);
     EXPECT_EQ(seen, (std::vector<std::string>{"ATE0Q0V1+CMEE=0\r", "AT+CMEE=1\r", "AT+CGDCONT=\r",
                                               "AT+CGDCONT=4\r", "AT+CPIN=\"1234\"\r"}));
+}
+
+// Bad answers: each ends within its time-outs with a result code and a bounded answer.
+TEST(EngineScript, BadAnswersEndInACodeWithinTheirTimeOuts) {
+    struct Case {
+        const char* name;
+        Bursts bursts;  // the card's answer to every line, the engine's check included
+        int attempts;
+        int result;
+        std::string response;  // checked when the size bound is 0
+        std::size_t maxSize;
+    } cases[] = {
+        {"unsolicited lines only", {"\r\n+CREG: 1\r\n", "\r\nRING\r\n"}, 2, kEngineTimeout, "", 0},
+        {"final result never comes", {"\r\nVOLANTE\r\n"}, 1, kEngineOk, "\r\nVOLANTE\r\n", 0},
+        {"a million bytes without a line end",
+         {std::string(1000000, 'x')},
+         1,
+         kEngineOk,
+         "",
+         CCardModem::kMaxResponse},
+        {"NUL bytes",
+         {std::string("\r\nVOL\0ANTE\r\n\r\nOK\r\n", 18)},
+         1,
+         kEngineOk,
+         std::string("\r\nVOL\0ANTE\r\n\r\nOK\r\n", 18),
+         0},
+        {"echo in front of the answer",
+         {"ATI0\r\r\nVOLANTE\r\n\r\nOK\r\n"},
+         1,
+         kEngineOk,
+         "ATI0\r\r\nVOLANTE\r\n\r\nOK\r\n",
+         0},
+    };
+    for (const auto& c : cases) {
+        PtyPair pty;
+        ScriptedCard card(pty, [&](const std::string&) { return c.bursts; });
+        CCardModem modem;
+        ASSERT_EQ(modem.OpenPort(pty.path()), 0);
+        std::string response;
+        EXPECT_EQ(modem.Transact("ATI0", response, 500, c.attempts), c.result) << c.name;
+        if (c.maxSize == 0) {
+            EXPECT_EQ(response, c.response) << c.name;
+        } else {
+            EXPECT_GT(response.size(), 0u) << c.name;
+            EXPECT_LE(response.size(), c.maxSize) << c.name;
+        }
+    }
+}
+
+TEST(EngineScript, EndlessUnsolicitedLinesNeitherFailNorHoldACommand) {
+    PtyPair pty;
+    std::atomic<bool> answer{false};
+    ScriptedCard card(pty, [&](const std::string& line) {
+        if (!answer) return Bursts{};
+        if (line == "AT+CMEE?\r") return Bursts{"\r\n+CMEE: 1\r\n\r\nOK\r\n"};
+        return Bursts{"\r\nVOLANTE\r\n\r\nOK\r\n"};
+    });
+    std::atomic<bool> stop{false};
+    std::thread flood([&] {
+        while (!stop) {
+            pty.Send("\r\n+CREG: 1\r\n\r\n+CGREG: 5\r\n");
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+        }
+    });
+    CCardModem modem;
+    ASSERT_EQ(modem.OpenPort(pty.path()), 0);
+    std::string response;
+    EXPECT_EQ(modem.Transact("ATI0", response, 500, 2), kEngineTimeout);  // nothing but them
+    EXPECT_EQ(response, "");
+    answer = true;
+    std::string text;
+    EXPECT_EQ(modem.GetIdentity0(text), 0);
+    EXPECT_EQ(text, "VOLANTE");
+    stop = true;
+    flood.join();
 }
 
 }  // namespace

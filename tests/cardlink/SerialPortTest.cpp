@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
@@ -9,36 +10,20 @@
 #include <poll.h>
 #include <pty.h>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 #include "PtyPair.h"
+#include "TempDir.h"
 #include "cardlink/CSerialPort.h"
 #include "cardlink/PortLock.h"
-#include "platform/Event.h"
 
 using namespace cardlink;
 
 namespace {
 
-// Counts notifications and signals an event on every delivery.
-class CountingPort : public CSerialPort {
-public:
-    // The worker calls the overrides: it must be gone before this object's members are.
-    ~CountingPort() override { Close(); }
-    void OnReceive(std::uint32_t count) override {
-        received += count;
-        data.Set();
-        CSerialPort::OnReceive(count);
-    }
-    void OnTransmitComplete() override {
-        ++transmitted;
-        sent.Set();
-    }
-    std::atomic<std::uint32_t> received{0};
-    std::atomic<int> transmitted{0};
-    platform::Event data;
-    platform::Event sent;
-};
+// Opening a port that is not there waits this long before its second try, not 5 s.
+constexpr int kShortRetryMs = 50;
 
 std::string Drain(CSerialPort& port) {
     std::string all, block;
@@ -62,12 +47,12 @@ TEST(SerialPort, ClosedPortResults) {
     EXPECT_EQ(port.Close(), kSerialOk);
     EXPECT_EQ(port.Close(), kSerialOk);
     EXPECT_EQ(port.SetHardwareFlowControl(), kSerialOk);
-    EXPECT_EQ(port.SetTimeouts(CommTimeouts{}), kSerialSetupFailed);
+    EXPECT_EQ(port.SetReadInterval(1), kSerialSetupFailed);
 }
 
 TEST(SerialPort, WritesInOrderReadsBurstsAndNotifies) {
     PtyPair pty;
-    CountingPort port;
+    CSerialPort port;
     ASSERT_EQ(port.Open(pty.path()), kSerialOk);
     EXPECT_TRUE(port.IsOpen());
     EXPECT_EQ(port.DevicePath(), pty.path());
@@ -83,27 +68,34 @@ TEST(SerialPort, WritesInOrderReadsBurstsAndNotifies) {
     EXPECT_EQ(port.WriteString("I0"), kSerialOk);
     EXPECT_EQ(port.Write(1, "\r"), kSerialOk);
     EXPECT_EQ(pty.Receive(5), "ATI0\r");
-    for (int i = 0; i < 100 && port.transmitted == 0; ++i) port.sent.Wait(100);
-    EXPECT_GE(port.transmitted.load(), 1);
 
     pty.Send("\r\nOK\r\n");
-    ASSERT_TRUE(port.data.Wait(10000));
+    ASSERT_TRUE(port.WaitForData(10000));
     std::string got = Drain(port);
     for (int i = 0; i < 100 && got.size() < 6; ++i)
-        if (port.data.Wait(100)) got += Drain(port);
+        if (port.WaitForData(100)) got += Drain(port);
     EXPECT_EQ(got, "\r\nOK\r\n");
-    EXPECT_EQ(port.received.load(), 6u);
+    EXPECT_FALSE(port.WaitForData(0));  // one signal for what was handed over, then none
+    pty.Send(std::string("A\0B", 3));
+    ASSERT_TRUE(port.WaitForData(10000));
+    std::string bytes;
+    EXPECT_EQ(port.TakeReceived(bytes), kSerialOk);
+    for (int i = 0; i < 100 && bytes.size() < 3; ++i)
+        if (port.WaitForData(100)) port.TakeReceived(bytes);
+    EXPECT_EQ(bytes, std::string("A\0B", 3));  // bytes as they came, NUL included
+    EXPECT_EQ(port.TakeReceived(bytes), kSerialQueueEmpty);
     EXPECT_EQ(port.Close(), kSerialOk);
     EXPECT_FALSE(port.IsOpen());
     EXPECT_EQ(port.ReadChunk(sizeof buf, count, buf), kSerialNotRunning);
+    EXPECT_EQ(port.TakeReceived(bytes), kSerialNotRunning);
 }
 
 TEST(SerialPort, ReadStringStopsAtNul) {
     PtyPair pty;
-    CountingPort port;
+    CSerialPort port;
     ASSERT_EQ(port.Open(pty.path()), kSerialOk);
     pty.Send(std::string("ab\0cd", 5));
-    ASSERT_TRUE(port.data.Wait(10000));
+    ASSERT_TRUE(port.WaitForData(10000));
     std::string text;
     ASSERT_EQ(port.ReadString(text, CSerialPort::kMaxBlock), kSerialOk);
     EXPECT_EQ(text, "ab");
@@ -111,7 +103,7 @@ TEST(SerialPort, ReadStringStopsAtNul) {
 
 TEST(SerialPort, HangUpEndsTheWorkerAndCloseStillWorks) {
     PtyPair pty;
-    CountingPort port;
+    CSerialPort port;
     ASSERT_EQ(port.Open(pty.path()), kSerialOk);
     pty.DropOwnSlave();
     pty.CloseMaster();  // the card is pulled
@@ -143,6 +135,7 @@ TEST(SerialPort, LockedPortDoesNotOpenStaleLockIsTakenOver) {
     CSerialPort first;
     ASSERT_EQ(first.Open(pty.path()), kSerialOk);
     CSerialPort second;
+    second.SetOpenRetryDelay(kShortRetryMs);
     EXPECT_EQ(second.Open(pty.path()), kSerialOpenFailed);  // after its retry
     EXPECT_FALSE(second.IsOpen());
     EXPECT_EQ(first.Close(), kSerialOk);
@@ -156,14 +149,45 @@ TEST(SerialPort, LockedPortDoesNotOpenStaleLockIsTakenOver) {
 
 TEST(SerialPort, MissingDeviceFailsWithOne) {
     CSerialPort port;
+    port.SetOpenRetryDelay(kShortRetryMs);
     EXPECT_EQ(port.Open("/nonexistent/ttyUSB7"), kSerialOpenFailed);
     EXPECT_FALSE(port.IsOpen());
 }
 
 TEST(SerialPort, NotATerminalFailsWithTwo) {
     CSerialPort port;
+    port.SetOpenRetryDelay(kShortRetryMs);
     EXPECT_EQ(port.Open("/dev/null"), kSerialSetupFailed);
     EXPECT_FALSE(port.IsOpen());
+}
+
+TEST(SerialPort, PortThatAppearsBeforeTheRetryOpens) {
+    PtyPair pty;
+    TempDir dir;
+    const std::string link = dir.path() + "/card";
+    CSerialPort port;
+    port.SetOpenRetryDelay(1000);
+    // The card's port comes a moment after the first try, as a card being plugged in does.
+    std::thread plug([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ASSERT_EQ(symlink(pty.path().c_str(), link.c_str()), 0);
+    });
+    EXPECT_EQ(port.Open(link), kSerialOk);
+    plug.join();
+    EXPECT_TRUE(port.IsOpen());
+}
+
+TEST(SerialPort, CloseWhileAWriteIsStuckEndsTheWorker) {
+    PtyPair pty;  // the other side never reads: the port's output fills up
+    CSerialPort port;
+    ASSERT_EQ(port.Open(pty.path()), kSerialOk);
+    const std::string block(CSerialPort::kMaxBlock, 'x');
+    for (int i = 0; i < 64; ++i) EXPECT_EQ(port.WriteString(block), kSerialOk);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(port.Close(), kSerialOk);  // returns: the stop reaches the worker's stalled write
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_EQ(port.Open(pty.path()), kSerialOk);  // and the object opens again
+    EXPECT_EQ(port.Close(), kSerialOk);
 }
 
 }  // namespace

@@ -57,6 +57,7 @@ protected:
             0);
         defaults_ = ApnSyncTarget::OperatorDefaultEntry();
         dialup_.EntryIndex = 5;
+        modem_.SetOpenRetryDelay(50);  // a card that is gone: its second open try comes at once
     }
     void TearDown() override { modem_.ClosePort(); }
 

@@ -71,6 +71,7 @@ protected:
     bool Start(std::vector<const char*> argv = {"zr5ka-utility"}) {
         app_ = std::make_unique<CUtilityApp>();
         app_->m_instanceWaitMs = 5000;
+        app_->m_cardModem.SetOpenRetryDelay(50);  // a port that is not there: no 5 s wait
         return app_->InitInstance(static_cast<int>(argv.size()), argv.data());
     }
     void Stop() {
