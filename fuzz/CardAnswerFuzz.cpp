@@ -1,11 +1,13 @@
-// libFuzzer target: the card's answers as the engine and every card command read them, and the
-// virtual card's command interpreter. Any crash, sanitizer report or broken invariant is a find.
+// libFuzzer target: the card's answers as the engine frames them (in any pieces, for the command
+// kinds that frame differently), as every card command reads them, and the virtual card's command
+// interpreter. Any crash, sanitizer report or broken invariant is a find.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "CardModel.h"
+#include "cardlink/AnswerFraming.h"
 #include "cardlink/AtResponse.h"
 #include "cardlink/CardAnswers.h"
 #include "cardlink/CardResult.h"
@@ -28,6 +30,47 @@ bool KnownCode(int code) {
            code == kPinLockOn || (code >= kCmeErrorBase && code <= kCmeErrorBase + kMaxCmeError);
 }
 
+// Commands whose answers frame differently: a query, a dial, a query of an unsolicited code's own
+// name, and the engine's check.
+constexpr const char* kCommands[] = {"ATI0", "ATD*99***1#", "AT+CREG?", "AT+CMEE?"};
+constexpr std::size_t kCap = 4096;
+
+struct Framed {
+    bool complete;
+    bool overflowed;
+    std::string answer;
+};
+
+// Feeds raw in pieces of `stride` bytes (0: all at once).
+Framed Frame(const std::string& raw, const char* command, std::size_t stride) {
+    AnswerFramer framer(command, std::string_view(command) == kSyncCommand, kCap);
+    if (stride == 0) {
+        framer.Feed(raw);
+    } else {
+        for (std::size_t i = 0; i < raw.size(); i += stride)
+            framer.Feed(std::string_view(raw).substr(i, stride));
+    }
+    return {framer.Complete(), framer.Overflowed(), framer.Answer()};
+}
+
+void CheckFraming(const std::string& raw, const char* command, std::size_t stride) {
+    const Framed whole = Frame(raw, command, 0);
+    const Framed pieces = Frame(raw, command, stride);
+    // Where the bursts break makes no difference.
+    Check(whole.complete == pieces.complete && whole.answer == pieces.answer);
+    Check(whole.answer.size() <= kCap);
+    if (whole.overflowed) return;
+    const std::vector<std::string> lines = SplitLines(whole.answer);
+    for (const std::string& line : lines) {
+        Check(!IsUnsolicited(line, command));
+        if (std::string_view(command) != kSyncCommand) Check(!StartsWith(line, kSyncLine));
+    }
+    if (whole.complete) {
+        Check(!lines.empty() && IsFinalResult(lines.back(), command));
+        for (std::size_t i = 0; i + 1 < lines.size(); ++i) Check(!IsFinalResult(lines[i], command));
+    }
+}
+
 constexpr AnswerKind kKinds[] = {
     AnswerKind::Plain,     AnswerKind::Code,       AnswerKind::SignalLevel,
     AnswerKind::Text,      AnswerKind::RetryCount, AnswerKind::PhoneNumber,
@@ -39,6 +82,9 @@ constexpr AnswerKind kKinds[] = {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string raw(reinterpret_cast<const char*>(data), size);
 
+    const std::size_t stride = size > 0 ? 1 + data[0] % 7 : 1;
+    for (const char* command : kCommands) CheckFraming(raw, command, stride);
+
     std::string parsed = raw;
     const int final = ParseFinalResult(parsed);
     Check(final == 0 || final == 4);
@@ -46,18 +92,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     for (const std::string& line : SplitLines(raw)) Check(!line.empty() && !HasLineBreak(line));
 
-    for (AnswerKind kind : kKinds) {
-        CardAnswer answer;
-        const PassOutcome outcome = InterpretAnswer(kind, raw, answer);
-        Check(KnownCode(outcome.code));
-        Check(!HasLineBreak(answer.text));
-        if (kind == AnswerKind::SignalLevel) Check(answer.value >= 0 && answer.value <= 9);
-        if (kind == AnswerKind::RetryCount) Check(answer.value >= 0);
-        for (std::size_t i = 0; i < answer.slots.size(); ++i) {
-            Check(answer.slots[i].find('"') == std::string::npos);
-            Check(!HasLineBreak(answer.slots[i]));
+    // Every command reads the answer as the engine frames it, and as raw bytes.
+    const std::string framed = Frame(raw, "ATI0", 0).answer;
+    for (AnswerKind kind : kKinds)
+        for (const std::string* input : {&raw, &framed}) {
+            CardAnswer answer;
+            const PassOutcome outcome = InterpretAnswer(kind, *input, answer);
+            Check(KnownCode(outcome.code));
+            Check(!HasLineBreak(answer.text));
+            if (kind == AnswerKind::SignalLevel) Check(answer.value >= 0 && answer.value <= 9);
+            if (kind == AnswerKind::RetryCount) Check(answer.value >= 0);
+            for (std::size_t i = 0; i < answer.slots.size(); ++i) {
+                Check(answer.slots[i].find('"') == std::string::npos);
+                Check(!HasLineBreak(answer.slots[i]));
+            }
         }
-    }
 
     // The virtual card must answer any line without failing.
     cardsim::CardModel card(cardsim::CardConfig{}, cardsim::PersistentState{});
