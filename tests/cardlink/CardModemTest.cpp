@@ -383,6 +383,22 @@ TEST(CardModem, LateAnswerAfterTheTimeoutIsNeverTakenForTheNextCommand) {
     EXPECT_EQ(text, "VOLANTE");
 }
 
+TEST(CardModem, LateAnswersOfTheCheckItselfAreDroppedWhereverTheyCome) {
+    // ATI0 is answered after 1 s; so are the engine's checks sent meanwhile, one by one after
+    // it. The checks time out too, and their answers come while ATI1 waits for its own.
+    CardSimProcess card({"--fault", "stall=1000,ATI0"});
+    CCardModem modem;
+    Prepare(modem, card.link());
+    std::string response;
+    EXPECT_EQ(modem.Transact("ATI0", response, 300, 1), kEngineTimeout);
+    EXPECT_EQ(modem.Transact("ATI1", response, 300, 2), kEngineTimeout);  // its checks time out
+    std::string text;
+    EXPECT_EQ(modem.GetIdentity1(text), 0);
+    EXPECT_EQ(text, "ZR5KA");
+    EXPECT_EQ(modem.GetSoftwareVersion(text), 0);
+    EXPECT_EQ(text, "1.00.000");
+}
+
 TEST(CardModem, ResentCommandAnsweredTwiceLeavesNoAnswerBehind) {
     // ATI0 is answered after 1 s, past its time-out; the lines sent meanwhile are answered after
     // it. The answer to the first send comes while the engine waits for the second.
