@@ -190,6 +190,7 @@ bool CUtilityDlg::Create() {
     if (!startInTray || m_s.m_bWindowShown) show();
 
     StartConnectionMonitor();
+    StartPowerEvents();
     m_initialised = true;
     SetBringToFront([](void* self) { static_cast<CUtilityDlg*>(self)->BringToFront(); }, this);
     m_app.InitialisationDone();
@@ -222,6 +223,7 @@ void CUtilityDlg::SetSignalButtonText(int stringId) {
 }
 
 void CUtilityDlg::UpdateControls() {
+    UpdateSleepBlock();
     const ControlEnabling e =
         ComputeControlEnabling(m_s.m_state, m_s.m_bDialupUsable, m_s.m_bPinLockOn);
     m_connectButton->setEnabled(e.connectButton);
@@ -353,7 +355,9 @@ void CUtilityDlg::OnDeviceChange(std::uint32_t event, const std::string& interfa
     switch (ReadCardNotification(event, interfaceName, m_app.m_config.PelicanMode != 0)) {
         case CardNotice::Arrival:
             if (m_s.m_state != NoCard) return;
-            if (!m_preparing) {
+            if (m_s.m_bSuspending) {
+                m_s.m_bArrivalWhileSuspended = true;  // brought up after resume
+            } else if (!m_preparing) {
                 // The preparation's dialogs dispatch further device events: one at a time.
                 m_preparing = true;
                 HandleCardArrival(true);

@@ -19,6 +19,7 @@
 #include "mainwnd/CTrayIcon.h"
 #include "mainwnd/CTrayWindow.h"
 #include "mainwnd/MainWindowState.h"
+#include "mainwnd/PowerEvents.h"
 #include "platform/DeviceMonitor.h"
 #include "platform/SessionChannel.h"
 
@@ -83,6 +84,16 @@ public:
     void OnConnectionEvent(ConnectionEvent event);
     void OnRasDialEvent(std::uintptr_t state, std::intptr_t error);
 
+    // The machine's sleep and the end of the session (CUtilityDlgPower.cpp).
+    void OnSleepSignal(bool start);
+    void OnShutdownSignal(bool start);
+    // What the end of the session does with a connection of the utility's own: recorded once
+    // with now as its end and hung up at once, without a dialog.
+    void EndSession();
+    // The block on sleep follows the PIN commands and the dial-up settings.
+    void UpdateSleepBlock();
+    void SetPinCommandRunning(bool running);
+
     // The tray: the window is put away there or brought back.
     void MinimiseToTray(bool animate);
     void RestoreFromTray(bool animate);
@@ -124,6 +135,11 @@ private:
     void OnSessionMessages();
     void OnDeviceEvents();
     void CloseCommand();
+    void StartPowerEvents();
+    void Suspend();
+    void Resume();
+    // Ends the utility without a question (SIGTERM, shutdown).
+    void QuitNow();
     void UpdateTrayIcon(int iconId);
     void StartConnectionMonitor();
     void StopConnectionMonitor();
@@ -180,6 +196,8 @@ private:
     std::unique_ptr<QSocketNotifier> m_channelNotifier;
     platform::DeviceMonitor m_devMonitor;
     std::vector<std::unique_ptr<QSocketNotifier>> m_devNotifiers;
+    CPowerEvents m_power;
+    std::unique_ptr<QSocketNotifier> m_termNotifier;
     bool m_initialised = false;
     bool m_preparing = false;  // a card preparation runs (its dialogs dispatch device events)
 };

@@ -201,6 +201,7 @@ void CUtilityDlg::OnConnectionEvent(ConnectionEvent event) {
             if (!m_bEndSessionRecorded && m_bConnectionUnrecorded)
                 m_app.m_dialup.RecordConnection(false);
             m_bConnectionUnrecorded = false;
+            m_bEndSessionRecorded = false;  // a session that went on records its next one
             if (m_s.m_state == ForeignConnection) {
                 m_s.m_state = TakeStateAfterConnection();
                 SetConnectTexts(false);

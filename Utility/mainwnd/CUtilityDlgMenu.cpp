@@ -71,6 +71,7 @@ void CUtilityDlg::UtilitySettingsCommand() {
 }
 
 void CUtilityDlg::PinLockCommand() {
+    SetPinCommandRunning(true);
     RunCardCommand([this] {
         CCfgPinAuthDlg dlg(m_app.m_cardModem, this);
         if (dlg.DoModal() != IDOK) return;
@@ -95,9 +96,11 @@ void CUtilityDlg::PinLockCommand() {
                 break;
         }
     });
+    SetPinCommandRunning(false);
 }
 
 void CUtilityDlg::PinChangeCommand() {
+    SetPinCommandRunning(true);
     RunCardCommand([this] {
         if (!m_s.m_bPinLockOn) {
             ShowMessage(IDS_PIN_CHANGE_REFUSED_CAPTION, IDS_PIN_CHANGE_REFUSED_TEXT,
@@ -108,6 +111,7 @@ void CUtilityDlg::PinChangeCommand() {
         if (dlg.DoModal() == IDOK && dlg.m_bChanged == 0 && m_s.m_state != NoCard)
             EnterPukNotEntered();
     });
+    SetPinCommandRunning(false);
 }
 
 void CUtilityDlg::EnterPukNotEntered() {

@@ -37,6 +37,8 @@ inline std::vector<std::string> Announced(const std::string& deviceDir,
 struct MainWindowTestSeam {
     static void SetState(CUtilityDlg& w, std::int32_t state) { w.m_s.m_state = state; }
     static void SetWindowShown(CUtilityDlg& w, bool shown) { w.m_s.m_bWindowShown = shown; }
+    // A menu command as if chosen (tests without a pointer).
+    static void Command(CUtilityDlg& w, int id) { w.OnCommand(id); }
 };
 
 class MainWindowTest : public ::testing::Test {
