@@ -176,10 +176,11 @@ CliRegistration entries({"entries", "  the ten entry slots (slotK=name; empty wh
                          30});
 CliRegistration entryShow({"entry-show", "NAME  user name, phone number, password=set|empty",
                            EntryShow, 31});
-CliRegistration entryCreate({"entry-create",
-                             "[--replace] SLOT NAME USER PHONE  new entry in a free slot 0-9 (password "
-                             "on stdin); --replace takes an occupied slot over",
-                             EntryCreate, 32});
+CliRegistration entryCreate(
+    {"entry-create",
+     "[--replace] SLOT NAME USER PHONE  new entry in a free slot 0-9 (password "
+     "on stdin); --replace takes an occupied slot over",
+     EntryCreate, 32});
 CliRegistration entryCredentials({"entry-credentials",
                                   "NAME USER  new user name and password (password on stdin)",
                                   EntryCredentials, 33});

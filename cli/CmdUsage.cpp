@@ -55,8 +55,12 @@ struct IntOption {
     std::int32_t min, max;
 };
 
-std::int32_t MinOf(PlanField f) { return static_cast<std::int32_t>(RangeOf(f).min); }
-std::int32_t MaxOf(PlanField f) { return static_cast<std::int32_t>(RangeOf(f).max); }
+std::int32_t MinOf(PlanField f) {
+    return static_cast<std::int32_t>(RangeOf(f).min);
+}
+std::int32_t MaxOf(PlanField f) {
+    return static_cast<std::int32_t>(RangeOf(f).max);
+}
 
 const IntOption kPlanOptions[] = {
     {"--charge-type", &ChargeSettings::ChargeType, 0, kPlanTypes - 1},
@@ -99,8 +103,9 @@ bool TakePlanOptions(const std::vector<std::string>& args, ChargeSettings& plan,
             if (a != o.name) continue;
             if (i + 1 == args.size() || !ParseWhole(args[i + 1], plan.*o.field)) return false;
             if (plan.*o.field < o.min || plan.*o.field > o.max)
-                return RefuseOption(a, args[i + 1], "a whole number from " + std::to_string(o.min) +
-                                                         " to " + std::to_string(o.max));
+                return RefuseOption(a, args[i + 1],
+                                    "a whole number from " + std::to_string(o.min) + " to " +
+                                        std::to_string(o.max));
             matched = true;
         }
         if (matched) {

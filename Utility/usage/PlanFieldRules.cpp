@@ -42,8 +42,8 @@ std::optional<double> RealValueOf(std::string_view text) {
     if (text.empty()) return std::nullopt;
     if (text == ".") return 0.0;
     double value = 0;
-    auto r = std::from_chars(text.data(), text.data() + text.size(), value,
-                             std::chars_format::fixed);
+    auto r =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
     if (r.ec == std::errc::result_out_of_range) return std::numeric_limits<double>::max();
     if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return std::nullopt;
     return value;

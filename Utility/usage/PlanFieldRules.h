@@ -6,21 +6,28 @@
 #include <string_view>
 
 // The page's figure fields, in the order the check on leaving the page goes through them.
-enum class PlanField { FreePackets, FreeCall1, PacketCharge2, MaxCharge2, PacketSize, NoticeCharge,
-                       NoticeRatio };
+enum class PlanField {
+    FreePackets,
+    FreeCall1,
+    PacketCharge2,
+    MaxCharge2,
+    PacketSize,
+    NoticeCharge,
+    NoticeRatio
+};
 inline constexpr int kPlanFieldCount = 7;
 inline constexpr PlanField kPlanFieldsInCheckOrder[kPlanFieldCount] = {
-    PlanField::FreePackets, PlanField::FreeCall1,    PlanField::PacketCharge2,
-    PlanField::MaxCharge2,  PlanField::PacketSize,   PlanField::NoticeCharge,
+    PlanField::FreePackets, PlanField::FreeCall1,  PlanField::PacketCharge2,
+    PlanField::MaxCharge2,  PlanField::PacketSize, PlanField::NoticeCharge,
     PlanField::NoticeRatio};
 
 struct PlanFieldRange {
     double min;
     double max;
-    bool decimal;               // PacketCharge2: a real number
-    bool emptyAllowedOnLeave;   // every field may be empty while it is typed
+    bool decimal;              // PacketCharge2: a real number
+    bool emptyAllowedOnLeave;  // every field may be empty while it is typed
     bool minEnforcedWhileTyping;
-    const char* unit;           // shown with the range ("%"), or empty
+    const char* unit;  // shown with the range ("%"), or empty
 };
 const PlanFieldRange& RangeOf(PlanField field);
 

@@ -25,16 +25,22 @@ std::int32_t WholeOrUnset(const std::string& text) {
 // The figures a plan needs (texts not empty), the first of them by plan number.
 bool IsComplete(const PlanPageValues& v) {
     const bool price = !v.Text(PlanField::PacketCharge2).empty();
-    const bool free = !v.Text(PlanField::FreePackets).empty() &&
-                      !v.Text(PlanField::FreeCall1).empty();
+    const bool free =
+        !v.Text(PlanField::FreePackets).empty() && !v.Text(PlanField::FreeCall1).empty();
     const bool cap = !v.Text(PlanField::MaxCharge2).empty();
     switch (v.plan) {
-        case 0: return price;
-        case 1: return price && free;
-        case 2: return price && cap;
-        case 3: return price && free && cap;
-        case 4: return cap;
-        default: return false;
+        case 0:
+            return price;
+        case 1:
+            return price && free;
+        case 2:
+            return price && cap;
+        case 3:
+            return price && free && cap;
+        case 4:
+            return cap;
+        default:
+            return false;
     }
 }
 

@@ -27,8 +27,16 @@ PlanPageValues PageValuesOf(const ChargeSettings& settings);
 ChargeSettings SettingsOf(const PlanPageValues& values, const ChargeSettings& base);
 
 // The controls whose visibility follows the plan, in groups of label, edit and unit.
-enum class PlanGroup { FreePackets, FreeCall, UnitPrice, FlatFee, PacketSize, NoticeBox, Notice,
-                       NoticeRatio };
+enum class PlanGroup {
+    FreePackets,
+    FreeCall,
+    UnitPrice,
+    FlatFee,
+    PacketSize,
+    NoticeBox,
+    Notice,
+    NoticeRatio
+};
 // With no plan (-1) every group keeps the template's visibility: shown.
 bool IsGroupShown(PlanGroup group, int plan);
 
