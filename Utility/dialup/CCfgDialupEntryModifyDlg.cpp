@@ -4,7 +4,10 @@
 
 #include "app/MessageBox.h"
 #include "app/ModalHook.h"
+#include "dialup/CCfgDialupEntryPropertiesDlg.h"
 #include "dialup/CDialupManager.h"
+#include "dialup/DialupResults.h"
+#include "dialup/EntryPageRules.h"
 #include "dialup/EntryNameMessage.h"
 #include "res/ControlIds.h"
 #include "res/StringIds.h"
@@ -37,6 +40,7 @@ CCfgDialupEntryModifyDlg::CCfgDialupEntryModifyDlg(CDialupManager& dialup, const
     ApplyControlIds(this);
     connect(ui_->id1, &QPushButton::clicked, this, &CCfgDialupEntryModifyDlg::accept);
     connect(ui_->id2, &QPushButton::clicked, this, &CCfgDialupEntryModifyDlg::reject);
+    connect(ui_->id1058, &QPushButton::clicked, this, &CCfgDialupEntryModifyDlg::OnDetails);
     connect(ui_->id1056, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (m_bShowDetails) ui_->id1058->setEnabled(!text.isEmpty());
     });
@@ -97,8 +101,52 @@ bool CCfgDialupEntryModifyDlg::RefuseName(int validationCode) {
     return true;
 }
 
+bool CCfgDialupEntryModifyDlg::RefuseCredentials() {
+    QLineEdit* bad = !IsDialableCredential(m_strUserName)   ? ui_->id1053
+                     : !IsDialableCredential(m_strPassword) ? ui_->id1054
+                                                            : nullptr;
+    if (!bad) return false;
+    ShowMessageText(
+        this, IDS_ENTRY_CHECK_CAPTION,
+        QStringLiteral("ユーザ名およびパスワードには、改行などの制御文字は使用できません。\n"
+                       "それぞれ256バイト以内で入力してください。"),
+        MB_ICONERROR);
+    bad->setFocus();
+    return true;
+}
+
+void CCfgDialupEntryModifyDlg::OnDetails() {
+    UpdateData(true);
+    if (RefuseCredentials()) return;
+    if (m_strName != m_strStoredName) {
+        if (RefuseName(m_dialup.ValidateEntryName(m_strName, true))) return;
+        const int rc = !m_strStoredName.empty()
+                           ? m_dialup.RenameEntry(m_strStoredName, m_strName)
+                           : m_dialup.CreateEntry(m_nSlotNumber - 1, m_strName, m_strUserName,
+                                                  m_strPassword, m_strDialString);
+        if (rc != 0) {
+            ShowWriteError();
+            return;
+        }
+        m_strStoredName = m_strName;
+    }
+    if (!m_bPelicanMode) m_dialup.RepairEntry(m_strName, 0, nullptr);
+    CCfgDialupEntryPropertiesDlg properties(m_dialup, m_strName, this);
+    if (properties.DoModal() != IDOK) return;
+    if (!m_bPelicanMode) {
+        const int rc = m_dialup.RepairEntry(m_strName, m_nSlotNumber, nullptr);
+        if (rc == DialupResult::EntryRecreated || rc == DialupResult::EntryDeviceChanged)
+            ShowMessage(this, IDS_MODEM_CHANGED_CAPTION, IDS_MODEM_CHANGED_TEXT,
+                        MB_ICONINFORMATION);
+    }
+    m_dialup.GetEntryPhoneNumber(m_strName, m_strDialString);
+    UpdateData(false);
+    m_bPropertiesEdited = 1;
+}
+
 void CCfgDialupEntryModifyDlg::accept() {
     UpdateData(true);
+    if (RefuseCredentials()) return;
     if (!m_bNameEditable) {
         // A fixed name is checked for what the phonebook would refuse, so that a card APN it
         // cannot take is explained now, while the user can still delete the row. That the

@@ -32,6 +32,11 @@ public:
     std::string m_strPassword;
     std::string m_strDialString;
     int m_bPropertiesEdited = 0;
+    // The PelicanMode setting: the entry's modem is not forced back to the card's.
+    bool m_bPelicanMode = false;
+
+    // 詳細設定: the entry's properties, after the entry was created or renamed as typed.
+    void OnDetails();
 
 protected:
     void accept() override;
@@ -41,6 +46,9 @@ private:
     void UpdateData(bool save);
     // Shows the message for a refused name and puts the focus on it; true if refused.
     bool RefuseName(int validationCode);
+    // Shows the message for a user name or password that cannot be dialled as typed; true if
+    // refused.
+    bool RefuseCredentials();
 
     CDialupManager& m_dialup;
     CardApnList m_names;
