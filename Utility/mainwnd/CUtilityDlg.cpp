@@ -450,6 +450,9 @@ void CUtilityDlg::OnCommand(int id) {
         case ID_SET_TOTALS:
             TotalsCommand();
             break;
+        case ID_SET_DIALUP:
+            DialupSettingsCommand();
+            break;
         default:
             OnMenuCommand(id);
             break;

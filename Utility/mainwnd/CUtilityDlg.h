@@ -132,6 +132,8 @@ private:
     void PinLockCommand();
     void PinChangeCommand();
     void EnterPukNotEntered();
+    // Dial-up settings (CUtilityDlgDialupSettings.cpp).
+    void DialupSettingsCommand();
     void OnSessionMessages();
     void OnDeviceEvents();
     void CloseCommand();

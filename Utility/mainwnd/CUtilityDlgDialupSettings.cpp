@@ -1,0 +1,35 @@
+// The main window's dial-up settings command (32791): the card brought up, the entries and the
+// card's contexts checked (the synchronisation dialog when they differ; after it was given up
+// this is the way back to dialling), then the settings sheet. The settings file is written
+// whatever the sheet's result, as its entry page may have changed the current entry.
+#include "app/CUtilityApp.h"
+#include "app/MessageBox.h"
+#include "app/SettingsFile.h"
+#include "dialup/ApnSyncTarget.h"
+#include "dialup/CCfgDialupSheet.h"
+#include "mainwnd/CUtilityDlg.h"
+
+void CUtilityDlg::DialupSettingsCommand() {
+    bool agree = false;
+    const bool ready = RunCardCommand([&] {
+        agree = CheckApnSync();
+        m_s.m_bDialupUsable = agree;
+        UpdateControls();
+    });
+    if (!ready || !agree) return;
+
+    CDialupManager& dialup = m_app.m_dialup;
+    ApnSyncTarget target{m_app.m_cardModem, dialup, m_app.m_strPortName, m_s.m_entryNames};
+    CCfgDialupSheet sheet(target, dialup, m_app.m_config.PelicanMode != 0, this);
+    m_s.m_bDialupSettingsOpen = true;  // sleep is refused meanwhile
+    UpdateSleepBlock();
+    const int result = sheet.DoModal();
+    m_s.m_bDialupSettingsOpen = false;
+    UpdateSleepBlock();
+    if (result == IDOK) {
+        dialup.RecomputePlan();
+        dialup.ReloadPeriodTotals();
+    }
+    SaveChargePlan(m_app.m_strIniPath, dialup);
+    RefillEntryCombo(dialup.EntryIndex);
+}
