@@ -24,9 +24,13 @@ CCfgDialupEntryPropertiesDlg::CCfgDialupEntryPropertiesDlg(CRasDialup& ras, cons
 CCfgDialupEntryPropertiesDlg::~CCfgDialupEntryPropertiesDlg() = default;
 
 int CCfgDialupEntryPropertiesDlg::DoModal() {
+    return OnInitDialog() ? RunModal(*this) : IDCANCEL;
+}
+
+bool CCfgDialupEntryPropertiesDlg::OnInitDialog() {
     if (platform::RasGetEntryProperties(m_ras.PhonebookPath, m_strName, m_entry) != 0) {
         ShowWriteError();  // nothing of the entry could be read, so nothing can be set
-        return IDCANCEL;
+        return false;
     }
     m_properties = PropertiesOf(m_entry);
     std::vector<platform::RasDevInfo> devices;
@@ -38,7 +42,7 @@ int CCfgDialupEntryPropertiesDlg::DoModal() {
     ui_->defaultRouteCheck->setChecked(m_properties.defaultRoute);
     ui_->headerCompressionCheck->setChecked(m_properties.ipHeaderCompression);
     ui_->softwareCompressionCheck->setChecked(m_properties.swCompression);
-    return RunModal(*this);
+    return true;
 }
 
 void CCfgDialupEntryPropertiesDlg::accept() {

@@ -23,6 +23,8 @@ public:
     // IDOK once the entry was written; IDCANCEL (also when the entry cannot be read: its
     // message shown).
     int DoModal();
+    // Reads the entry into the controls; false (its message shown) when it cannot be read.
+    bool OnInitDialog();
 
     EntryProperties m_properties;
 
