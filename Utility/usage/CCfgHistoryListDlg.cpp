@@ -1,6 +1,7 @@
 #include "usage/CCfgHistoryListDlg.h"
 
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFontMetrics>
 #include <QResizeEvent>
 #include <QTreeView>
@@ -26,6 +27,17 @@ namespace {
 void Place(QWidget* w, const ListRect& r) {
     w->setGeometry(r.x, r.y, r.w, r.h);
 }
+
+// File types by name only: the stock provider reads a file's first bytes to tell its type,
+// and a read from a pipe or a terminal device in the folder never returns.
+class NameOnlyIconProvider : public QFileIconProvider {
+public:
+    QString type(const QFileInfo& info) const override {
+        if (info.isDir()) return QStringLiteral("Folder");
+        return info.suffix().isEmpty() ? QStringLiteral("File")
+                                       : info.suffix().toUpper() + QStringLiteral(" File");
+    }
+};
 
 int ExportReasonId(std::int32_t result, int error) {
     if (result == kCsvNotAFile) return IDS_HISTORY_EXPORT_NOT_FILE;
@@ -146,12 +158,10 @@ void CCfgHistoryListDlg::FillList() {
 void CCfgHistoryListDlg::ApplySort() {
     if (m_sort.column < 0) {
         header_->SetSortMark(-1, true);
-        model_->SetSortMark(-1, true);
         return;
     }
     model_->Sort(m_sort.column, m_sort.mode == 1);
     header_->SetSortMark(m_sort.column, m_sort.mode == 1);
-    model_->SetSortMark(m_sort.column, m_sort.mode == 1);
 }
 
 void CCfgHistoryListDlg::OnColumnClick(int column) {
@@ -185,10 +195,19 @@ bool CCfgHistoryListDlg::ExportTo(const QString& path) {
 }
 
 void CCfgHistoryListDlg::OnExport() {
-    const QString path = QFileDialog::getSaveFileName(
-        this, ResText(IDS_HISTORY_EXPORT_TITLE), QStringLiteral("ZR5KAUTL-history.csv"),
-        ResText(IDS_HISTORY_EXPORT_FILTER));
-    if (!path.isEmpty()) ExportTo(path);
+    // Qt's own file dialog, run like every other modal dialog of the utility.
+    QFileDialog dlg(this, ResText(IDS_HISTORY_EXPORT_TITLE), QString(),
+                    ResText(IDS_HISTORY_EXPORT_FILTER));
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    NameOnlyIconProvider icons;
+    dlg.setIconProvider(&icons);
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setFileMode(QFileDialog::AnyFile);
+    dlg.setDefaultSuffix(QStringLiteral("csv"));
+    dlg.selectFile(QStringLiteral("ZR5KAUTL-history.csv"));
+    if (RunModal(dlg) != IDOK) return;
+    const QStringList files = dlg.selectedFiles();
+    if (!files.isEmpty()) ExportTo(files.front());
 }
 
 void CCfgHistoryListDlg::resizeEvent(QResizeEvent* event) {

@@ -19,7 +19,10 @@ CCfgHistoryTotalMonthPage::~CCfgHistoryTotalMonthPage() = default;
 void CCfgHistoryTotalMonthPage::OnInitPage() {
     ui_->id1098->clear();
     m_pAccount->GetHistoryPeriods(m_periods, m_pAccount->ChargeDay);
-    for (const auto& p : m_periods) ui_->id1098->addItem(QString::fromStdString(p));
+    QStringList items;
+    items.reserve(static_cast<qsizetype>(m_periods.size()));
+    for (const auto& p : m_periods) items.append(QString::fromStdString(p));
+    ui_->id1098->addItems(items);  // at once: a hand-edited file may span centuries of periods
     if (!m_periods.empty()) {
         ui_->id1098->setCurrentIndex(0);
         OnSelChange(0);

@@ -2,6 +2,10 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
+#include "res/ResImages.h"
+
 HistoryHeaderView::HistoryHeaderView(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
     setSectionsClickable(true);
     setSortIndicatorShown(false);
@@ -16,4 +20,18 @@ void HistoryHeaderView::SetSortMark(int column, bool ascending) {
 
 void HistoryHeaderView::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
     QHeaderView::paintSection(painter, rect, logicalIndex);
+    if (logicalIndex != column_) return;
+    const QPixmap mark = ResBitmap(ascending_ ? 220 : 221);
+    if (mark.isNull()) return;
+    const QString text = model() ? model()->headerData(logicalIndex, Qt::Horizontal).toString()
+                                 : QString();
+    const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
+    int x = rect.left() + margin + fontMetrics().horizontalAdvance(text) + 4;
+    x = std::min(x, rect.right() - mark.width() - 2);
+    const int y = rect.top() + (rect.height() - mark.height()) / 2;
+    painter->save();
+    // The base leaves the painter clipped to less than the section.
+    painter->setClipRect(rect);
+    painter->drawPixmap(x, y, mark);
+    painter->restore();
 }

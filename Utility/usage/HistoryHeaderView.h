@@ -1,6 +1,6 @@
 #pragma once
-// The history list's header: clickable, and it knows the sort column and direction (whose mark,
-// bitmap 220 ascending or 221 descending, the model gives as the column's header picture).
+// The history list's header: the sort column shows its text and, right of it, the sort mark
+// (bitmap 220 ascending, 221 descending); the other columns their text only.
 #include <QHeaderView>
 
 class HistoryHeaderView : public QHeaderView {

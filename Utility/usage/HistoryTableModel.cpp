@@ -2,8 +2,6 @@
 
 #include <numeric>
 
-#include "res/ResImages.h"
-
 #include "usage/HistoryCells.h"
 #include "usage/HistoryListRules.h"
 #include "usage/HistorySort.h"
@@ -42,15 +40,8 @@ QVariant HistoryTableModel::data(const QModelIndex& index, int role) const {
 QVariant HistoryTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= kHistoryColumnCount) return {};
     if (role == Qt::DisplayRole) return QString::fromUtf8(kHistoryListColumns[section].header);
-    if (role == Qt::DecorationRole && section == markColumn_)
-        return ResBitmap(markAscending_ ? 220 : 221);
     if (role == Qt::TextAlignmentRole)
         return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
     return {};
 }
 
-void HistoryTableModel::SetSortMark(int column, bool ascending) {
-    markColumn_ = column;
-    markAscending_ = ascending;
-    Q_EMIT headerDataChanged(Qt::Horizontal, 0, kHistoryColumnCount - 1);
-}

@@ -16,8 +16,6 @@ public:
     void SetRows(HistoryRowSet rows);
     // column -1: stored order.
     void Sort(int column, bool ascending);
-    // The header of the sort column carries the sort mark (bitmap 220 or 221); -1 none.
-    void SetSortMark(int column, bool ascending);
     const HistoryRowSet& Rows() const { return rows_; }
     // The row of the set shown on line `line`.
     std::uint32_t RowAt(int line) const { return order_[static_cast<std::size_t>(line)]; }
@@ -30,6 +28,4 @@ public:
 private:
     HistoryRowSet rows_;
     std::vector<std::uint32_t> order_;
-    int markColumn_ = -1;
-    bool markAscending_ = true;
 };

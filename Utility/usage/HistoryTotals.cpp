@@ -45,6 +45,9 @@ bool ReadEntryFigures(CUsageAccount& account, const std::string& entry, EntryFig
 std::vector<PeriodUse> ReadPeriodUse(CUsageAccount& account) {
     std::vector<std::string> periods;
     account.GetHistoryPeriods(periods, account.ChargeDay);
+    // The periods the history keeps; a file edited by hand may span centuries, which no chart
+    // could show and whose sums would take long to read.
+    if (periods.size() > kKeptPeriods) periods.resize(kKeptPeriods);
     std::vector<PeriodUse> out;
     for (auto it = periods.rbegin(); it != periods.rend(); ++it) {
         PeriodUse u;

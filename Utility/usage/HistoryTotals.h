@@ -27,7 +27,7 @@ struct PeriodUse {
     std::int64_t received = 0;
     std::int32_t charge = -1;  // under the plan in force now; -1 without a valid plan
 };
-// Every period of the history, oldest first.
+// The newest kKeptPeriods periods of the history (all it keeps), oldest first.
 std::vector<PeriodUse> ReadPeriodUse(CUsageAccount& account);
 
 // An axis from 0 to top in steps of step (1, 2 or 5 times a power of ten), at least 1.

@@ -17,6 +17,7 @@
 #include "usage/CCfgHistoryTotalMonthPage.h"
 #include "usage/CCfgHistoryTotalEntryPage.h"
 #include <QComboBox>
+#include <QFileDialog>
 #include <QTabWidget>
 #include "res/ResText.h"
 #include "usage/HistoryCells.h"
@@ -75,6 +76,12 @@ protected:
     }
     std::string Mdb() const { return paths_.mdb; }
 };
+
+std::string Text(QWidget* page, int id) {
+    auto* l = Control<QLabel>(page, id);
+    EXPECT_NE(l, nullptr) << id;
+    return l ? l->text().toStdString() : std::string();
+}
 
 CCfgHistoryListDlg& List(QDialog& d) {
     auto* list = qobject_cast<CCfgHistoryListDlg*>(&d);
@@ -213,6 +220,18 @@ TEST_F(HistoryX, ADamagedFileGivesTheOpenMessageAndAnEmptyList) {
         Control<QPushButton>(&list, 1)->click();
     });
     OpenList();
+    // The totals sheet says the same and shows empty lists.
+    script.Box(IDS_HISTORY_CAPTION, IDS_HISTORY_DAMAGED_TEXT, IDOK);
+    script.Dialog([&](QDialog& d) {
+        auto* sheet = qobject_cast<CCfgHistoryTotalSheet*>(&d);
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_TRUE(WaitFor([&] { return script.Shown().size() == 2; }));
+        EXPECT_EQ(Control<QComboBox>(sheet->MonthPage(), 1098)->count(), 0);
+        EXPECT_EQ(Control<QComboBox>(sheet->EntryPage(), 1052)->count(), 0);
+        EXPECT_TRUE(sheet->ChartPage()->Periods().empty());
+        Control<QPushButton>(sheet, 1)->click();
+    });
+    FindMenuCommand(&Window(), ID_SET_TOTALS)->trigger();
     EXPECT_EQ(ReadBytes(Mdb()), before);
 }
 
@@ -254,17 +273,37 @@ TEST_F(HistoryX, OddRowsShowWhatCanBeShown) {
     });
     OpenList();
     (void)V{};
+    // The sheet over the same rows: a long name is chosen without widening the sheet.
+    script.Dialog([&](QDialog& d) {
+        auto* sheet = qobject_cast<CCfgHistoryTotalSheet*>(&d);
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return sheet->isVisible(); }));
+        const QSize size = sheet->size();
+        auto* entries = Control<QComboBox>(sheet->EntryPage(), 1052);
+        sheet->Tabs()->setCurrentIndex(1);
+        const int at = entries->findText(QString::fromStdString(longName));
+        ASSERT_GE(at, 0);
+        entries->setCurrentIndex(at);
+        EXPECT_EQ(Text(sheet->EntryPage(), 1117), "-5 Bytes");
+        EXPECT_LE(entries->geometry().right(), sheet->EntryPage()->width());
+        EXPECT_EQ(sheet->size(), size);
+        auto* periods = Control<QComboBox>(sheet->MonthPage(), 1098);
+        // A month each from 2008 to the year 9999: the newest, the next and the oldest shown.
+        EXPECT_GT(periods->count(), 95000);
+        for (int i : {0, 1, periods->count() - 1}) periods->setCurrentIndex(i);
+        EXPECT_FALSE(Text(sheet->MonthPage(), 1106).empty());
+        sheet->Tabs()->setCurrentIndex(2);
+        QApplication::processEvents();
+        sheet->ChartPage()->grab();  // drawn over periods far apart
+        Control<QPushButton>(sheet, 1)->click();
+    });
+    FindMenuCommand(&Window(), ID_SET_TOTALS)->trigger();
 }
 
 }  // namespace
 
 namespace {
 
-std::string Text(QWidget* page, int id) {
-    auto* l = Control<QLabel>(page, id);
-    EXPECT_NE(l, nullptr) << id;
-    return l ? l->text().toStdString() : std::string();
-}
 
 // "KEY=value" of zr5ka-cli's output.
 long long Value(const std::string& out, const std::string& key) {
@@ -358,6 +397,76 @@ TEST_F(HistoryX, TotalsSheetFiguresEqualTheCommandLinesTotals) {
     QAction* item = FindMenuCommand(&Window(), ID_SET_TOTALS);
     ASSERT_NE(item, nullptr);
     item->trigger();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HistoryX, ExportFromTheListEqualsTheCommandLinesCsv) {
+    Add("a,b \"quoted\"", NowMinus(3 * 86400), 61000, 1000, 2000);
+    Add("ドコモ,接続", NowMinus(2 * 86400), 3600000, 5, 6);
+    Add("plain", NowMinus(86400), 1000, 0, 0);
+    StartAgreeingCard();
+    ModalScript script;
+    ASSERT_TRUE(Start());
+    const std::string good = root_.path() + "/export.csv";
+    const std::string bad = "/proc/zr5ka-export.csv";
+    auto choose = [](const std::string& path) {
+        return [path](QDialog& d) {
+            auto* fd = qobject_cast<QFileDialog*>(&d);
+            ASSERT_NE(fd, nullptr);
+            fd->selectFile(QString::fromStdString(path));
+            static_cast<QDialog*>(fd)->accept();  // the file dialog's own check of the name
+        };
+    };
+    script.Dialog([&](QDialog& d) {
+        CCfgHistoryListDlg& list = List(d);
+        ClickHeader(list, 0);  // the list's order is not the export's
+        Control<QPushButton>(&list, 2100)->click();
+        // A place no file can be made (also for root): the message, and nothing there.
+        EXPECT_FALSE(list.ExportTo(QString::fromStdString(bad)));
+        Control<QPushButton>(&list, 1)->click();
+    });
+    script.Dialog(choose(good));
+    script.BoxCaption(IDS_HISTORY_EXPORT_ERROR_CAPTION);
+    OpenList();
+    int status = -1;
+    const std::string csv = Cli({"history", "--csv"}, &status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(ReadBytes(good), csv);
+    EXPECT_NE(csv.find("\"a,b \"\"quoted\"\"\""), std::string::npos) << csv;
+    ASSERT_FALSE(script.Shown().empty());
+    EXPECT_TRUE(script.Shown().back().text.contains(QString::fromStdString(bad)));
+    EXPECT_FALSE(std::filesystem::exists(bad));
+}
+
+TEST_F(HistoryX, ClosedMaximisedItKeepsTheSizeBeforeAndOpensMaximised) {
+    Set("GUI_CONFIG", "HistoryListCx", "640");
+    Set("GUI_CONFIG", "HistoryListCy", "400");
+    StartAgreeingCard();
+    ModalScript script;
+    ASSERT_TRUE(Start());
+    script.Dialog([&](QDialog& d) {
+        CCfgHistoryListDlg& list = List(d);
+        ASSERT_TRUE(WaitFor([&] { return list.isVisible(); }));
+        EXPECT_EQ(list.size(), QSize(640, 400));
+        list.showMaximized();
+        EXPECT_TRUE(WaitFor([&] { return list.isMaximized() && list.width() > 640; }));
+        // The controls follow the maximised size too.
+        EXPECT_EQ(Control<QWidget>(&list, 1)->x(), list.width() - 124);
+        Control<QPushButton>(&list, 1)->click();
+    });
+    OpenList();
+    EXPECT_EQ(Gui("HistoryListMx"), 1);
+    EXPECT_EQ(Gui("HistoryListCx"), 640);
+    EXPECT_EQ(Gui("HistoryListCy"), 400);
+    script.Dialog([&](QDialog& d) {
+        CCfgHistoryListDlg& list = List(d);
+        EXPECT_TRUE(WaitFor([&] { return list.isVisible() && list.isMaximized(); }));
+        Control<QPushButton>(&list, 1)->click();
+    });
+    OpenList();
 }
 
 }  // namespace
