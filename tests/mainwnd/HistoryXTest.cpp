@@ -257,9 +257,11 @@ TEST_F(HistoryX, OddRowsShowWhatCanBeShown) {
         EXPECT_EQ(Column(list, 0)[2], longName);
         EXPECT_EQ(Column(list, 1)[2], "0100/01/01 00:00:00");
         EXPECT_EQ(Column(list, 2)[2], "9999/12/31 23:59:58");
-        EXPECT_EQ(Column(list, 3)[2], "-12時間00分00秒");
-        EXPECT_EQ(Column(list, 4)[2], "-5 Bytes");
-        EXPECT_EQ(Column(list, 5)[2], "99999999999999999999999");
+        // Negative and absurd figures and durations count as no value, in sums and here.
+        EXPECT_EQ(Column(list, 3)[2], "");
+        EXPECT_EQ(Column(list, 4)[2], "---");
+        EXPECT_EQ(Column(list, 5)[2], "---");
+        EXPECT_EQ(Column(list, 7)[2], "---");  // more than 15 digits
         EXPECT_EQ(Column(list, 8)[2], "---");
         EXPECT_EQ(Column(list, 1)[3], "");  // beyond the dates' range
         for (int c = 0; c < 9; ++c) EXPECT_EQ(Column(list, c)[1], c < 4 ? "" : "---") << c;
@@ -284,7 +286,7 @@ TEST_F(HistoryX, OddRowsShowWhatCanBeShown) {
         const int at = entries->findText(QString::fromStdString(longName));
         ASSERT_GE(at, 0);
         entries->setCurrentIndex(at);
-        EXPECT_EQ(Text(sheet->EntryPage(), 1117), "-5 Bytes");
+        EXPECT_EQ(Text(sheet->EntryPage(), 1117), "0 Bytes");
         EXPECT_LE(entries->geometry().right(), sheet->EntryPage()->width());
         EXPECT_EQ(sheet->size(), size);
         auto* periods = Control<QComboBox>(sheet->MonthPage(), 1098);
