@@ -111,8 +111,9 @@ bool CTrayWindow::eventFilter(QObject* watched, QEvent* event) {
             minimiseQueued_ = false;
             if (!window_.isMinimized()) return;
             MinimiseToTray(true);
-            // Shown again later in its normal state, not as an icon on the taskbar.
-            window_.setWindowState(window_.windowState() & ~Qt::WindowMinimized);
+            // The window keeps its minimised state while it is hidden: clearing it now would
+            // map it again behind Qt's back (a dead copy on the screen). RestoreFromTray's
+            // showNormal clears it as the window comes back.
             if (!windowShown_) Q_EMIT minimisedFromTitleBar();
         });
     }
