@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/CUtilityApp.h"
+#include "mainwnd/QuitSignals.h"
 
 int main(int argc, char** argv) {
     // The utility's own switches are read from the command line as given, before Qt takes its own.
@@ -13,9 +14,11 @@ int main(int argc, char** argv) {
 
     QApplication qapp(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);  // the window goes to the tray
+    QuitSignals quitSignals;
     CUtilityApp app;
     int rc = 0;
-    if (app.InitInstance(static_cast<int>(argp.size()), argp.data())) rc = QApplication::exec();
+    if (app.InitInstance(static_cast<int>(argp.size()), argp.data()) && !quitSignals.Requested())
+        rc = QApplication::exec();
     const int exitCode = app.ExitInstance();
     return rc != 0 ? rc : exitCode;
 }
