@@ -62,9 +62,13 @@ void StartManager(CDialupManager& m) {
 
 void PrintFailure(int error, platform::HRasConn conn) {
     std::printf("result=%d\n", error);
-    // pppd's own account when there is one, else the error's meaning.
-    const std::string detail = conn ? platform::RasDialFailureDetail(conn) : std::string();
-    const std::string reason = detail.empty() ? platform::RasErrorReason(error) : detail;
+    // The cause with pppd's last message when there is one, else the error's meaning.
+    std::string detail = platform::RasDialFailureDetail(conn);
+    std::string reason = detail.substr(0, detail.find("\n\n"));
+    if (const auto last = detail.rfind('\n'); !reason.empty() && last >= reason.size() + 2 &&
+                                               last != std::string::npos)
+        reason += " (pppd: " + detail.substr(last + 1) + ")";
+    if (reason.empty()) reason = platform::RasErrorReason(error);
     if (!reason.empty()) std::printf("reason=%s\n", reason.c_str());
 }
 

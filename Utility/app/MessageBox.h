@@ -28,12 +28,16 @@ struct MessageBoxRequest {
     QString text;
     unsigned style;
     QWidget* owner;
+    QString detail;  // behind the box's details button; empty: none
 };
 
 // Shows a modal box owned by owner (nullptr: no owner) and returns the answer (IDOK, IDYES, ...).
 int ShowMessage(QWidget* owner, int captionId, int textId, unsigned style);
 // The same with a text already formatted from its string (a name put into "%s").
 int ShowMessageText(QWidget* owner, int captionId, const QString& text, unsigned style);
+// The same with a detailed text the user can open under the text (the cause behind a number).
+int ShowMessageDetailed(QWidget* owner, int captionId, const QString& text, const QString& detail,
+                        unsigned style);
 
 // For a box the utility opens on its own initiative: the main window comes to the front
 // first, and the box has no owner.

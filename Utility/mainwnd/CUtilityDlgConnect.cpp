@@ -16,6 +16,8 @@
 #include "mainwnd/StatusTip.h"
 #include "mainwnd/WindowMessages.h"
 #include "platform/OleDate.h"
+#include "platform/PppdErrors.h"
+#include "platform/Ras.h"
 #include "platform/RasTypes.h"
 #include "res/Menus.h"
 #include "res/ResText.h"
@@ -133,12 +135,17 @@ void CUtilityDlg::Dial(const std::string& entryName) {
     const int rc =
         m_app.m_dialup.DialEntry(entryName.c_str(), nullptr, nullptr, nullptr, &m_poster);
     if (rc != 0) {
+        // Only these two come from a pppd that could not even be started (the layer keeps why).
+        const bool notStarted =
+            rc == platform::kRasErrorRasmanCannotInitialize || rc == platform::kRasErrorAccessDenied;
+        const QString detail =
+            notStarted ? QString::fromStdString(platform::RasDialFailureDetail(0)) : QString();
         EndConnection({.noResultDialog = true});
         m_s.m_state = CardError;
         UpdateControls();
         if (m_connectingDlg.IsRunning()) m_connectingDlg.SendCancel();
-        ShowMessageText(this, IDS_DIAL_FAILED_CAPTION, ResFormat(IDS_DIAL_FAILED_TEXT, rc),
-                        MB_ICONWARNING);
+        ShowMessageDetailed(this, IDS_DIAL_FAILED_CAPTION, ResFormat(IDS_DIAL_FAILED_TEXT, rc),
+                            detail, MB_ICONWARNING);
         return;
     }
     SetConnectTexts(true);
@@ -164,16 +171,19 @@ void CUtilityDlg::Dial(const std::string& entryName) {
 void CUtilityDlg::OnRasDialEvent(std::uintptr_t state, std::intptr_t error) {
     if (error > 0) {
         const bool connecting = m_connectingDlg.IsRunning();
+        // The cause in words, read before the hang-up lets the dial go.
+        const QString detail =
+            QString::fromStdString(platform::RasDialFailureDetail(m_app.m_dialup.Connection));
         EndConnection({.noResultDialog = true});
         if (connecting) {
             m_connectingDlg.SendCancel();
-            ShowMessageText(this, IDS_DIAL_FAILED_CAPTION,
-                            ResFormat(IDS_DIAL_FAILED_TEXT, static_cast<int>(error)),
-                            MB_ICONWARNING);
+            ShowMessageDetailed(this, IDS_DIAL_FAILED_CAPTION,
+                                ResFormat(IDS_DIAL_FAILED_TEXT, static_cast<int>(error)), detail,
+                                MB_ICONWARNING);
         } else {
-            ShowMessageText(this, IDS_DIAL_ABORTED_CAPTION,
-                            ResFormat(IDS_DIAL_ABORTED_TEXT, static_cast<int>(error)),
-                            MB_ICONWARNING);
+            ShowMessageDetailed(this, IDS_DIAL_ABORTED_CAPTION,
+                                ResFormat(IDS_DIAL_ABORTED_TEXT, static_cast<int>(error)), detail,
+                                MB_ICONWARNING);
         }
         return;
     }

@@ -47,7 +47,9 @@ int RasGetConnectionStatistics(HRasConn conn, RasStats& out);
 int RasConnectionNotification(HRasConn conn, Event* event, unsigned flags);
 void RasCancelNotifications(Event* event);
 
-// The reason of a dial's failure in words (pppd's exit and its last message), for the CLI.
+// The cause of a dial's failure in words, then pppd's last messages: for a dial that ended
+// with an error and was not hung up yet, or (conn 0) for the last RasDial of this process that
+// could not start pppd at all. Empty when there is nothing to tell.
 std::string RasDialFailureDetail(HRasConn conn);
 
 // pppd and the peers file in use: $ZR5KA_PPPD (default /usr/sbin/pppd) and $ZR5KA_PPP_PEERS

@@ -157,7 +157,9 @@ void Supervise(std::shared_ptr<DialSession> s, std::unique_ptr<PppNotifyChannel>
     std::unique_lock<std::mutex> lock(reg.mutex);
     s->outcome.exited = WIFEXITED(waitStatus);
     s->outcome.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : WTERMSIG(waitStatus);
-    s->error = s->released ? kRasErrorUserDisconnection : RasErrorForPppd(s->outcome);
+    s->error = s->released
+                   ? kRasErrorUserDisconnection
+                   : ExplainPppd(s->outcome, {s->lastLines.begin(), s->lastLines.end()}).error;
     if (!s->connected && s->notifier) s->notifier->Post(kRasDialEventMessage, s->state, s->error);
     s->state = kRasStateDisconnected;
     s->ended = true;
@@ -185,6 +187,10 @@ int RasDial(const RasDialTarget& target, const RasDialInput& params, MessageTarg
             HRasConn& out) {
     using namespace ras;
     out = 0;
+    {
+        std::lock_guard<std::mutex> lock(TheRegistry().mutex);
+        TheRegistry().startFailure.clear();
+    }
     auto channel = std::make_unique<PppNotifyChannel>();
     if (!channel->Open()) return kRasErrorPortOrDevice;
     PppDialRequest req;
@@ -247,7 +253,15 @@ int RasDial(const RasDialTarget& target, const RasDialInput& params, MessageTarg
     const int spawnRc = ::posix_spawn(&pid, path.c_str(), &fa, &attr, argv.data(), environ);
     posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&fa);
-    if (spawnRc != 0) return kRasErrorPortOrDevice;
+    if (spawnRc != 0) {
+        PppdOutcome never;
+        never.started = false;
+        never.startErrno = spawnRc;
+        const PppdFailure f = ExplainPppd(never, {});
+        std::lock_guard<std::mutex> lock(TheRegistry().mutex);
+        TheRegistry().startFailure = f.cause + "\n\n" + path + ": " + std::strerror(spawnRc);
+        return f.error;
+    }
     pwRead.Reset();
     logWrite.Reset();
 
@@ -287,12 +301,16 @@ std::string RasDialFailureDetail(HRasConn conn) {
     using namespace ras;
     Registry& reg = TheRegistry();
     std::lock_guard<std::mutex> lock(reg.mutex);
+    if (conn == 0) return reg.startFailure;
     auto it = reg.sessions.find(conn);
     if (it == reg.sessions.end()) return {};
     const DialSession& s = *it->second;
-    if (!s.ended) return {};
-    std::string text = PppdExitReason(s.outcome);
-    if (!s.lastLines.empty()) text += " (pppd: " + s.lastLines.back() + ")";
+    if (!s.ended || s.released) return {};
+    std::string text = ExplainPppd(s.outcome, {s.lastLines.begin(), s.lastLines.end()}).cause;
+    if (!s.lastLines.empty()) {
+        text += "\n\npppd:";
+        for (const std::string& line : s.lastLines) text += "\n" + line;
+    }
     return text;
 }
 

@@ -52,6 +52,7 @@ struct Registry {
     std::mutex mutex;
     std::map<HRasConn, std::shared_ptr<DialSession>> sessions;
     SupervisorHook hook;  // tests only
+    std::string startFailure;  // the cause of the last RasDial that could not start pppd
 };
 
 Registry& TheRegistry();

@@ -10,10 +10,13 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <fstream>
 #include <set>
+#include <sys/stat.h>
 #include <thread>
 
 #include "../e2e/DialRecorder.h"
+#include "TempDir.h"
 #include "platform/PppdErrors.h"
 #include "platform/Ras.h"
 #include "platform/RasRegistry.h"
@@ -93,7 +96,7 @@ int StatusOnceReleased(HRasConn h) {
     return rc;
 }
 
-TEST(RasLayer, DialFailsWhenPppdRefusesItsOptions) {
+TEST(RasLayer, DialFailsWhenThePeersFileIsMissing) {
     ::setenv("ZR5KA_PPP_PEERS", "zr5ka-test-no-such-peers-file", 1);
     Pty pty;
     ASSERT_FALSE(pty.Path().empty());
@@ -111,11 +114,15 @@ TEST(RasLayer, DialFailsWhenPppdRefusesItsOptions) {
     EXPECT_EQ(ms[0].message, kRasDialEventMessage);
     EXPECT_EQ(ms[0].wParam, kRasStateOpenPort);
     EXPECT_EQ(ms[0].lParam, 0);
-    EXPECT_EQ(ms[1].lParam, kRasErrorWrongInfo);
-    EXPECT_NE(RasDialFailureDetail(h).find("pppd"), std::string::npos) << RasDialFailureDetail(h);
+    EXPECT_EQ(ms[1].lParam, kRasErrorCannotFindPhonebookEntry);
+    // The cause in words, then pppd's own message naming the file.
+    const std::string detail = RasDialFailureDetail(h);
+    EXPECT_NE(detail.find("peers file"), std::string::npos) << detail;
+    EXPECT_NE(detail.find("pppd:\n"), std::string::npos) << detail;
+    EXPECT_NE(detail.find("zr5ka-test-no-such-peers-file"), std::string::npos) << detail;
     RasConnStatus st;
     ASSERT_EQ(RasGetConnectStatus(h, st), 0);  // held, with its error, until hung up
-    EXPECT_EQ(st.dwError, kRasErrorWrongInfo);
+    EXPECT_EQ(st.dwError, kRasErrorCannotFindPhonebookEntry);
     EXPECT_EQ(st.rasconnstate, kRasStateDisconnected);
     EXPECT_EQ(RasHangUp(h), 0);
     EXPECT_EQ(RasGetConnectStatus(h, st), kRasErrorInvalidHandle);
@@ -187,7 +194,7 @@ TEST_P(RasLayerHangUpOrder, HangUpsAnswerByTheCallsAlone) {
     ASSERT_EQ(ms.size(), c.messages);
     EXPECT_EQ(ms[0].wParam, kRasStateOpenPort);
     if (c.messages == 2) {
-        EXPECT_EQ(ms[1].lParam, kRasErrorWrongInfo);
+        EXPECT_EQ(ms[1].lParam, kRasErrorCannotFindPhonebookEntry);
     }
 }
 
@@ -198,14 +205,33 @@ INSTANTIATE_TEST_SUITE_P(
                       HangUpOrder{"EndRecordedBeforeTheHangUps", PppdEnd::RecordedBefore, 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(RasLayer, MissingPppdFailsAtOnce) {
-    ::setenv("ZR5KA_PPPD", "/nonexistent/pppd", 1);
-    Pty pty;
-    DialRecorder rec;
-    HRasConn h = 1;
-    EXPECT_EQ(RasDial(TargetOn(pty), {"apn", "*99***1#", "", ""}, &rec, h), kRasErrorPortOrDevice);
-    EXPECT_EQ(h, 0u);
-    EXPECT_TRUE(rec.Messages().empty());
+// A pppd that cannot be started fails at once, with the cause kept for the caller.
+TEST(RasLayer, PppdThatCannotStartFailsAtOnce) {
+    TempDir dir;
+    const std::string notExecutable = dir.path() + "/pppd";
+    { std::ofstream(notExecutable) << "#!/bin/sh\n"; }
+    ::chmod(notExecutable.c_str(), 0644);
+    struct Case {
+        std::string pppd;
+        int error;
+        const char* causeHas;
+    };
+    const Case cases[] = {
+        {"/nonexistent/pppd", kRasErrorRasmanCannotInitialize, "package ppp"},
+        {notExecutable, kRasErrorAccessDenied, "group dip"},
+    };
+    for (const auto& c : cases) {
+        ::setenv("ZR5KA_PPPD", c.pppd.c_str(), 1);
+        Pty pty;
+        DialRecorder rec;
+        HRasConn h = 1;
+        EXPECT_EQ(RasDial(TargetOn(pty), {"apn", "*99***1#", "", ""}, &rec, h), c.error) << c.pppd;
+        EXPECT_EQ(h, 0u);
+        EXPECT_TRUE(rec.Messages().empty());
+        const std::string detail = RasDialFailureDetail(0);
+        EXPECT_NE(detail.find(c.causeHas), std::string::npos) << detail;
+        EXPECT_NE(detail.find(c.pppd), std::string::npos) << detail;
+    }
     ::unsetenv("ZR5KA_PPPD");
 }
 
