@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "app/DialogFrame.h"
 #include "app/ModalHook.h"
 #include "res/ResText.h"
 
@@ -58,6 +59,7 @@ int Show(const MessageBoxRequest& request) {
     QMessageBox box(IconOf(request.style), request.caption, request.text, QMessageBox::NoButton,
                     request.owner);
     box.setTextFormat(Qt::PlainText);
+    if (!request.detail.isEmpty()) box.setDetailedText(request.detail);
     const auto kinds = ButtonsOf(request.style);
     std::vector<QPushButton*> buttons;
     for (const ButtonSpec& kind : kinds)
@@ -67,6 +69,7 @@ int Show(const MessageBoxRequest& request) {
     // A box with a Cancel or a single button closes with Escape, as the system's do.
     for (std::size_t i = 0; i < kinds.size(); ++i)
         if (kinds[i].answer == IDCANCEL || kinds.size() == 1) box.setEscapeButton(buttons[i]);
+    ApplyDialogFrame(box);
     box.exec();
     for (std::size_t i = 0; i < kinds.size(); ++i)
         if (box.clickedButton() == buttons[i]) return kinds[i].answer;
@@ -76,7 +79,12 @@ int Show(const MessageBoxRequest& request) {
 }  // namespace
 
 int ShowMessageText(QWidget* owner, int captionId, const QString& text, unsigned style) {
-    return Show({captionId, ResText(captionId), text, style, owner});
+    return Show({captionId, ResText(captionId), text, style, owner, {}});
+}
+
+int ShowMessageDetailed(QWidget* owner, int captionId, const QString& text, const QString& detail,
+                        unsigned style) {
+    return Show({captionId, ResText(captionId), text, style, owner, detail});
 }
 
 int ShowMessage(QWidget* owner, int captionId, int textId, unsigned style) {

@@ -1,5 +1,7 @@
 #include "app/ModalHook.h"
 
+#include "app/DialogFrame.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QTimer>
@@ -36,6 +38,7 @@ int RunModal(QDialog& dialog) {
             if (guard && guard->isVisible()) guard->done(kDialogLeftOpen);
         });
     }
+    ApplyDialogFrame(dialog);
     const int result = dialog.exec();
     if (result == QDialog::Accepted) return IDOK;
     if (result == QDialog::Rejected) return IDCANCEL;

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 
+#include "app/DialogFrame.h"
 #include "res/ControlIds.h"
 #include "res/ResImages.h"
 #include "res/ResText.h"
@@ -22,7 +23,7 @@ CDialupConnectingDlg::CDialupConnectingDlg(QWidget* parent)
     ui_->setupUi(this);
     ApplyControlIds(this);
     // A caption without a system menu: no close box; Escape still cancels, as Cancel does.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    SetDialogFrame(*this, DialogFrame::kModalNoSystemMenu);
     m_strTemplateText = ui_->id1121->text();
     ui_->picture->setPixmap(ResBitmap(kConnectingBitmap));
     // The OK button only carries the main window's command; the user never sees it, and Enter

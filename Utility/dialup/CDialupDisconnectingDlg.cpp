@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QHideEvent>
 
+#include "app/DialogFrame.h"
 #include "dialup/DisconnectingDots.h"
 #include "res/ControlIds.h"
 #include "res/ResText.h"
@@ -12,7 +13,7 @@ CDialupDisconnectingDlg::CDialupDisconnectingDlg(QWidget* parent)
     : CReusableDlg(parent), ui_(std::make_unique<Ui::CDialupDisconnectingDlg>()) {
     ui_->setupUi(this);
     ApplyControlIds(this);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    SetDialogFrame(*this, DialogFrame::kModalNoSystemMenu);
     m_strTemplateText = ui_->id1150->text();
     // The buttons only carry commands; neither is shown or usable.
     ui_->id1->hide();

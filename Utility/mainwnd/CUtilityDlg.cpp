@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "app/CUtilityApp.h"
+#include "app/DialogFrame.h"
 #include "app/MessageBox.h"
 #include "cardlink/CardNotification.h"
 #include "platform/Devices.h"
@@ -57,9 +58,7 @@ CUtilityDlg::CUtilityDlg(CUtilityApp& app)
     setWindowTitle(ResText(IDS_PRODUCT_NAME));
     setWindowIcon(ResIcon(128));
     // A small fixed window: no size or maximise items.
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    SetDialogFrame(*this, DialogFrame::kMainWindow);
     BuildControls();
 
     m_timerSignalPoll.setInterval(5000);

@@ -45,6 +45,7 @@ void QuitSignals::OnSignal() {
     while (::read(pipe_[0], buf, sizeof buf) > 0) {
     }
     requested_ = true;
-    // Ends every running event loop, a modal dialog's as well as the main one.
-    QCoreApplication::quit();
+    // Ends every running event loop, a modal dialog's as well as the main one; also during
+    // start-up, before the main loop runs (quit() would do nothing then).
+    QCoreApplication::exit(0);
 }
