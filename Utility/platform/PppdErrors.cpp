@@ -131,7 +131,8 @@ PppdFailure ExplainPppd(const PppdOutcome& o, const std::vector<std::string>& li
         return {kRasErrorRasmanCannotInitialize, kNotInstalled};
     }
     if (!o.exited)
-        return {kRasErrorDisconnection, "pppd was killed by signal " + std::to_string(o.status) + "."};
+        return {kRasErrorDisconnection,
+                "pppd was killed by signal " + std::to_string(o.status) + "."};
     if (o.status == 8) {
         for (const auto& row : kChatRows)
             if (row.status == o.chatStatus) return {row.error, row.cause};

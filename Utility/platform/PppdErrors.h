@@ -8,21 +8,19 @@
 //   pppd may not run for this user (group dip)       (start refused), status 3     5
 //   no PPP in the kernel                             status 4, "/dev/ppp"          608
 //   the peers file of the utility missing            status 2, "Can't open options file"  623
-//   the modem's port missing (card removed)          status 2 "unrecognized option '/dev/...'", 7  615
-//   the port in use by another program               status 6, "busy"              633
-//   this user may not open the port (group dialout)  status 1/7, "Permission denied"   5
-//   another option refused                           status 2                      604
-//   the modem: no answer / NO CARRIER / BUSY / NO DIALTONE / ERROR   status 8 + chat   678/679/676/680/692
-//   the peer does not answer PPP                     status 10, "LCP: timeout"     721
-//   PPP negotiation failed otherwise                 status 10                     734
-//   the peer refused the user name or password       status 19, 21                 691
-//   the peer did not authenticate itself             status 11                     691
-//   the modem hung up                                status 16                     619
-//   the peer stopped answering echo requests         status 15                     629
-//   the connection ended (peer, idle, time limit)    status 0, 12, 13, 14, 20      628
-//   pppd killed by a signal                          -                             628
-//   our own hang-up                                  status 5                      631
-//   any other failure of the modem or pppd           status 1, 9, 17, 18, other    692
+//   the modem's port missing (card removed)          status 2 "unrecognized option '/dev/...'", 7
+//   615 the port in use by another program               status 6, "busy"              633 this
+//   user may not open the port (group dialout)  status 1/7, "Permission denied"   5 another option
+//   refused                           status 2                      604 the modem: no answer / NO
+//   CARRIER / BUSY / NO DIALTONE / ERROR   status 8 + chat   678/679/676/680/692 the peer does not
+//   answer PPP                     status 10, "LCP: timeout"     721 PPP negotiation failed
+//   otherwise                 status 10                     734 the peer refused the user name or
+//   password       status 19, 21                 691 the peer did not authenticate itself status 11
+//   691 the modem hung up                                status 16                     619 the peer
+//   stopped answering echo requests         status 15                     629 the connection ended
+//   (peer, idle, time limit)    status 0, 12, 13, 14, 20      628 pppd killed by a signal - 628 our
+//   own hang-up                                  status 5                      631 any other
+//   failure of the modem or pppd           status 1, 9, 17, 18, other    692
 #include <string>
 #include <vector>
 

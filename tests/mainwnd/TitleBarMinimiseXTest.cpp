@@ -151,8 +151,9 @@ TEST_P(TitleBarMinimise, LeavesNothingOnTheScreenAndComesBackPainted) {
 INSTANTIATE_TEST_SUITE_P(Way, TitleBarMinimise,
                          ::testing::Values(Way::IconifyRequest, Way::IconifyButton),
                          [](const auto& info) {
-                             return std::string(info.param == Way::IconifyRequest ? "IconifyRequest"
-                                                                                 : "IconifyButton");
+                             return std::string(info.param == Way::IconifyRequest
+                                                    ? "IconifyRequest"
+                                                    : "IconifyButton");
                          });
 
 }  // namespace

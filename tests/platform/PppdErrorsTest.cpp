@@ -43,8 +43,8 @@ TEST(PppdErrors, ExitStatusAndChatToRasError) {
         {Exited(10), 734},
         {Exited(15), 629},
         {Exited(0), 628},
-        {Exited(99), 692},             // unknown status
-        {{true, false, 9, -1, 0}, 628},  // killed
+        {Exited(99), 692},                    // unknown status
+        {{true, false, 9, -1, 0}, 628},       // killed
         {{false, true, 0, -1, ENOENT}, 711},  // pppd missing
         {{false, true, 0, -1, EACCES}, 5},    // pppd only for the group dip
     };
@@ -64,8 +64,9 @@ TEST(PppdErrors, MessagesNameTheCause) {
     const Case cases[] = {
         {4, "Couldn't open the /dev/ppp device: No such file or directory", 608, "/dev/ppp"},
         {2, "/usr/sbin/pppd: This system lacks kernel support for PPP.", 608, "modprobe"},
-        {2, "/usr/sbin/pppd: Can't open options file /etc/ppp/peers/zr5ka: No such file or "
-            "directory",
+        {2,
+         "/usr/sbin/pppd: Can't open options file /etc/ppp/peers/zr5ka: No such file or "
+         "directory",
          623, "peers file"},
         {2, "/usr/sbin/pppd: unrecognized option '/dev/ttyUSB2'", 615, "removed"},
         {2, "/usr/sbin/pppd: unrecognized option 'bogus'", 604, "options"},
