@@ -2,27 +2,40 @@
 
 #include <QEvent>
 #include <QMessageBox>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 
 namespace {
 constexpr const char* kFrameProperty = "zr5kaDialogFrame";
 
-// A modal frame cannot be resized: the dialog keeps the size it has when it shows (after its
-// own initialisation has sized it).
-class FixSizeOnShow : public QObject {
+// What a dialog's frame does not allow, kept even where the window manager offers it anyway
+// (openbox gives every window an iconify button and ignores hints against it): a dialog that
+// gets minimised comes straight back, since nothing would bring it back (it has no taskbar
+// entry, and a modal one would leave the utility blocked); a modal frame keeps the size the
+// dialog has when it shows (after its own initialisation has sized it).
+class FrameGuard : public QObject {
 public:
-    explicit FixSizeOnShow(QWidget& dialog) : QObject(&dialog) {
-        setObjectName(QStringLiteral("zr5kaFixSizeOnShow"));
+    FrameGuard(QWidget& dialog, bool fixSize, bool neverMinimised)
+        : QObject(&dialog), fixSize_(fixSize), neverMinimised_(neverMinimised) {
+        setObjectName(QStringLiteral("zr5kaFrameGuard"));
         dialog.installEventFilter(this);
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show) {
-            auto* w = static_cast<QWidget*>(watched);
-            w->setFixedSize(w->size());
+        auto* w = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Show && fixSize_) w->setFixedSize(w->size());
+        if (event->type() == QEvent::WindowStateChange && neverMinimised_ && w->isMinimized()) {
+            // Not inside the state change itself: next turn.
+            QTimer::singleShot(0, w, [w] {
+                if (w->isMinimized() && w->isVisible()) w->showNormal();
+            });
         }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    bool fixSize_;
+    bool neverMinimised_;
 };
 }  // namespace
 
@@ -61,9 +74,11 @@ void ApplyDialogFrame(QWidget& dialog) {
         named.isValid() ? static_cast<DialogFrame>(named.toInt()) : DialogFrame::kModal;
     const Qt::WindowFlags flags = DialogFrameFlags(frame);
     if (dialog.windowFlags() != flags) dialog.setWindowFlags(flags);
-    // A message box sizes itself (fixed) each time its text or details change.
-    if (DialogFrameResizable(frame) || qobject_cast<QMessageBox*>(&dialog)) return;
-    if (!dialog.findChild<FixSizeOnShow*>(QStringLiteral("zr5kaFixSizeOnShow"),
-                                          Qt::FindDirectChildrenOnly))
-        new FixSizeOnShow(dialog);
+    if (dialog.findChild<FrameGuard*>(QStringLiteral("zr5kaFrameGuard"),
+                                      Qt::FindDirectChildrenOnly))
+        return;
+    // A message box sizes itself (fixed) each time its text or details change; the main
+    // window's minimise is its own (to the tray).
+    new FrameGuard(dialog, !DialogFrameResizable(frame) && !qobject_cast<QMessageBox*>(&dialog),
+                   frame != DialogFrame::kMainWindow);
 }

@@ -51,8 +51,9 @@ bool InClientList(unsigned long window) {
 
 QList<QRect> FrameButtons(unsigned long window) {
     // The frame is the client's parent; its tree lines read "0x... (name): ()  WxH+x+y  +X+Y".
-    const auto parent = QRegularExpression(QStringLiteral("Parent window id: (0x[0-9a-f]+)"))
-                            .match(Output(QStringLiteral("xwininfo"), {"-id", Hex(window), "-tree"}));
+    const auto parent =
+        QRegularExpression(QStringLiteral("Parent window id: (0x[0-9a-f]+)"))
+            .match(Output(QStringLiteral("xwininfo"), {"-id", Hex(window), "-tree"}));
     if (!parent.hasMatch()) return {};
     const QString frameTree =
         Output(QStringLiteral("xwininfo"), {"-id", parent.captured(1), "-tree"});
@@ -68,17 +69,18 @@ QList<QRect> FrameButtons(unsigned long window) {
                      num("Height"));
     }();
     QList<QRect> buttons;
-    auto it = QRegularExpression(
-                  QStringLiteral("(\\d+)x(\\d+)\\+(-?\\d+)\\+(-?\\d+)\\s+\\+(-?\\d+)\\+(-?\\d+)"))
-                  .globalMatch(frameTree);
+    auto it =
+        QRegularExpression(QStringLiteral("(0x[0-9a-f]+) .*?(\\d+)x(\\d+)\\+(-?\\d+)\\+(-?\\d+)"
+                                          "\\s+\\+(-?\\d+)\\+(-?\\d+)"))
+            .globalMatch(frameTree);
     while (it.hasNext()) {
         const auto m = it.next();
-        const int w = m.captured(1).toInt(), h = m.captured(2).toInt();
-        const int relX = m.captured(3).toInt(), relY = m.captured(4).toInt();
-        const QRect r(m.captured(5).toInt(), m.captured(6).toInt(), w, h);
-        // Buttons are squares in the title bar above the client; the unused ones sit at 0,0.
-        if (w != h || w < 8 || w > 40 || (relX == 0 && relY == 0)) continue;
+        const int w = m.captured(2).toInt(), h = m.captured(3).toInt();
+        const QRect r(m.captured(6).toInt(), m.captured(7).toInt(), w, h);
+        // Buttons are squares in the title bar above the client; the unused ones are unmapped.
+        if (w != h || w < 8 || w > 40) continue;
         if (r.bottom() >= client.top() || r.top() < client.top() - 60) continue;
+        if (MapState(m.captured(1).toULong(nullptr, 16)) != "IsViewable") continue;
         if (!buttons.contains(r)) buttons.push_back(r);
     }
     std::sort(buttons.begin(), buttons.end(),
@@ -111,4 +113,38 @@ double ShareOfColour(const QImage& image, const QColor& c) {
     return static_cast<double>(same) / (static_cast<double>(image.width()) * image.height());
 }
 
+}  // namespace xtest
+
+namespace xtest {
+QStringList AllowedActions(unsigned long window) {
+    const QString out =
+        Output(QStringLiteral("xprop"), {"-id", Hex(window), "_NET_WM_ALLOWED_ACTIONS"});
+    QStringList actions;
+    auto it = QRegularExpression(QStringLiteral("_NET_WM_ACTION_(\\w+)")).globalMatch(out);
+    while (it.hasNext()) actions << it.next().captured(1);
+    return actions;
+}
+}  // namespace xtest
+
+namespace xtest {
+QRect FrameRect(unsigned long window) {
+    unsigned long top = window;
+    for (int depth = 0; depth < 8; ++depth) {
+        const QString tree = Output(QStringLiteral("xwininfo"), {"-id", Hex(top), "-tree"});
+        const auto parent =
+            QRegularExpression(QStringLiteral("Parent window id: (0x[0-9a-f]+)( \\(the root)?"))
+                .match(tree);
+        if (!parent.hasMatch() || !parent.captured(2).isEmpty()) break;
+        top = parent.captured(1).toULong(nullptr, 16);
+    }
+    const QString info = Output(QStringLiteral("xwininfo"), {"-id", Hex(top)});
+    auto num = [&](const char* what) {
+        return QRegularExpression(QString::fromLatin1(what) + QStringLiteral(":\\s+(-?\\d+)"))
+            .match(info)
+            .captured(1)
+            .toInt();
+    };
+    return QRect(num("Absolute upper-left X"), num("Absolute upper-left Y"), num("Width"),
+                 num("Height"));
+}
 }  // namespace xtest

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 namespace xtest {
 
@@ -27,4 +28,16 @@ double DifferingShare(const QImage& a, const QImage& b);
 // The share of pixels of the colour c (with the same tolerance).
 double ShareOfColour(const QImage& image, const QColor& c);
 
+}  // namespace xtest
+
+namespace xtest {
+// The actions the window manager allows on the window (_NET_WM_ALLOWED_ACTIONS), as the atoms'
+// names without their prefix: "MINIMIZE", "MAXIMIZE_HORZ", "CLOSE", "RESIZE", ...
+QStringList AllowedActions(unsigned long window);
+}  // namespace xtest
+
+namespace xtest {
+// The window manager's frame around the window on the screen (its outermost ancestor below the
+// root window); the window's own rectangle where it has no frame.
+QRect FrameRect(unsigned long window);
 }  // namespace xtest
