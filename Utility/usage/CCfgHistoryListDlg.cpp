@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "app/DialogFrame.h"
 #include "app/MessageBox.h"
 #include "app/ModalHook.h"
 #include "app/SettingsFile.h"
@@ -68,8 +69,7 @@ CCfgHistoryListDlg::CCfgHistoryListDlg(CUsageAccount& account, std::string iniPa
       m_iniPath(std::move(iniPath)),
       ui_(std::make_unique<Ui::CCfgHistoryListDlg>()) {
     ui_->setupUi(this);
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    SetDialogFrame(*this, DialogFrame::kResizable);
     setSizeGripEnabled(true);
     setMinimumSize(kHistoryListMinWidth, kHistoryListMinHeight);
     setWindowIcon(ResIcon(IDR_MAINFRAME));

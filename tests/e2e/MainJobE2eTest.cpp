@@ -8,10 +8,12 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 #include "ChildProcess.h"
 #include "EchoClient.h"
@@ -402,6 +404,14 @@ INSTANTIATE_TEST_SUITE_P(Line, LineEnds,
                                            LineEnd{"card", NoCard}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A failed dial's box keeps the system's text with its number; its details name the cause in
+// words and show pppd's last lines.
+void ExpectCauseInTheDetails(const MessageBoxRequest& box, const char* cause) {
+    const std::string detail = box.detail.toStdString();
+    EXPECT_NE(detail.find(cause), std::string::npos) << detail;
+    EXPECT_NE(detail.find("\n\npppd:\n"), std::string::npos) << detail;
+}
+
 TEST_F(MainJob, WrongPasswordShowsTheAuthenticationError) {
     StartPppCard("not-the-password");
     ModalScript script;
@@ -412,6 +422,55 @@ TEST_F(MainJob, WrongPasswordShowsTheAuthenticationError) {
                    ResFormat(IDS_DIAL_FAILED_TEXT, platform::kRasErrorAuthenticationFailure));
     Ctl<QPushButton>(1018)->click();
     ASSERT_TRUE(WaitFor([&] { return script.Shown().size() == 2; }, kDialMs)) << PeerLog();
+    ExpectCauseInTheDetails(script.Shown()[1], "refused the user name or password");
+    EXPECT_EQ(State(), Ready);
+    StopExpectingNothingRecorded();
+}
+
+// The machine's kernel without PPP for the length of a test, as a kernel built without it: the
+// modules unloaded, their loading on demand refused and /dev/ppp gone (pppd, as root, would make
+// the node again, and opening it would load the modules).
+class KernelWithoutPpp {
+public:
+    KernelWithoutPpp() {
+        if (FILE* f = std::fopen("/proc/sys/kernel/modprobe", "r")) {
+            char buf[256] = {};
+            if (std::fgets(buf, sizeof buf, f)) modprobe_ = buf;
+            std::fclose(f);
+        }
+        WriteModprobe("/bin/false");
+        std::system("rmmod ppp_async ppp_generic slhc 2>/dev/null");
+        ::unlink("/dev/ppp");
+    }
+    ~KernelWithoutPpp() {
+        WriteModprobe(modprobe_.empty() ? std::string("/sbin/modprobe") : modprobe_);
+        std::system("modprobe ppp_async; [ -e /dev/ppp ] || mknod /dev/ppp c 108 0");
+    }
+    bool Holds() const { return ::access("/sys/module/ppp_generic", F_OK) != 0; }
+
+private:
+    static void WriteModprobe(const std::string& path) {
+        if (FILE* f = std::fopen("/proc/sys/kernel/modprobe", "w")) {
+            std::fputs(path.c_str(), f);
+            std::fclose(f);
+        }
+    }
+    std::string modprobe_;
+};
+
+TEST_F(MainJob, NoPppInTheKernelShowsTheCause) {
+    StartPppCard();
+    ModalScript script;
+    StartUnlocked(script);
+    KernelWithoutPpp noPpp;
+    ASSERT_TRUE(noPpp.Holds()) << "the PPP modules could not be unloaded";
+    AnswerConnectQuestion(script);
+    script.Dialog(WatchConnecting());
+    script.BoxText(IDS_DIAL_FAILED_CAPTION,
+                   ResFormat(IDS_DIAL_FAILED_TEXT, platform::kRasErrorDeviceDoesNotExist));
+    Ctl<QPushButton>(1018)->click();
+    ASSERT_TRUE(WaitFor([&] { return script.Shown().size() == 2; }, kDialMs));
+    ExpectCauseInTheDetails(script.Shown()[1], "/dev/ppp is missing");
     EXPECT_EQ(State(), Ready);
     StopExpectingNothingRecorded();
 }
