@@ -60,6 +60,7 @@ CUtilityDlg::CUtilityDlg(CUtilityApp& app)
     // A small fixed window: no size or maximise items.
     SetDialogFrame(*this, DialogFrame::kMainWindow);
     BuildControls();
+    AddSystemMenuItems();
 
     m_timerSignalPoll.setInterval(5000);
     connect(&m_timerSignalPoll, &QTimer::timeout, this, [this] { RefreshStateDisplay(true); });

@@ -132,6 +132,11 @@ private:
     void PinLockCommand();
     void PinChangeCommand();
     void EnterPukNotEntered();
+    void AboutCommand();
+    void HelpCommand();
+    // Item 16 of the system menu, in the window's context menu.
+    static constexpr int kSystemMenuAbout = 16;
+    void AddSystemMenuItems();
     // Dial-up settings (CUtilityDlgDialupSettings.cpp).
     void DialupSettingsCommand();
     void OnSessionMessages();

@@ -1,14 +1,21 @@
 // The main window's settings and help commands: utility settings, PIN check, PIN change, card
 // information, help and version.
+#include <QAction>
+#include <QCoreApplication>
+#include <QDesktopServices>
 #include <QMenuBar>
+#include <QUrl>
 
 #include "app/CCfgUtilityDlg.h"
 #include "app/CUtilityApp.h"
+#include "app/HelpFile.h"
 #include "app/MessageBox.h"
 #include "app/SettingsFile.h"
+#include "mainwnd/CAboutDlg.h"
 #include "mainwnd/CUtilityDlg.h"
 #include "mainwnd/CardCommandFrame.h"
 #include "res/Menus.h"
+#include "res/ResText.h"
 #include "res/StringIds.h"
 #include "security/CCfgPinAuthDlg.h"
 #include "security/CCfgPinChangeDlg.h"
@@ -17,6 +24,17 @@
 
 bool CUtilityDlg::RunCardCommand(const std::function<void()>& work) {
     return ::RunCardCommand(m_prep, m_app.m_cardModem, m_s, work);
+}
+
+void CUtilityDlg::AddSystemMenuItems() {
+    // X11 gives a program no system menu of its own; the window's context menu (a right click
+    // anywhere on it) carries the item the system menu would have.
+    auto* about = new QAction(ResText(IDS_ABOUT_MENU_ITEM), this);
+    about->setObjectName(QString::number(kSystemMenuAbout));
+    about->setData(kSystemMenuAbout);
+    connect(about, &QAction::triggered, this, [this] { OnCommand(kSystemMenuAbout); });
+    addAction(about);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
 bool CUtilityDlg::OnMenuCommand(int id) {
@@ -32,6 +50,13 @@ bool CUtilityDlg::OnMenuCommand(int id) {
             return true;
         case ID_HELP_CARD_INFO:
             CardInfoCommand();
+            return true;
+        case ID_HELP_HELP:
+            HelpCommand();
+            return true;
+        case ID_HELP_VERSION:
+        case kSystemMenuAbout:
+            AboutCommand();
             return true;
         default:
             return false;
@@ -119,4 +144,26 @@ void CUtilityDlg::EnterPukNotEntered() {
     if (m_s.m_state == SignalWatch) ToggleSignalWatch();
     m_s.m_state = PukNotEntered;
     UpdateControls();
+}
+
+void CUtilityDlg::AboutCommand() {
+    CAboutDlg dlg(this);
+    dlg.DoModal();
+}
+
+void CUtilityDlg::HelpCommand() {
+    const std::string programDir = QCoreApplication::applicationDirPath().toStdString();
+    const std::string path = FindHelpFile(programDir);
+    if (path.empty()) {
+        ShowMessageText(this, IDS_HELP_CAPTION,
+                        ResFormat(IDS_HELP_MISSING_TEXT,
+                                  QString::fromStdString(HelpFileCandidates(programDir).front())),
+                        MB_ICONWARNING);
+        return;
+    }
+    // The desktop's browser (xdg-open); without one, where the file is.
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path))))
+        ShowMessageText(this, IDS_HELP_CAPTION,
+                        ResFormat(IDS_HELP_NO_BROWSER_TEXT, QString::fromStdString(path)),
+                        MB_ICONINFORMATION);
 }

@@ -161,10 +161,13 @@
     X(IDS_HISTORY_CHART_BYTES_AXIS, 2035)    \
     X(IDS_HISTORY_CHART_YEN_AXIS, 2036)    \
     X(IDS_HISTORY_CHART_EMPTY, 2037)    \
-    X(IDS_HISTORY_CHART_NO_PLAN, 2038)
+    X(IDS_HISTORY_CHART_NO_PLAN, 2038)    \
+    X(IDS_HELP_CAPTION, 2100)    \
+    X(IDS_HELP_NO_BROWSER_TEXT, 2101)    \
+    X(IDS_HELP_MISSING_TEXT, 2102)
 
 // The system's strings have ids below this; the program's own (CSV export, chart, the history
-// file's messages) from here on.
+// file's messages, the help command's messages) from here on.
 inline constexpr int kOwnStringIdFirst = 2000;
 
 enum StringId : int {

@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QStandardPaths>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 
@@ -10,6 +12,9 @@
 #include "XTestSupport.h"
 #include "mainwnd/MainWindowFixture.h"
 #include "res/Menus.h"
+#include "app/BuildSettings.h"
+#include "app/HelpFile.h"
+#include "app/VersionText.h"
 #include "res/ResText.h"
 
 using xtest::WaitFor;
@@ -626,6 +631,166 @@ TEST_F(PinCommandsX, CardRemovedWhileThePinDialogsAreOpen) {
     Choose(ID_SET_PIN_CHANGE);
     EXPECT_EQ(State(), NoCard);
     EXPECT_FALSE(PortOpen());
+}
+
+// Version and help ------------------------------------------------------------------------------
+
+TEST_F(MenuCommandsX, VersionFromTheHelpMenuAndFromTheWindowsContextMenu) {
+    StartAgreeingCard();
+    ModalScript script;
+    StartShown();
+    const QString version = ResText(IDS_UTILITY_VERSION_PREFIX) +
+                            QString::fromStdString(FormatUtilityVersion(ZR5KA_PROJECT_VERSION));
+    auto check = [&](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "バージョン情報 VOLANTE ZR5KA ユーティリティ");
+        EXPECT_EQ(LabelText(d, 1034), "VOLANTE ZR5KA ユーティリティ");
+        EXPECT_EQ(LabelText(d, 1008), version);
+        EXPECT_FALSE(LabelText(d, 1035).isEmpty());
+        Control<QPushButton>(&d, 1)->click();
+    };
+    script.Dialog(check);
+    Choose(ID_HELP_VERSION);
+
+    // Item 16 of the system menu: a right click on the window opens its context menu, whose
+    // own event loop runs until an item is chosen; the item is clicked from inside that loop.
+    script.Dialog(check);
+    bool chosen = false, handled = false;
+    int ticks = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        // A click that went astray must not leave the menu's loop running for ever.
+        if (++ticks > 400 && popup) popup->close();
+        if (chosen || !popup || !popup->isVisible()) return;
+        QAction* item = nullptr;
+        for (QAction* a : popup->actions())
+            if (a->data().toInt() == 16) item = a;
+        if (!item) return;
+        chosen = true;
+        EXPECT_EQ(item->text(), ResText(IDS_ABOUT_MENU_ITEM));
+        QObject::connect(item, &QAction::triggered, [&] { handled = true; });
+        xtest::ClickAt(xtest::GlobalRect(popup, popup->actionGeometry(item)), 1);
+    });
+    poll.start(50);
+    ASSERT_TRUE(xtest::ClickAt(xtest::GlobalRect(Ctl<QLabel>(1037)), 3));
+    EXPECT_TRUE(WaitFor([&] { return handled && !QApplication::activePopupWidget(); }));
+    poll.stop();
+    EXPECT_EQ(xtest::OtherVisibleWindow(&Window()), nullptr);
+}
+
+class HelpX : public MenuCommandsX {
+protected:
+    void SetUp() override {
+        MenuCommandsX::SetUp();
+        bin_ = root_.path() + "/bin";
+        ::mkdir(bin_.c_str(), 0700);
+        record_ = root_.path() + "/opened";
+    }
+    // A stand-in for the desktop's browser: xdg-open that notes what it was given.
+    void StandInBrowser() {
+        const std::string script = bin_ + "/xdg-open";
+        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" << record_ << "'\n";
+        ::chmod(script.c_str(), 0755);
+        ::setenv("PATH", (bin_ + ":" + ::getenv("PATH")).c_str(), 1);
+    }
+    std::string bin_, record_;
+};
+
+TEST_F(HelpX, TheManualOpensInTheDesktopsBrowser) {
+    StartAgreeingCard();
+    StandInBrowser();
+    ModalScript script;
+    StartShown();
+    Choose(ID_HELP_HELP);
+    const std::string manual = FindHelpFile(ZR5KA_BINARY_DIR);
+    ASSERT_FALSE(manual.empty());
+    EXPECT_TRUE(WaitFor([&] { return !ReadAll(record_).empty(); }));
+    EXPECT_EQ(ReadAll(record_), "file://" + manual + "\n");
+    const std::string html = ReadAll(manual);
+    EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u);
+    for (const char* topic : {"PUK", "dip", "modprobe ppp_async", "691", "締め日", "タスクトレイ"})
+        EXPECT_NE(html.find(topic), std::string::npos) << topic;
+}
+
+TEST_F(HelpX, WithoutABrowserTheMessageSaysWhereTheManualIs) {
+    StartAgreeingCard();
+    const std::string path = ::getenv("PATH");
+    ModalScript script;
+    StartShown();
+    // Nothing to open it with: only the test's own pointer tool is on the path.
+    const std::string xdotool = QStandardPaths::findExecutable("xdotool").toStdString();
+    ASSERT_FALSE(xdotool.empty());
+    ASSERT_EQ(::symlink(xdotool.c_str(), (bin_ + "/xdotool").c_str()), 0);
+    ::setenv("PATH", bin_.c_str(), 1);
+    const std::string manual = FindHelpFile(ZR5KA_BINARY_DIR);
+    script.BoxText(IDS_HELP_CAPTION, ResFormat(IDS_HELP_NO_BROWSER_TEXT, QString::fromStdString(manual)));
+    Choose(ID_HELP_HELP);
+    ::setenv("PATH", path.c_str(), 1);
+}
+
+// Every item of menu 161 ---------------------------------------------------------------------------
+
+TEST_F(MenuCommandsX, TheCardMenuInReady) {
+    StartAgreeingCard();
+    ModalScript script;
+    StartShown();
+    // Connect asks first (No: nothing dialled); remove asks too.
+    script.BoxCaption(IDS_CONNECT_CONFIRM_CAPTION, IDNO);
+    Choose(ID_CARD_CONNECT);
+    EXPECT_EQ(State(), Ready);
+    EXPECT_FALSE(PortOpen());
+    // The signal display is not in the card menu: button 1038 and the tray start it.
+    EXPECT_EQ(xtest::MenuHolding(Bar(), FindMenuCommand(Bar(), ID_CARD_SIGNAL)), nullptr);
+    // Exit ends the utility.
+    Choose(ID_CARD_EXIT);
+    EXPECT_TRUE(WaitFor([&] { return !Window().isVisible(); }));
+}
+
+TEST_F(MenuCommandsX, ItemsAreGrayedWhereTheCardStateSays) {
+    const int never[] = {ID_CARD_EXIT, ID_SET_UTILITY, ID_SET_HISTORY, ID_SET_TOTALS,
+                         ID_HELP_VERSION, ID_HELP_HELP};
+    const int cardOnly[] = {ID_CARD_REMOVE, ID_SET_DIALUP, ID_SET_PIN_LOCK, ID_HELP_CARD_INFO};
+    {
+        SCOPED_TRACE("NoCard");
+        ModalScript script;
+        StartShown();
+        for (int id : never) EXPECT_TRUE(ItemEnabled(id)) << id;
+        for (int id : cardOnly) EXPECT_FALSE(ItemEnabled(id)) << id;
+        for (int id : {ID_CARD_CONNECT, ID_SET_PIN_CHANGE, ID_SET_DIALUP_STATUS})
+            EXPECT_FALSE(ItemEnabled(id)) << id;
+        Stop();
+    }
+    {
+        SCOPED_TRACE("Ready with the PIN check on");
+        StartAgreeingCard({"--pin", "1234", "--lock", "on"});
+        ModalScript script;
+        script.Dialog(Pin("1234"));
+        StartShown();
+        for (int id : never) EXPECT_TRUE(ItemEnabled(id)) << id;
+        for (int id : cardOnly) EXPECT_TRUE(ItemEnabled(id)) << id;
+        EXPECT_TRUE(ItemEnabled(ID_CARD_CONNECT));
+        EXPECT_TRUE(ItemEnabled(ID_SET_PIN_CHANGE));
+        EXPECT_FALSE(ItemEnabled(ID_SET_DIALUP_STATUS));
+        // The signal display keeps them as they are.
+        StartSignalDisplay();
+        for (int id : cardOnly) EXPECT_TRUE(ItemEnabled(id)) << id;
+        Ctl<QPushButton>(1038)->click();
+        Stop();
+    }
+    {
+        SCOPED_TRACE("PinNotEntered");
+        card_.reset();
+        StartAgreeingCard({"--pin", "1234", "--lock", "on"});
+        ModalScript script;
+        script.Dialog(Cancel());
+        StartShown();
+        ASSERT_EQ(State(), PinNotEntered);
+        for (int id : never) EXPECT_TRUE(ItemEnabled(id)) << id;
+        EXPECT_TRUE(ItemEnabled(ID_CARD_REMOVE));
+        for (int id : {ID_CARD_CONNECT, ID_SET_DIALUP, ID_SET_PIN_LOCK, ID_SET_PIN_CHANGE,
+                       ID_SET_DIALUP_STATUS, ID_HELP_CARD_INFO})
+            EXPECT_FALSE(ItemEnabled(id)) << id;
+    }
 }
 
 }  // namespace

@@ -3,11 +3,13 @@
 //   utility-settings [always]      the utility settings on the defaults (or the always mode)
 //   pin-auth --port PATH           the PIN check setting of a (virtual) card, ready
 //   pin-change --port PATH         the PIN change of a card with its PIN check on, ready
+//   about                          the version information of this build
 #include <cstdio>
 
 #include "ShowDialogRegistry.h"
 #include "app/CCfgUtilityDlg.h"
 #include "cardlink/CCardModem.h"
+#include "mainwnd/CAboutDlg.h"
 #include "security/CCfgPinAuthDlg.h"
 #include "security/CCfgPinChangeDlg.h"
 #include "security/CHelpCardInfoDlg.h"
@@ -100,6 +102,13 @@ const ShownDialogRegistration kPinChange({
         std::printf("changed=%d\n", dlg.m_bChanged);
         return result;
     },
+});
+
+const ShownDialogRegistration kAbout({
+    "about",
+    "CAboutDlg (template 100)",
+    [](ShowContext&) -> std::unique_ptr<QDialog> { return std::make_unique<CAboutDlg>(); },
+    nullptr,
 });
 
 }  // namespace
