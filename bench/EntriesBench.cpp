@@ -30,7 +30,7 @@ BENCHMARK(BM_SaveEntries);
 
 void BM_LoadEntries(benchmark::State& state) {
     Folder f;
-    f.m.SaveEntries();
+    if (f.m.SaveEntries() != 0) state.SkipWithError("the store could not be written");
     for (auto _ : state) benchmark::DoNotOptimize(f.m.LoadEntries());
 }
 BENCHMARK(BM_LoadEntries);
@@ -38,8 +38,9 @@ BENCHMARK(BM_LoadEntries);
 void BM_CreateAndDeleteEntry(benchmark::State& state) {
     Folder f;
     for (auto _ : state) {
-        f.m.CreateEntry(1, "bench.example.jp", "user", "password", "*99***2#");
-        f.m.DeleteEntry("bench.example.jp");
+        benchmark::DoNotOptimize(
+            f.m.CreateEntry(1, "bench.example.jp", "user", "password", "*99***2#"));
+        benchmark::DoNotOptimize(f.m.DeleteEntry("bench.example.jp"));
     }
 }
 BENCHMARK(BM_CreateAndDeleteEntry);
@@ -47,7 +48,8 @@ BENCHMARK(BM_CreateAndDeleteEntry);
 void BM_ListTenEntrySlots(benchmark::State& state) {
     Folder f;
     for (int k = 0; k < 10; ++k)
-        f.m.CreateEntry(k, "slot" + std::to_string(k) + ".example.jp", "u", "p", "*99***1#");
+        if (f.m.CreateEntry(k, "slot" + std::to_string(k) + ".example.jp", "u", "p", "*99***1#"))
+            state.SkipWithError("an entry could not be created");
     std::vector<std::string> names;
     for (auto _ : state) benchmark::DoNotOptimize(f.m.ListEntrySlots(names));
 }

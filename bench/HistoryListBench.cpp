@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,13 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+// A figure over rows that were not stored would mean nothing: the run stops instead.
+void Insert(CHistoryDb& db, const std::vector<HistoryRecord>& rows) {
+    if (db.InsertRecords(rows) == kHistoryOk) return;
+    std::fprintf(stderr, "the rows could not be stored\n");
+    std::exit(1);
+}
+
 void Fill(CHistoryDb& db, int rows) {
     std::vector<HistoryRecord> batch;
     const char* names[] = {"mopera.net", "office.example.jp", "会社の接続先", "a,b\"c"};
@@ -44,11 +52,11 @@ void Fill(CHistoryDb& db, int rows) {
         r.CHARGE = std::to_string(i % 5000);
         batch.push_back(r);
         if (batch.size() == 50000) {
-            db.InsertRecords(batch);
+            Insert(db, batch);
             batch.clear();
         }
     }
-    db.InsertRecords(batch);
+    Insert(db, batch);
 }
 
 // Opening: construction (reading and sorting the rows) and the first paint of the window.

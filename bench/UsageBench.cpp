@@ -127,7 +127,7 @@ void BM_GetEntryTotals(benchmark::State& state) {
 void BM_GetEntryNames(benchmark::State& state) {
     History& h = TheHistory();
     std::vector<std::string> names;
-    for (auto _ : state) h.account.HistoryDb.GetEntryNames(names);
+    for (auto _ : state) benchmark::DoNotOptimize(h.account.HistoryDb.GetEntryNames(names));
     benchmark::DoNotOptimize(names.size());
 }
 

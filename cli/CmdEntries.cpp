@@ -111,7 +111,8 @@ int EntryCreate(CliContext& ctx) {
                       "slot " + std::to_string(slot) + " holds " + old + "; --replace replaces it");
     const int rc = m.dialup.CreateEntry(slot, ctx.args[1], ctx.args[2], password, ctx.args[3]);
     // The store no longer names the old entry: its phonebook entry goes too.
-    if (rc == 0 && !old.empty()) m.dialup.DeletePhonebookEntry(old);
+    // One left behind has no record and goes at the next listing of the slots.
+    if (rc == 0 && !old.empty()) (void)m.dialup.DeletePhonebookEntry(old);
     return Finish(rc);
 }
 

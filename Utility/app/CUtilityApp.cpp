@@ -86,7 +86,9 @@ bool CUtilityApp::InitInstance(int argc, const char* const* argv) {
         std::fprintf(stderr, "zr5ka-utility: %s\n", why.c_str());
         ShowWriteError();  // the store's error, before the entries are offered
     }
-    m_dialup.HistoryDb.Open(m_strMdbPath, std::string(ZR5KA_BUILD_PASSPHRASE));
+    // A history that cannot be opened leaves the utility running; the reason stays in
+    // LastOpenResult() for the history commands.
+    (void)m_dialup.HistoryDb.Open(m_strMdbPath, std::string(ZR5KA_BUILD_PASSPHRASE));
     m_dialup.ReloadPeriodTotals();
 
     m_strPortName = LoadPortName(m_strIniPath);

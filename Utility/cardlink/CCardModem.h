@@ -40,21 +40,21 @@ public:
     static int ParseFinalResult(std::string& response);
 
     // The card command set.
-    int InitModem();
-    int SetErrorMode(int mode);
-    int GetSignalLevel(int& level);
-    int GetPhoneNumber(std::string& number, int& type);
-    int GetSoftwareVersion(std::string& version);
-    int GetIdentity0(std::string& text);
-    int GetIdentity1(std::string& text);
-    int EnterPin(const std::string& code, const std::string* newPin = nullptr);
-    int GetPinStatus();
-    int GetPinRetryCount(int& count);
-    int GetPinLockState();
-    int SetPinLock(int mode, const std::string& pin);
-    int ChangePin(const std::string& oldPin, const std::string& newPin);
-    int ReadContextList(std::array<std::string, kContextSlots>& slots);
-    int WriteContext(int contextId, const std::string* apn = nullptr);
+    [[nodiscard]] int InitModem();
+    [[nodiscard]] int SetErrorMode(int mode);
+    [[nodiscard]] int GetSignalLevel(int& level);
+    [[nodiscard]] int GetPhoneNumber(std::string& number, int& type);
+    [[nodiscard]] int GetSoftwareVersion(std::string& version);
+    [[nodiscard]] int GetIdentity0(std::string& text);
+    [[nodiscard]] int GetIdentity1(std::string& text);
+    [[nodiscard]] int EnterPin(const std::string& code, const std::string* newPin = nullptr);
+    [[nodiscard]] int GetPinStatus();
+    [[nodiscard]] int GetPinRetryCount(int& count);
+    [[nodiscard]] int GetPinLockState();
+    [[nodiscard]] int SetPinLock(int mode, const std::string& pin);
+    [[nodiscard]] int ChangePin(const std::string& oldPin, const std::string& newPin);
+    [[nodiscard]] int ReadContextList(std::array<std::string, kContextSlots>& slots);
+    [[nodiscard]] int WriteContext(int contextId, const std::string* apn = nullptr);
 
     // A collected answer is cut here; the rest is drained and dropped, so a card that floods the
     // line cannot make the text grow without bound.

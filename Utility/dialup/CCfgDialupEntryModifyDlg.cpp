@@ -130,7 +130,8 @@ void CCfgDialupEntryModifyDlg::OnDetails() {
         }
         m_strStoredName = m_strName;
     }
-    if (!m_bPelicanMode) m_dialup.RepairEntry(m_strName, 0, nullptr);
+    // Mended before the properties show; the repair after them tells what changed.
+    if (!m_bPelicanMode) (void)m_dialup.RepairEntry(m_strName, 0, nullptr);
     CCfgDialupEntryPropertiesDlg properties(m_dialup, m_strName, this);
     if (properties.DoModal() != IDOK) return;
     if (!m_bPelicanMode) {
@@ -139,7 +140,7 @@ void CCfgDialupEntryModifyDlg::OnDetails() {
             ShowMessage(this, IDS_MODEM_CHANGED_CAPTION, IDS_MODEM_CHANGED_TEXT,
                         MB_ICONINFORMATION);
     }
-    m_dialup.GetEntryPhoneNumber(m_strName, m_strDialString);
+    (void)m_dialup.GetEntryPhoneNumber(m_strName, m_strDialString);  // none stored: empty
     UpdateData(false);
     m_bPropertiesEdited = 1;
 }
@@ -156,17 +157,19 @@ void CCfgDialupEntryModifyDlg::accept() {
     } else if (m_strName.empty() || m_strName != m_strStoredName) {
         if (RefuseName(m_dialup.ValidateEntryName(m_strName, true))) return;
     }
+    // The dialog closes either way; a rename that failed leaves the stored name in the list.
     if (m_strInitialName != m_strStoredName && m_strStoredName != m_strName)
-        m_dialup.RenameEntry(m_strStoredName, m_strName);
+        (void)m_dialup.RenameEntry(m_strStoredName, m_strName);
     QDialog::accept();
 }
 
 void CCfgDialupEntryModifyDlg::reject() {
+    // Undoing what the dialog stored meanwhile; the dialog closes either way.
     if (m_strStoredName != m_strInitialName) {
         if (!m_strInitialName.empty())
-            m_dialup.RenameEntry(m_strStoredName, m_strInitialName);
+            (void)m_dialup.RenameEntry(m_strStoredName, m_strInitialName);
         else
-            m_dialup.DeleteEntry(m_strStoredName);
+            (void)m_dialup.DeleteEntry(m_strStoredName);
     }
     QDialog::reject();
 }

@@ -89,10 +89,11 @@ void CCfgDialupEntryPage::UndoDialogChanges(const std::string& slotName,
                                             const CCfgDialupEntryModifyDlg& dlg) {
     // What 詳細設定 already did in the phonebook and the store is put back.
     if (dlg.m_strStoredName == slotName) return;
+    // Undoing on cancel: a step that fails leaves the entry as the dialog stored it.
     if (slotName.empty())
-        m_target.dialup.DeleteEntry(dlg.m_strStoredName);
+        (void)m_target.dialup.DeleteEntry(dlg.m_strStoredName);
     else
-        m_target.dialup.RenameEntry(dlg.m_strStoredName, slotName);
+        (void)m_target.dialup.RenameEntry(dlg.m_strStoredName, slotName);
 }
 
 void CCfgDialupEntryPage::OnEdit() {

@@ -45,9 +45,9 @@ void FillRecord(EntryRecord& r, std::string_view name, std::string_view user,
 
 int CDialupManager::Initialize(const char* storePath, const char* phonebookPath,
                                const char* modemName, int anyDevice) {
-    Configure(anyDevice, phonebookPath, modemName);
+    (void)Configure(anyDevice, phonebookPath, modemName);  // a later call reports what is wrong
     StorePath = storePath ? storePath : "";
-    LoadEntries();
+    (void)LoadEntries();  // a missing or damaged store starts empty
     return DialupResult::Success;
 }
 
@@ -146,7 +146,7 @@ int CDialupManager::ListEntrySlots(std::vector<std::string>& names) {
         if (!storeKnown) continue;
         const std::string renamed = RenameCutOff(name, phonebook);
         if (renamed.empty())
-            platform::RasDeleteEntry(PhonebookPath, name);  // no record: not one of ours
+            (void)platform::RasDeleteEntry(PhonebookPath, name);  // no record: not one of ours
         else if (RenamePhonebookEntry(name, renamed) == 0)
             names[FindEntrySlot(renamed)] = renamed;
     }
@@ -200,7 +200,7 @@ int CDialupManager::CreateEntry(int slot, const std::string& name, const std::st
     const EntryRecord before = Entries[slot];
     FillRecord(Entries[slot], name, user, password);
     if (SaveEntries() != 0) {
-        DeletePhonebookEntry(name);
+        (void)DeletePhonebookEntry(name);  // undoing: the store error is the answer
         Entries[slot] = before;
         return DialupResult::StoreFileError;
     }
@@ -224,7 +224,7 @@ int CDialupManager::SetEntryCredentials(const std::string& name, const std::stri
     int rc = SetDialCredentials(name, user, password);
     if (rc != 0 && k >= 0) {
         Entries[k] = before;
-        SaveEntries();
+        (void)SaveEntries();  // putting the record back; the phonebook's code is the answer
     }
     return rc;
 }
@@ -245,7 +245,7 @@ int CDialupManager::RenameEntry(const std::string& oldName, const std::string& n
     rc = RenamePhonebookEntry(oldName, newName);
     if (rc != 0) {
         Entries[k] = before;
-        SaveEntries();
+        (void)SaveEntries();  // putting the record back; the rename's code is the answer
     }
     return rc;
 }
@@ -264,7 +264,7 @@ int CDialupManager::DeleteEntry(const std::string& name) {
     int rc = DeletePhonebookEntry(name);
     if (rc != 0) {
         Entries[k] = before;
-        SaveEntries();
+        (void)SaveEntries();  // putting the record back; the delete's code is the answer
     }
     return rc;
 }

@@ -37,8 +37,8 @@ public:
                    int anyDevice);
     // 0, 951 (no path, no file, or one this user may not read) or 952 (damaged: the table is
     // cleared and the file is renamed aside, see StoreKeptAside).
-    int LoadEntries();
-    int SaveEntries();  // 0 or 951; the old file stays whole when it fails
+    [[nodiscard]] int LoadEntries();
+    [[nodiscard]] int SaveEntries();  // 0 or 951; the old file stays whole when it fails
 
     enum class StoreState { NotLoaded, Clean, Missing, Unreadable, Damaged };
     StoreState StoreLoadState() const { return storeState_; }
@@ -46,7 +46,7 @@ public:
     const std::string& StoreKeptAside() const { return storeKeptAside_; }
     // The first half of SaveEntries: the new store written beside the old one, not yet in its
     // place. SaveEntries commits it and hides the file.
-    int StageStoreFile(platform::StagedFile& file);
+    [[nodiscard]] int StageStoreFile(platform::StagedFile& file);
 
     // Slot access; out-of-range slots read as empty.
     std::string EntryName(int slot) const;
@@ -55,20 +55,20 @@ public:
     int FindEntrySlot(std::string_view name) const;  // exact match, first slot; -1 none
 
     int ListEntrySlots(std::vector<std::string>& names);
-    int GetEntry(const std::string& name, std::string& user, std::string& password,
-                 std::string& phone);
-    int CreateEntry(int slot, const std::string& name, const std::string& user,
-                    const std::string& password, const std::string& phone);
-    int SetEntryCredentials(const std::string& name, const std::string& user,
-                            const std::string& password);
-    int RenameEntry(const std::string& oldName, const std::string& newName);
-    int DeleteEntry(const std::string& name);
-    int ResetEntries();
+    [[nodiscard]] int GetEntry(const std::string& name, std::string& user, std::string& password,
+                               std::string& phone);
+    [[nodiscard]] int CreateEntry(int slot, const std::string& name, const std::string& user,
+                                  const std::string& password, const std::string& phone);
+    [[nodiscard]] int SetEntryCredentials(const std::string& name, const std::string& user,
+                                          const std::string& password);
+    [[nodiscard]] int RenameEntry(const std::string& oldName, const std::string& newName);
+    [[nodiscard]] int DeleteEntry(const std::string& name);
+    [[nodiscard]] int ResetEntries();
 
     // Dials the entry; when a record has exactly this name, its user name and password are
     // used instead of the given ones. As StartDial.
-    int DialEntry(const char* entryName, const char* userName, const char* password,
-                  const char* phoneNumber, platform::MessageTarget* window);
+    [[nodiscard]] int DialEntry(const char* entryName, const char* userName, const char* password,
+                                const char* phoneNumber, platform::MessageTarget* window);
 
 private:
     int ValidateRename(const std::string& oldName, const std::string& newName) const;

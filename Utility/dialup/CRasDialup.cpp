@@ -90,11 +90,11 @@ int CRasDialup::CreatePhonebookEntry(const std::string& name, const std::string&
     if (rc != 0) return rc;
     rc = platform::RasSetEntryDialParams(PhonebookPath, {name, user, password}, false);
     if (rc != 0) {
-        platform::RasDeleteEntry(PhonebookPath, name);  // it was new: leave no half entry
+        (void)platform::RasDeleteEntry(PhonebookPath, name);  // it was new: leave no half entry
         return rc;
     }
     const int bindings = DisableNetBindings(name);
-    SetEntryPhoneNumber(name, phone);
+    (void)SetEntryPhoneNumber(name, phone);  // the number is optional; the entry stands
     return bindings != 0 ? DialupResult::NetBindingWriteFailed : DialupResult::Success;
 }
 
@@ -134,7 +134,7 @@ int CRasDialup::GetPhonebookEntry(const std::string& name, std::string& user, st
     bool saved = false;
     rc = platform::RasGetEntryDialParams(PhonebookPath, params, saved);
     if (rc != 0) return rc;
-    GetEntryPhoneNumber(name, phone);
+    (void)GetEntryPhoneNumber(name, phone);  // no stored number: an empty one
     user = params.szUserName;
     password = params.szPassword;
     return DialupResult::Success;
@@ -193,8 +193,9 @@ int CRasDialup::DeletePhonebookEntry(const std::string& name) {
 
 int CRasDialup::DeleteAllPhonebookEntries() {
     std::vector<std::string> names;
-    platform::RasEnumEntries(PhonebookPath, names);
-    for (const auto& name : names) platform::RasDeleteEntry(PhonebookPath, name);
+    // What cannot be listed or deleted stays; the table is empty either way.
+    (void)platform::RasEnumEntries(PhonebookPath, names);
+    for (const auto& name : names) (void)platform::RasDeleteEntry(PhonebookPath, name);
     return DialupResult::Success;
 }
 

@@ -18,25 +18,25 @@ public:
     // Pause between the listing attempts of EnumPhonebookEntries.
     int EnumRetryDelayMs = 200;
 
-    int Configure(int anyDevice, const char* phonebookPath, const char* modemName);
-    int SetPhonebookPath(const char* path);  // null clears
-    int SetModemName(const char* name);      // null clears
-    int SelectModem(int acceptOtherModems);
+    [[nodiscard]] int Configure(int anyDevice, const char* phonebookPath, const char* modemName);
+    [[nodiscard]] int SetPhonebookPath(const char* path);  // null clears
+    [[nodiscard]] int SetModemName(const char* name);      // null clears
+    [[nodiscard]] int SelectModem(int acceptOtherModems);
 
-    int ValidateEntryName(const std::string& name, bool checkCharacters);
-    int CreatePhonebookEntry(const std::string& name, const std::string& user,
-                             const std::string& password, const std::string& phone);
-    int SetEntryPhoneNumber(const std::string& name, const std::string& phone);
-    int GetEntryPhoneNumber(const std::string& name, std::string& phone);
-    int SetDialCredentials(const std::string& name, const std::string& user,
-                           const std::string& password);
-    int GetPhonebookEntry(const std::string& name, std::string& user, std::string& password,
-                          std::string& phone);
+    [[nodiscard]] int ValidateEntryName(const std::string& name, bool checkCharacters);
+    [[nodiscard]] int CreatePhonebookEntry(const std::string& name, const std::string& user,
+                                           const std::string& password, const std::string& phone);
+    [[nodiscard]] int SetEntryPhoneNumber(const std::string& name, const std::string& phone);
+    [[nodiscard]] int GetEntryPhoneNumber(const std::string& name, std::string& phone);
+    [[nodiscard]] int SetDialCredentials(const std::string& name, const std::string& user,
+                                         const std::string& password);
+    [[nodiscard]] int GetPhonebookEntry(const std::string& name, std::string& user,
+                                        std::string& password, std::string& phone);
     // slotNumber: the PDP context 1 to 10, or 0 or negative for none; device null: ModemName.
-    int RepairEntry(const std::string& name, int slotNumber, const char* device);
-    int RenamePhonebookEntry(const std::string& oldName, const std::string& newName);
-    int DeletePhonebookEntry(const std::string& name);
+    [[nodiscard]] int RepairEntry(const std::string& name, int slotNumber, const char* device);
+    [[nodiscard]] int RenamePhonebookEntry(const std::string& oldName, const std::string& newName);
+    [[nodiscard]] int DeletePhonebookEntry(const std::string& name);
     int DeleteAllPhonebookEntries();
     int EnumPhonebookEntries(std::vector<std::string>& names);
-    int DisableNetBindings(const std::string& name);
+    [[nodiscard]] int DisableNetBindings(const std::string& name);
 };

@@ -132,7 +132,7 @@ bool CSyncApnListDlg::WriteEntries() {
     bool ok = true;
     for (const ApnRow& row : m_rows)
         if ((row.utilityName != row.apn || row.changed) && !row.utilityName.empty())
-            dialup.DeleteEntry(row.utilityName);  // a name already gone is no failure
+            (void)dialup.DeleteEntry(row.utilityName);  // a name already gone is no failure
     for (int k = 0; k < kApnSlots; ++k) {
         const ApnRow& row = m_rows[k];
         if (row.apn.empty() || row.changed) continue;

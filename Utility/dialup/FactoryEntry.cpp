@@ -32,7 +32,7 @@ int ResetToFactoryEntry(CDialupManager& dialup) {
         return DialupResult::StoreFileError;
     }
     std::vector<std::string> names;
-    platform::RasEnumEntries(dialup.PhonebookPath, names);
+    (void)platform::RasEnumEntries(dialup.PhonebookPath, names);  // unreadable: created anew
     int rc = 0;
     if (std::find(names.begin(), names.end(), name) == names.end()) {
         rc = dialup.CreatePhonebookEntry(name, ZR5KA_OPERATOR_DEFAULT_USER,
@@ -51,6 +51,7 @@ int ResetToFactoryEntry(CDialupManager& dialup) {
     }
     if (rc != 0) return rc;
     for (const auto& other : names)
-        if (other != name) dialup.DeletePhonebookEntry(other);
+        // One left behind has no record and goes at the next listing of the slots.
+        if (other != name) (void)dialup.DeletePhonebookEntry(other);
     return DialupResult::Success;
 }

@@ -170,7 +170,8 @@ bool CUtilityDlg::Create() {
             m_devNotifiers.push_back(std::move(n));
         }
     }
-    m_app.m_dialup.SelectModem(m_app.m_config.PelicanMode != 0);
+    // No card modem yet: the dial finds none and says so then.
+    (void)m_app.m_dialup.SelectModem(m_app.m_config.PelicanMode != 0);
 
     if (m_app.m_strPortName.empty()) {
         m_s.m_state = NoCard;

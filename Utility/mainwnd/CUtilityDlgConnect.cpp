@@ -88,7 +88,8 @@ void CUtilityDlg::ConnectCommand() {
     }
     const QString name = m_entryCombo->currentText();
     const bool pelican = m_app.m_config.PelicanMode != 0;
-    if (!pelican) d.RepairEntry(name.toStdString(), 0, nullptr);
+    // An entry that cannot be mended fails the dial, which reports it.
+    if (!pelican) (void)d.RepairEntry(name.toStdString(), 0, nullptr);
     if (!InitialiseCard()) {
         m_app.m_cardModem.ClosePort();
         return;

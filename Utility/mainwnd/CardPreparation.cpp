@@ -266,7 +266,8 @@ bool CCardPreparation::HandleCardArrival(bool discoverPort) {
         host_.UpdateControls();
         modem_.ClosePort();
         host_.RefillEntryCombo(dialup_.EntryIndex);
-        dialup_.SelectModem(config_.PelicanMode != 0);
+        // No card modem yet: the dial finds none and says so then.
+        (void)dialup_.SelectModem(config_.PelicanMode != 0);
         result = true;
     } else {
         modem_.ClosePort();

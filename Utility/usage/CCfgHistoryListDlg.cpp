@@ -175,8 +175,9 @@ void CCfgHistoryListDlg::OnClearHistory() {
         return;
     m_bHistoryCleared = true;
     CHistoryDb& db = m_pAccount->HistoryDb;
-    db.DeleteAll();
-    db.Compact();
+    // The list filled again shows what a failed step left.
+    (void)db.DeleteAll();
+    (void)db.Compact();
     FillList();
     ApplySort();
 }

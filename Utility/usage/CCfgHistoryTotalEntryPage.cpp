@@ -18,7 +18,7 @@ CCfgHistoryTotalEntryPage::~CCfgHistoryTotalEntryPage() = default;
 
 void CCfgHistoryTotalEntryPage::OnInitPage() {
     ui_->id1052->clear();
-    m_pAccount->HistoryDb.GetEntryNames(m_entries);
+    (void)m_pAccount->HistoryDb.GetEntryNames(m_entries);  // unreadable: no names to choose
     for (const auto& e : m_entries) ui_->id1052->addItem(QString::fromStdString(e));
     if (!m_entries.empty()) {
         ui_->id1052->setCurrentIndex(0);

@@ -598,6 +598,6 @@ std::int32_t CHistoryDb::Compact(const std::optional<std::string>& path,
     platform::SetFileAttributesOf(source, platform::kFileAttributeHidden);
     if (ours && replaced) handedLockFd_ = copyLock;
     else if (copyLock >= 0) ::close(copyLock);
-    if (ours) Open(path_, password_);
+    if (ours) (void)Open(path_, password_);  // its result stays in LastOpenResult()
     return replaced ? kHistoryOk : kHistoryCompactFailed;
 }

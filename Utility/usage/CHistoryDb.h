@@ -46,11 +46,12 @@ public:
     // Opens the file, or creates file and table when there is no file. A file that exists but
     // cannot be opened (another password, damaged, not a history database, newer, in use) is
     // left untouched and the database stays closed. password: none means the empty password.
-    std::int32_t Open(const std::string& path, const std::optional<std::string>& password);
+    [[nodiscard]] std::int32_t Open(const std::string& path,
+                                    const std::optional<std::string>& password);
     // Opens an existing file to read it only, also while a writer has it open. kHistoryNoFile
     // when there is no file; nothing is ever created or changed.
-    std::int32_t OpenForReading(const std::string& path,
-                                const std::optional<std::string>& password);
+    [[nodiscard]] std::int32_t OpenForReading(const std::string& path,
+                                              const std::optional<std::string>& password);
     bool IsReadOnly() const { return readOnly_; }
     std::int32_t Close();
     bool IsOpen() const { return db_ != nullptr; }
@@ -67,35 +68,38 @@ public:
     void CloseTable();
     CDbHistoryAllRecordset* Table() { return table_.get(); }
 
-    std::int32_t GetEntryNames(std::vector<std::string>& names);
-    std::int32_t DeleteAll();
+    [[nodiscard]] std::int32_t GetEntryNames(std::vector<std::string>& names);
+    [[nodiscard]] std::int32_t DeleteAll();
     // Negative free, cap and charge figures are stored as no value. A start or end that is not
     // valid is stored as no value.
-    std::int32_t InsertRecord(const std::string& entry, const platform::COleDateTime& start,
-                              const platform::COleDateTime& end,
-                              const platform::COleDateTimeSpan& duration, std::int64_t sent,
-                              std::int64_t received, std::int64_t freeLeft, std::int64_t capLeft,
-                              std::int32_t charge);
+    [[nodiscard]] std::int32_t InsertRecord(const std::string& entry,
+                                            const platform::COleDateTime& start,
+                                            const platform::COleDateTime& end,
+                                            const platform::COleDateTimeSpan& duration,
+                                            std::int64_t sent, std::int64_t received,
+                                            std::int64_t freeLeft, std::int64_t capLeft,
+                                            std::int32_t charge);
     // Many rows in one transaction (imports, benchmarks): all or none.
-    std::int32_t InsertRecords(const std::vector<HistoryRecord>& rows);
-    std::int32_t GetEntryTotals(const std::string& entry, EntryTotals& out);
+    [[nodiscard]] std::int32_t InsertRecords(const std::vector<HistoryRecord>& rows);
+    [[nodiscard]] std::int32_t GetEntryTotals(const std::string& entry, EntryTotals& out);
     // The earliest and latest TIME_END that are dates; both null when there is none.
-    std::int32_t GetEndTimeRange(platform::COleDateTime& earliest, platform::COleDateTime& latest);
+    [[nodiscard]] std::int32_t GetEndTimeRange(platform::COleDateTime& earliest,
+                                               platform::COleDateTime& latest);
     // start, end: "YYYY/MM/DD"; both days inclusive, the end day to 23:59:59.
-    std::int32_t GetPeriodTotals(const std::string& start, const std::string& end,
-                                 PeriodTotals& out);
-    std::int32_t DeletePeriod(const std::string& start, const std::string& end);
+    [[nodiscard]] std::int32_t GetPeriodTotals(const std::string& start, const std::string& end,
+                                               PeriodTotals& out);
+    [[nodiscard]] std::int32_t DeletePeriod(const std::string& start, const std::string& end);
     // Copies the database into "tmp.mdb" beside it and puts the copy in its place. Without a
     // path, the path and password of the last Open. A failure leaves the file as it was.
-    std::int32_t Compact(const std::optional<std::string>& path = std::nullopt,
-                         const std::optional<std::string>& password = std::nullopt);
+    [[nodiscard]] std::int32_t Compact(const std::optional<std::string>& path = std::nullopt,
+                                       const std::optional<std::string>& password = std::nullopt);
 
 private:
-    std::int32_t OpenOrCreate();
-    std::int32_t OpenExisting();
-    std::int32_t CheckFile();
-    std::int32_t TakeWriterLock(int fd);
-    std::int32_t Create();
+    [[nodiscard]] std::int32_t OpenOrCreate();
+    [[nodiscard]] std::int32_t OpenExisting();
+    [[nodiscard]] std::int32_t CheckFile();
+    [[nodiscard]] std::int32_t TakeWriterLock(int fd);
+    [[nodiscard]] std::int32_t Create();
     std::int32_t Exec(const char* sql);
 
     sqlite3* db_ = nullptr;

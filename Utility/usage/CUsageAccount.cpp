@@ -79,7 +79,8 @@ void CUsageAccount::ReloadPeriodTotals(const COleDateTime& now) {
     BuildPeriodList(list, ChargeDay, from, to, &PeriodEnd);
     PeriodTotals t;
     if (!list.empty())
-        HistoryDb.GetPeriodTotals(PeriodStartText(list[0]), PeriodEndText(list[0]), t);
+        // Unreadable history: the period counts from zero, as on a fresh file.
+        (void)HistoryDb.GetPeriodTotals(PeriodStartText(list[0]), PeriodEndText(list[0]), t);
     PeriodBytes = Plus(t.sent, t.received);
     FreeBytesLeft = AtLeastZero(Minus(FreeBytes, PeriodBytes));
     CapBytesLeft = AtLeastZero(Minus(CapBytes, PeriodBytes));
@@ -137,7 +138,9 @@ void CUsageAccount::PruneHistory() {
     std::vector<std::string> list;
     if (GetHistoryPeriods(list, ChargeDay < 1 ? 32 : ChargeDay) != kHistoryOk) return;
     if (list.size() > kKeptPeriods)
-        HistoryDb.DeletePeriod(PeriodStartText(list.back()), PeriodEndText(list[kKeptPeriods]));
+        // Pruning is housekeeping: what stays is pruned on the next record.
+        (void)HistoryDb.DeletePeriod(PeriodStartText(list.back()),
+                                     PeriodEndText(list[kKeptPeriods]));
 }
 
 bool CUsageAccount::CheckChargeNotice(std::int64_t connectionBytes) {

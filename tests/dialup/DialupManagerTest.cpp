@@ -33,7 +33,7 @@ protected:
     }
     std::vector<std::string> PhonebookNames() const {
         std::vector<std::string> names;
-        RasEnumEntries(pbk, names);
+        EXPECT_EQ(RasEnumEntries(pbk, names), platform::kRasSuccess);
         std::sort(names.begin(), names.end());
         return names;
     }

@@ -20,7 +20,7 @@ struct NameCase {
 TEST(ValidateEntryName, Table) {
     TempDir dir;
     CRasDialup ras;
-    ras.Configure(0, (dir.path() + "/ZR5KAUTL.pbk").c_str(), "VOLANTE ZR5KA Modem");
+    ASSERT_EQ(ras.Configure(0, (dir.path() + "/ZR5KAUTL.pbk").c_str(), "VOLANTE ZR5KA Modem"), 0);
     const NameCase cases[] = {
         {"empty", "", true, DialupResult::EntryNameEmpty},
         {"empty, unchecked", "", false, DialupResult::EntryNameEmpty},

@@ -49,7 +49,7 @@ TEST_F(VirtualModemTest, TheVirtualCardIsListedAndChosen) {
     EXPECT_TRUE(has({"modem", "Some Other Modem", otherPort.path()}));
 
     CRasDialup ras;
-    ras.SetModemName("previous");
+    ASSERT_EQ(ras.SetModemName("previous"), 0);
     ASSERT_EQ(ras.SelectModem(0), 0);
     EXPECT_EQ(ras.ModemName, "VOLANTE ZR5KA Modem");
 }
@@ -59,7 +59,7 @@ TEST_F(VirtualModemTest, NoAcceptableModemKeepsTheName) {
     other.modem.modemName = "Some Other Modem";
     WriteDeviceFile(folder.path(), "other.device", other);
     CRasDialup ras;
-    ras.SetModemName("previous");
+    ASSERT_EQ(ras.SetModemName("previous"), 0);
     std::vector<RasDevInfo> devices;
     ASSERT_EQ(platform::RasEnumDevices(devices), 0);
     bool realCard = false;  // a real card on this machine would be chosen, rightly

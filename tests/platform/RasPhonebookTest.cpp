@@ -151,14 +151,14 @@ TEST_F(PhonebookTest, RenameAndDelete) {
     EXPECT_EQ(RasRenameEntry(pbk, "a", "A"), kRasSuccess);  // only the case changes
     EXPECT_EQ(RasRenameEntry(pbk, "A", "c"), kRasSuccess);
     std::vector<std::string> names;
-    RasEnumEntries(pbk, names);
+    ASSERT_EQ(RasEnumEntries(pbk, names), kRasSuccess);
     EXPECT_EQ(names, (std::vector<std::string>{"c", "b"}));
     RasEntry e;
     ASSERT_EQ(RasGetEntryProperties(pbk, "c", e), kRasSuccess);
     EXPECT_EQ(e.szLocalPhoneNumber, "1");
     EXPECT_EQ(RasDeleteEntry(pbk, "c"), kRasSuccess);
     EXPECT_EQ(RasDeleteEntry(pbk, "c"), kRasCannotFindEntry);
-    RasEnumEntries(pbk, names);
+    ASSERT_EQ(RasEnumEntries(pbk, names), kRasSuccess);
     EXPECT_EQ(names, (std::vector<std::string>{"b"}));
 }
 

@@ -45,7 +45,8 @@ void Prepare(const ShowContext& ctx) {
         if (name == "--plan") w.planPage = true;
         if (name == "--entry" && value.size() > 2 && value[1] == '=') {
             const int slot = value[0] - '0';
-            w.dialup.CreateEntry(slot, value.substr(2), "user", "", SlotDialString(slot));
+            // A name the rule refuses shows as an empty slot.
+            (void)w.dialup.CreateEntry(slot, value.substr(2), "user", "", SlotDialString(slot));
         }
     }
     std::vector<std::string> names;

@@ -43,11 +43,12 @@ bool Prepare(const ShowContext& ctx) {
         if (name == "--port") w.port = value;
         if (name == "--entry" && value.size() > 2 && value[1] == '=') {
             const int slot = value[0] - '0';
-            w.dialup.CreateEntry(slot, value.substr(2), "", "", SlotDialString(slot));
+            // A name the rule refuses shows as an empty slot.
+            (void)w.dialup.CreateEntry(slot, value.substr(2), "", "", SlotDialString(slot));
         }
     }
     if (!w.port.empty() && w.modem.OpenPort(w.port) == 0 && w.modem.InitModem() == 0)
-        w.modem.ReadContextList(w.cardList);
+        (void)w.modem.ReadContextList(w.cardList);  // an unread card shows an empty list
     w.modem.ClosePort();
     w.target =
         std::make_unique<ApnSyncTarget>(ApnSyncTarget{w.modem, w.dialup, w.port, w.cardList});
