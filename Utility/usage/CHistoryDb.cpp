@@ -33,6 +33,9 @@ const std::string kLinearSumsSql =
 constexpr double kHalfSecond = 0.5 / 86400.0;
 // How long a write waits for a reader's step (readers hold the read lock a few ms at a time),
 // and a reader for a write to end.
+// One thread uses a connection (the user-interface thread, or the command line's only one), so
+// the engine's own locking of each call is left out.
+constexpr int kOpenFlags = SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX;
 constexpr int kWriterWaitMs = 3000;
 constexpr int kReaderWaitMs = 3000;
 
@@ -170,7 +173,7 @@ std::int32_t CHistoryDb::OpenForReading(const std::string& path,
         lastOpenResult_ = kHistoryNotHistory;
     else if (st.st_size == 0)
         lastOpenResult_ = kHistoryNoFile;  // a writer is creating it right now
-    else if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW,
+    else if (sqlite3_open_v2(path_.c_str(), &db_, kOpenFlags | SQLITE_OPEN_READONLY,
                              nullptr) != SQLITE_OK)
         lastOpenResult_ = kHistoryNotHistory;
     else {
@@ -213,7 +216,7 @@ std::int32_t CHistoryDb::OpenExisting() {
         if (r != kHistoryOk) return r;
     }
     int rc =
-        sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
+        sqlite3_open_v2(path_.c_str(), &db_, kOpenFlags | SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) return MapEngineError(rc);
     // The engine falls back to reading a file it may not write; connections would go unrecorded.
     if (sqlite3_db_readonly(db_, "main") == 1) return kHistoryReadOnly;
@@ -302,7 +305,7 @@ std::int32_t CHistoryDb::Create() {
     }
     HistoryGate gate;
     bool ok = MakeHistoryGate(password_, gate);
-    ok = ok && sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW,
+    ok = ok && sqlite3_open_v2(path_.c_str(), &db_, kOpenFlags | SQLITE_OPEN_READWRITE,
                                nullptr) == SQLITE_OK;
     if (ok) sqlite3_busy_timeout(db_, kWriterWaitMs);
     ok = ok && Exec("BEGIN EXCLUSIVE") == kHistoryOk;

@@ -47,6 +47,54 @@ int CompareNumbers(const HistoryRowSet& rows, std::size_t a, std::size_t b, int 
     return Order(rows.Number(a, column), rows.Number(b, column));
 }
 
+// The rank and value of each row in one array, sorted in place: the rows' own records are
+// spread over memory, the keys are not. False for a column holding texts that are no numbers
+// (they compare by collation), which takes the general way.
+bool SortByKeys(const HistoryRowSet& rows, int column, bool ascending,
+                std::vector<std::uint32_t>& order) {
+    struct Key {
+        int rank;
+        double value;    // dates and durations
+        std::int64_t n;  // counts
+        std::uint32_t row;
+    };
+    std::vector<Key> keys(rows.Size());
+    const bool numbers = column > kHistoryColDuration;
+    for (std::uint32_t r = 0; r < keys.size(); ++r) {
+        Key k{0, 0.0, 0, r};
+        if (numbers) {
+            const HistoryRowSet::Kind kind = rows.NumberKind(r, column);
+            if (kind == HistoryRowSet::Kind::Text) return false;
+            if (kind == HistoryRowSet::Kind::Number) {
+                k.rank = 2;
+                k.n = rows.Number(r, column);
+            }
+        } else {
+            const COleDateTime d = rows.Date(r, column);
+            if (column == kHistoryColDuration) {
+                k.rank = d.GetStatus() == COleDateTime::null ? 0 : (std::isnan(d.m_dt) ? 1 : 2);
+                if (k.rank == 2) k.value = d.m_dt;
+            } else {
+                k.rank = DateRank(d);
+                if (k.rank == 2) k.value = d.LinearDays();
+            }
+        }
+        keys[r] = k;
+    }
+    // The row index decides between equal keys, so the order is the stable one either way.
+    std::sort(keys.begin(), keys.end(), [ascending](const Key& a, const Key& b) {
+        if (a.rank != b.rank || a.value != b.value || a.n != b.n) {
+            const bool less = a.rank != b.rank    ? a.rank < b.rank
+                              : a.value != b.value ? a.value < b.value
+                                                   : a.n < b.n;
+            return ascending ? less : !less;
+        }
+        return a.row < b.row;
+    });
+    for (std::size_t i = 0; i < keys.size(); ++i) order[i] = keys[i].row;
+    return true;
+}
+
 }  // namespace
 
 int CompareHistoryRows(const HistoryRowSet& rows, std::size_t a, std::size_t b, int column) {
@@ -88,6 +136,7 @@ std::vector<std::uint32_t> SortHistoryRows(const HistoryRowSet& rows, int column
         });
         return order;
     }
+    if (SortByKeys(rows, column, ascending, order)) return order;
     std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
         const int c = CompareHistoryRows(rows, a, b, column);
         return ascending ? c < 0 : c > 0;
