@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "app/DialogFrame.h"
 #include "app/MessageBox.h"
 #include "app/ModalHook.h"
 #include "res/ResImages.h"
@@ -26,8 +27,7 @@ CCfgHistoryTotalSheet::CCfgHistoryTotalSheet(CUsageAccount& account, QWidget* pa
     : QDialog(parent), m_pAccount(&account) {
     setWindowTitle(ResText(IDS_TOTALS_SHEET_CAPTION));
     setWindowIcon(ResIcon(IDR_MAINFRAME));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    SetDialogFrame(*this, DialogFrame::kModal);
     m_tabs = new QTabWidget(this);
     m_month = new CCfgHistoryTotalMonthPage(account);
     m_entry = new CCfgHistoryTotalEntryPage(account);
