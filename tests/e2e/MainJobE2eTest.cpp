@@ -439,8 +439,21 @@ public:
             std::fclose(f);
         }
         WriteModprobe("/bin/false");
-        std::system("rmmod ppp_async ppp_generic slhc 2>/dev/null");
+        // Every module on top of ppp_generic first; a pppd of the test before may still be
+        // letting go of its unit.
+        for (int i = 0; i < 50 && !Holds(); ++i) {
+            std::system("for m in /sys/module/ppp_generic/holders/*; do [ -e \"$m\" ] && "
+                        "rmmod \"${m##*/}\"; done 2>/dev/null; rmmod ppp_generic 2>/dev/null");
+            if (!Holds()) ::usleep(100000);
+        }
         ::unlink("/dev/ppp");
+    }
+    // What keeps PPP loaded, for a failure's message.
+    static std::string Why() {
+        return RunToEnd({"/bin/sh", "-c",
+                         "cat /sys/module/ppp_generic/refcnt; ls /sys/module/ppp_generic/holders; "
+                         "grep -i ppp /proc/modules; ls -l /dev/ppp; pgrep -a pppd"},
+                        {});
     }
     ~KernelWithoutPpp() {
         WriteModprobe(modprobe_.empty() ? std::string("/sbin/modprobe") : modprobe_);
@@ -463,7 +476,8 @@ TEST_F(MainJob, NoPppInTheKernelShowsTheCause) {
     ModalScript script;
     StartUnlocked(script);
     KernelWithoutPpp noPpp;
-    ASSERT_TRUE(noPpp.Holds()) << "the PPP modules could not be unloaded";
+    ASSERT_TRUE(noPpp.Holds()) << "the PPP modules could not be unloaded:\n"
+                               << KernelWithoutPpp::Why();
     AnswerConnectQuestion(script);
     script.Dialog(WatchConnecting());
     script.BoxText(IDS_DIAL_FAILED_CAPTION,
