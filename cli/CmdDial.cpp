@@ -5,6 +5,8 @@
 #include <string>
 
 #include "CliCommand.h"
+#include "CliHistory.h"
+#include "dialup/StatisticsUpdate.h"
 #include "CliSignals.h"
 #include "app/DataPaths.h"
 #include "app/SettingsFile.h"
@@ -14,6 +16,8 @@
 #include "platform/Ras.h"
 
 namespace {
+
+constexpr int kStatisticsEveryMs = 2000;
 
 constexpr unsigned kConnectionEventMessage = 0x8000 + 0x65;  // WM_APP+0x65
 
@@ -106,17 +110,34 @@ int Dial(CliContext& ctx) {
     }
     std::puts("result=0");
     std::fflush(stdout);
-    // Connected until interrupted, hung up from elsewhere, or the line drops.
+    // Connected until interrupted, hung up from elsewhere, or the line drops. The figures are
+    // read every few seconds, so that a line that drops (its interface gone) keeps the last.
     platform::Event gone;
     platform::RasConnectionNotification(conn, &gone, platform::kRasNotifyDisconnection);
-    const int which = platform::WaitAny({&InterruptEvent(), &gone}, platform::kInfinite);
+    StatisticsCounters last;
+    StatisticsTotals totals;
+    auto look = [&] {
+        platform::RasStats stats;
+        if (platform::RasGetConnectionStatistics(conn, stats) == 0)
+            AccumulateStatistics(stats, last, totals);
+    };
+    int which = platform::kWaitTimeout;
+    while (which == platform::kWaitTimeout) {
+        look();
+        which = platform::WaitAny({&InterruptEvent(), &gone}, kStatisticsEveryMs);
+    }
     platform::RasCancelNotifications(&gone);
+    if (which == 0) look();
     platform::RasConnStatus status;
     int end = platform::kRasErrorUserDisconnection;
     if (which != 0 && platform::RasGetConnectStatus(conn, status) == 0 && status.dwError != 0)
         end = status.dwError;
     ras.HangUp(false, true);
     std::printf("disconnected=%d\n", end);
+    std::fflush(stdout);
+    // Recorded as the utility records its own connections.
+    (void)RecordFinishedConnection(ctx.args[0], totals.ConnectMilliseconds, totals.BytesSent,
+                                   totals.BytesReceived);
     return 0;
 }
 

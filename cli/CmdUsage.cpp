@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CliCommand.h"
+#include "CliHistory.h"
 #include "app/DataPaths.h"
 #include "app/SettingsFile.h"
 #include "usage/CUsageAccount.h"
@@ -235,6 +236,32 @@ int HistoryAdd(CliContext& ctx) {
     connection.BytesReceived = received;
     return Finish(account.RecordConnection(false));
 }
+
+}  // namespace
+
+std::int32_t RecordFinishedConnection(const std::string& entry, std::uint64_t milliseconds,
+                                      std::int64_t sent, std::int64_t received) {
+    ConnectionFields connection;
+    CUsageAccount account(connection);
+    const DataPaths paths = CurrentDataPaths();
+    CliContext none;
+    std::vector<std::string> rest;
+    LoadPlan(none, account, paths, rest);
+    if (!OpenHistory(account.HistoryDb, paths)) return kHistoryNotOpen;
+    const COleDateTime end = COleDateTime::GetCurrentTime();
+    account.ReloadPeriodTotals(end);
+    connection.ConnectionEntryName = entry;
+    connection.ConnectionEnd = end;
+    connection.ConnectMilliseconds = milliseconds;
+    connection.BytesSent = sent;
+    connection.BytesReceived = received;
+    const std::int32_t rc = account.RecordConnection(false);
+    std::printf("recorded=%d\n", rc);
+    if (rc != kHistoryOk) std::fprintf(stderr, "zr5ka-cli: %s\n", HistoryResultText(rc));
+    return rc;
+}
+
+namespace {
 
 int HistoryClear(CliContext& ctx) {
     if (!ctx.args.empty()) return CliUsageError("history-clear");

@@ -300,7 +300,10 @@ TEST_F(Dial, CommandLine) {
     EXPECT_NE(hangup.find("hangup=" + kApn + " result=0"), std::string::npos) << hangup;
     EXPECT_EQ(dial.ReadLine(60000).value_or(""),
               "disconnected=" + std::to_string(kRasErrorUserDisconnection));
+    EXPECT_EQ(dial.ReadLine(60000).value_or(""), "recorded=0");  // as the utility records it
     EXPECT_EQ(dial.Wait(), 0);
+    const std::string history = RunToEnd({kBin + "/zr5ka-cli", "history"}, env);
+    EXPECT_EQ(history.rfind(kApn + "\t", 0), 0u) << history;
     // The monitor saw the end; its statistics lines may come before.
     std::string line;
     for (auto l = monitor.ReadLine(60000); l; l = monitor.ReadLine(60000))
