@@ -6,7 +6,7 @@
 
 namespace {
 // A card that answers with a flood would otherwise stretch the dialog past the screen.
-constexpr qsizetype kMaxShown = 128;
+constexpr qsizetype kMaxShown = 64;
 
 QString Shown(const std::string& text) {
     QString s = QString::fromStdString(text);

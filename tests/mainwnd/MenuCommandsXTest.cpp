@@ -168,6 +168,23 @@ TEST_F(MenuCommandsX, CardInformationOnGarbageOrNoAnswerShowsTheCommunicationErr
     EXPECT_EQ(State(), Ready);
 }
 
+TEST_F(MenuCommandsX, CardInformationOfAFloodedOrUndecodableVersion) {
+    // 300 characters, and bytes that are no UTF-8: shown cut at 64 and replaced, the dialog in
+    // bounds.
+    StartAgreeingCard({"--number", "0901", "--version", "R\xff\xfe" + std::string(300, 'V')});
+    ModalScript script;
+    StartShown();
+    script.Dialog([&](QDialog& d) {
+        const QString expected = QStringLiteral("R") + QString(2, QChar(0xFFFD)) +
+                                 QString(61, QChar(0x56)) + QChar(0x2026);
+        EXPECT_EQ(LabelText(d, 1022), expected);
+        EXPECT_LT(d.width(), 1024);
+        Control<QPushButton>(&d, 1)->click();
+    });
+    Choose(ID_HELP_CARD_INFO);
+    EXPECT_FALSE(PortOpen());
+}
+
 TEST_F(MenuCommandsX, CardRemovedWhileTheCardInformationIsOpen) {
     StartCard(Announced(root_.path() + "/dev", {"--number", "0801111"}));
     ModalScript script;
@@ -398,6 +415,23 @@ TEST_F(UtilitySettingsX, TheModeChangedDuringTheSignalDisplay) {
     EXPECT_TRUE(WaitFor([&] { return State() == Ready; }, 15000));
     EXPECT_FALSE(PortOpen());
     EXPECT_EQ(SignalButton()->text(), ResText(IDS_SIGNAL_BUTTON_ONESHOT));
+}
+
+TEST_F(UtilitySettingsX, CardRemovedWhileTheSettingsAreOpen) {
+    StartCard(Announced(root_.path() + "/dev", {}));
+    ModalScript script;
+    StartShown();
+    script.Dialog([&](QDialog& d) {
+        ASSERT_EQ(card_->Control("remove"), 0);
+        ASSERT_TRUE(WaitFor([&] { return State() == NoCard; }));
+        EXPECT_TRUE(d.isVisible()) << "the settings need no card";
+        SetSeconds(d, "25");
+        PressOk(d);
+    });
+    Choose(ID_SET_UTILITY);
+    EXPECT_EQ(State(), NoCard);
+    EXPECT_EQ(Saved("AntDispOneshotTime"), 25);
+    EXPECT_FALSE(SignalButton()->isEnabled());
 }
 
 TEST_F(UtilitySettingsX, ASettingsFileThatCannotBeWrittenIsSaid) {
@@ -744,6 +778,16 @@ TEST_F(MenuCommandsX, TheCardMenuInReady) {
     // Exit ends the utility.
     Choose(ID_CARD_EXIT);
     EXPECT_TRUE(WaitFor([&] { return !Window().isVisible(); }));
+}
+
+TEST_F(MenuCommandsX, RemoveFromTheCardMenuEjectsTheCard) {
+    StartCard(Announced(root_.path() + "/dev", {}));
+    ModalScript script;
+    StartShown();
+    script.Box(IDS_REMOVE_CARD_CAPTION, IDS_REMOVE_CARD_TEXT, IDOK, MB_ICONINFORMATION);
+    Choose(ID_CARD_REMOVE);
+    EXPECT_TRUE(WaitFor([&] { return State() == NoCard; }));
+    EXPECT_FALSE(ItemEnabled(ID_CARD_REMOVE));
 }
 
 TEST_F(MenuCommandsX, ItemsAreGrayedWhereTheCardStateSays) {
