@@ -190,6 +190,7 @@ bool CUtilityDlg::Create() {
         move(screen->availableGeometry().center() - rect().center());
     if (!startInTray || m_s.m_bWindowShown) show();
 
+    SettleLeftConnections();
     StartConnectionMonitor();
     StartPowerEvents();
     m_initialised = true;

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QTimer>
 #include <array>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -143,6 +144,9 @@ private:
     void OnDeviceEvents();
     void CloseCommand();
     void StartPowerEvents();
+    // The journal of the running connection (CUtilityDlgJournal.cpp).
+    void SettleLeftConnections();
+    void KeepRunningJournal(bool adopted);
     void Suspend();
     void Resume();
     // Ends the utility without a question (SIGTERM, shutdown).
@@ -204,6 +208,8 @@ private:
     platform::DeviceMonitor m_devMonitor;
     std::vector<std::unique_ptr<QSocketNotifier>> m_devNotifiers;
     CPowerEvents m_power;
+    std::chrono::steady_clock::time_point m_lastJournalWrite{};
+    bool m_journalFailSaid = false;
     std::unique_ptr<QSocketNotifier> m_termNotifier;
     bool m_initialised = false;
     bool m_preparing = false;  // a card preparation runs (its dialogs dispatch device events)

@@ -205,6 +205,7 @@ void CUtilityDlg::OnConnectionEvent(ConnectionEvent event) {
             m_bConnectionUnrecorded = true;
             m_timerConnection.start();
             RefreshConnectionStatus();
+            KeepRunningJournal(true);
             break;
         case ConnectionEvent::Down:
             m_timerConnection.stop();
@@ -293,6 +294,7 @@ void CUtilityDlg::RefreshConnectionStatus() {
         m_trayIcon.ModifyConnectionTip(
             BuildConnectionTip(ResText(IDS_PRODUCT_NAME).toStdString(), name, time, volume));
     if (m_statusDlg.IsRunning()) m_statusDlg.PostRefresh();
+    if (m_bConnectionUnrecorded && !m_bEndSessionRecorded) KeepRunningJournal(false);
 }
 
 void CUtilityDlg::RemoveCommand() {

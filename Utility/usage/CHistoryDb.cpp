@@ -156,6 +156,9 @@ std::int32_t CHistoryDb::Open(const std::string& path, const std::optional<std::
     password_ = password.value_or(std::string());
     readOnly_ = false;
     lastOpenResult_ = OpenOrCreate();
+    // The journal's table joins any file a writer opens (older files lack it; readers do not
+    // need it).
+    if (lastOpenResult_ == kHistoryOk) lastOpenResult_ = Exec(RunningTableSql());
     if (lastOpenResult_ != kHistoryOk) Close();
     return lastOpenResult_;
 }

@@ -18,6 +18,7 @@
 #include "usage/CDbHistoryAllRecordset.h"
 #include "usage/HistoryRecord.h"
 #include "usage/HistoryResult.h"
+#include "usage/RunningConnection.h"
 
 // The sums of one entry's rows.
 struct EntryTotals {
@@ -79,6 +80,18 @@ public:
                                             std::int64_t sent, std::int64_t received,
                                             std::int64_t freeLeft, std::int64_t capLeft,
                                             std::int32_t charge);
+    // The same, removing the journal row of link in the same transaction (link 0: none).
+    [[nodiscard]] std::int32_t InsertRecordEndingRunning(std::int64_t link, const std::string& entry,
+                                           const platform::COleDateTime& start,
+                                           const platform::COleDateTime& end,
+                                           const platform::COleDateTimeSpan& duration,
+                                           std::int64_t sent, std::int64_t received,
+                                           std::int64_t freeLeft, std::int64_t capLeft,
+                                           std::int32_t charge);
+    // The journal of running connections (CHistoryDbRunning.cpp): a row per link, written whole.
+    [[nodiscard]] std::int32_t WriteRunning(const RunningConnection& r);
+    [[nodiscard]] std::int32_t ReadRunning(std::vector<RunningConnection>& rows);
+    [[nodiscard]] std::int32_t DeleteRunning(std::int64_t link);
     // Many rows in one transaction (imports, benchmarks): all or none.
     [[nodiscard]] std::int32_t InsertRecords(const std::vector<HistoryRecord>& rows);
     [[nodiscard]] std::int32_t GetEntryTotals(const std::string& entry, EntryTotals& out);
@@ -101,6 +114,7 @@ private:
     [[nodiscard]] std::int32_t TakeWriterLock(int fd);
     [[nodiscard]] std::int32_t Create();
     std::int32_t Exec(const char* sql);
+    static const char* RunningTableSql();
 
     sqlite3* db_ = nullptr;
     std::string path_;

@@ -113,23 +113,79 @@ std::int32_t CUsageAccount::RecordConnection(bool stampNow, const COleDateTime& 
     std::int32_t result = kHistoryNoRow;
     const COleDateTime end = connection_.ConnectionEnd;
     if (end.IsValid()) {
-        // The whole 64-bit count: its low 32 bits alone turn a connection of more than
-        // 2^31 ms (about 25 days) into a negative duration.
-        const std::int64_t seconds = static_cast<std::int64_t>(
-            std::min<std::uint64_t>(connection_.ConnectMilliseconds / 1000, INT64_MAX));
-        const COleDateTimeSpan duration(static_cast<double>(seconds) / 86400.0);
-        const COleDateTime start = end - duration;
-        std::int64_t connectionBytes = 0, freeLeft = 0, capLeft = 0;
-        const std::int32_t charge = GetCurrentCharge(connectionBytes, freeLeft, capLeft, true);
-        PeriodBytes = Plus(PeriodBytes, connectionBytes);
-        NoticeBytesLeft = AtLeastZero(Minus(NoticeBytesLeft, connectionBytes));
-        FreeBytesLeft = freeLeft;
-        CapBytesLeft = capLeft;
-        result = HistoryDb.InsertRecord(connection_.ConnectionEntryName, start, end, duration,
-                                        connection_.BytesSent, connection_.BytesReceived, freeLeft,
-                                        capLeft, charge);
+        result = RecordFigures(connection_.ConnectionEntryName, end,
+                               connection_.ConnectMilliseconds, connection_.BytesSent,
+                               connection_.BytesReceived, RunningLink);
+        RunningLink = 0;
     }
     connection_.ConnectionEnd = COleDateTime();
+    PruneHistory();
+    return result;
+}
+
+std::int32_t CUsageAccount::RecordFigures(const std::string& entry, const COleDateTime& end,
+                                          std::uint64_t milliseconds, std::int64_t sent,
+                                          std::int64_t received, std::int64_t link) {
+    // The whole 64-bit count: its low 32 bits alone turn a connection of more than
+    // 2^31 ms (about 25 days) into a negative duration.
+    const std::int64_t seconds =
+        static_cast<std::int64_t>(std::min<std::uint64_t>(milliseconds / 1000, INT64_MAX));
+    const COleDateTimeSpan duration(static_cast<double>(seconds) / 86400.0);
+    const COleDateTime start = end - duration;
+    const std::int64_t connectionBytes = Plus(sent, received);
+    std::int64_t freeLeft = 0, capLeft = 0;
+    const std::int32_t charge =
+        GetChargeForBytes(Plus(PeriodBytes, connectionBytes), freeLeft, capLeft);
+    PeriodBytes = Plus(PeriodBytes, connectionBytes);
+    NoticeBytesLeft = AtLeastZero(Minus(NoticeBytesLeft, connectionBytes));
+    FreeBytesLeft = freeLeft;
+    CapBytesLeft = capLeft;
+    return HistoryDb.InsertRecordEndingRunning(link, entry, start, end, duration, sent, received,
+                                               freeLeft, capLeft, charge);
+}
+
+std::int32_t CUsageAccount::RefreshRunning(std::int64_t link, const std::string& entry,
+                                           std::uint64_t milliseconds, std::int64_t sent,
+                                           std::int64_t received, const COleDateTime& now) {
+    RunningConnection r;
+    r.link = link;
+    r.entry = entry;
+    r.refresh = now.m_dt;
+    r.start = (now - COleDateTimeSpan(static_cast<double>(milliseconds / 1000) / 86400.0)).m_dt;
+    r.milliseconds = static_cast<std::int64_t>(std::min<std::uint64_t>(milliseconds, INT64_MAX));
+    r.sent = sent;
+    r.received = received;
+    const std::int32_t result = HistoryDb.WriteRunning(r);
+    if (result == kHistoryOk) RunningLink = link;
+    return result;
+}
+
+std::int32_t CUsageAccount::SettleRunning(const COleDateTime& now,
+                                          const std::function<bool(const RunningConnection&)>& keep,
+                                          std::vector<std::string>& said) {
+    std::vector<RunningConnection> rows;
+    std::int32_t result = HistoryDb.ReadRunning(rows);
+    if (result != kHistoryOk) return result;
+    for (const RunningConnection& r : rows) {
+        const RunningFault fault = CheckRunning(r, now.m_dt);
+        if (fault == RunningFault::Torn) {
+            said.push_back("a running connection left behind cannot be read (link " +
+                           std::to_string(r.link) + "); it is dropped");
+            result = HistoryDb.DeleteRunning(r.link);
+            continue;
+        }
+        if (keep(r)) continue;
+        if (fault == RunningFault::FromFuture)
+            said.push_back("a running connection of \"" + r.entry +
+                           "\" left behind was refreshed after now; it ends now");
+        else
+            said.push_back("a running connection of \"" + r.entry +
+                           "\" left behind is recorded with its last figures");
+        const COleDateTime end(SettledEnd(r, now.m_dt));
+        result = RecordFigures(r.entry, end, static_cast<std::uint64_t>(r.milliseconds), r.sent,
+                               r.received, r.link);
+        if (result != kHistoryOk) return result;
+    }
     PruneHistory();
     return result;
 }

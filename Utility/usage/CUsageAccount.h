@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // Usage accounting of the dial-up manager: the charge settings and the plan derived from them,
 // the running figures of the current billing period, the history database, and the recording of
 // each finished connection. All of it runs on the user-interface thread.
@@ -51,6 +52,20 @@ public:
     // insert, kHistoryNoRow when there was nothing to record.
     std::int32_t RecordConnection(bool stampNow);
     std::int32_t RecordConnection(bool stampNow, const platform::COleDateTime& now);
+
+    // The journal of the running connection (usage/RunningConnection.h). RunningLink is the link
+    // it is kept for (0: none); recording the connection removes its row in the same step.
+    std::int64_t RunningLink = 0;
+    std::int32_t RefreshRunning(std::int64_t link, const std::string& entry,
+                                std::uint64_t milliseconds, std::int64_t sent,
+                                std::int64_t received, const platform::COleDateTime& now);
+    // Records the rows an earlier run left behind, each once with the figures of its last
+    // refresh, except those keep holds on to (a link that is still up, adopted again). A row
+    // that cannot be true is dropped. Every row settled or dropped is said in said. The caller
+    // reloads the period totals afterwards.
+    std::int32_t SettleRunning(const platform::COleDateTime& now,
+                               const std::function<bool(const RunningConnection&)>& keep,
+                               std::vector<std::string>& said);
     // True when the charge notice is due now; it is given once a period (NoticeBytesLeft is 0
     // afterwards, before the caller shows it).
     bool CheckChargeNotice(std::int64_t connectionBytes);
@@ -66,6 +81,9 @@ public:
 
 private:
     void PruneHistory();
+    std::int32_t RecordFigures(const std::string& entry, const platform::COleDateTime& end,
+                               std::uint64_t milliseconds, std::int64_t sent,
+                               std::int64_t received, std::int64_t link);
 
     ConnectionFields& connection_;
 };
