@@ -166,6 +166,7 @@ std::int32_t CUsageAccount::SettleRunning(const COleDateTime& now,
     std::vector<RunningConnection> rows;
     std::int32_t result = HistoryDb.ReadRunning(rows);
     if (result != kHistoryOk) return result;
+    bool recorded = false;
     for (const RunningConnection& r : rows) {
         const RunningFault fault = CheckRunning(r, now.m_dt);
         if (fault == RunningFault::Torn) {
@@ -185,8 +186,9 @@ std::int32_t CUsageAccount::SettleRunning(const COleDateTime& now,
         result = RecordFigures(r.entry, end, static_cast<std::uint64_t>(r.milliseconds), r.sent,
                                r.received, r.link);
         if (result != kHistoryOk) return result;
+        recorded = true;
     }
-    PruneHistory();
+    if (recorded) PruneHistory();  // as after any recorded connection
     return result;
 }
 
