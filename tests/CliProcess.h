@@ -13,9 +13,11 @@ struct CliResult {
     std::string out;
 };
 
+// env: further NAME=value settings of the child's environment.
 inline CliResult RunCli(const std::string& commonAppData, const std::vector<std::string>& args,
                         const std::string& input = "",
-                        const std::vector<std::string>& wrapper = {}) {
+                        const std::vector<std::string>& wrapper = {},
+                        const std::vector<std::string>& env = {}) {
     const std::string program = std::string(ZR5KA_BINARY_DIR) + "/zr5ka-cli";
     std::vector<std::string> full = wrapper;
     full.push_back(program);
@@ -30,6 +32,7 @@ inline CliResult RunCli(const std::string& commonAppData, const std::vector<std:
         ::close(in[1]);
         ::close(out[0]);
         ::setenv("ZR5KA_COMMON_APPDATA", commonAppData.c_str(), 1);
+        for (const auto& e : env) ::putenv(const_cast<char*>(e.c_str()));
         std::vector<char*> argv;
         for (const auto& a : full) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "CliProcess.h"
 #include "TempDir.h"
 #include "dialup/OperatorSettings.h"
 #include "platform/DeviceTestFiles.h"
@@ -22,36 +23,8 @@ class CliEntriesTest : public ::testing::Test {
 protected:
     // Runs zr5ka-cli with args on a data folder of its own, input on standard input.
     CliRun Run(const std::vector<std::string>& args, const std::string& input = "") const {
-        const std::string program = std::string(ZR5KA_BINARY_DIR) + "/zr5ka-cli";
-        int in[2], out[2];
-        CliRun run;
-        if (::pipe(in) != 0 || ::pipe(out) != 0) return run;
-        pid_t pid = ::fork();
-        if (pid == 0) {
-            ::dup2(in[0], 0);
-            ::dup2(out[1], 1);
-            ::close(in[1]);
-            ::close(out[0]);
-            ::setenv("ZR5KA_COMMON_APPDATA", dir.path().c_str(), 1);
-            ::setenv("ZR5KA_DEVICE_DIR", devices.c_str(), 1);
-            std::vector<char*> argv{const_cast<char*>(program.c_str())};
-            for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            ::execv(program.c_str(), argv.data());
-            ::_exit(127);
-        }
-        ::close(in[0]);
-        ::close(out[1]);
-        (void)!::write(in[1], input.data(), input.size());
-        ::close(in[1]);
-        char buf[4096];
-        ssize_t n;
-        while ((n = ::read(out[0], buf, sizeof buf)) > 0) run.out.append(buf, n);
-        ::close(out[0]);
-        int status = 0;
-        if (::waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-            run.exitCode = WEXITSTATUS(status);
-        return run;
+        const CliResult r = RunCli(dir.path(), args, input, {}, {"ZR5KA_DEVICE_DIR=" + devices});
+        return {r.exitCode, r.out};
     }
     static bool Has(const CliRun& r, const std::string& line) {
         return ("\n" + r.out).find("\n" + line + "\n") != std::string::npos;
