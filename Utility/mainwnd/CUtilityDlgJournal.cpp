@@ -45,6 +45,7 @@ void CUtilityDlg::KeepRunningJournal(bool adopted) {
         received = d.BytesReceived;
     }
     const platform::COleDateTime stamp = platform::COleDateTime::GetCurrentTime();
+    bool kept = d.RunningLink == static_cast<std::int64_t>(link);
     if (adopted) {
         // Rows of other links are over; the row of this one (the same pppd, adopted again after a
         // crash) goes on and is recorded with the connection's end.
@@ -54,12 +55,17 @@ void CUtilityDlg::KeepRunningJournal(bool adopted) {
         std::vector<std::string> said;
         d.SettleRunning(stamp,
                         [&](const RunningConnection& r) {
-                            return IsSameRunningLink(r, same, entry, start);
+                            const bool sameLink = IsSameRunningLink(r, same, entry, start);
+                            kept = kept || sameLink;
+                            return sameLink;
                         },
                         said);
         Say(said);
         if (!said.empty()) d.ReloadPeriodTotals();
     }
+    // The journal is for the utility's own connections (and one of them adopted again after a
+    // crash); another program's connection is recorded by the program that dialled it.
+    if (!kept && m_s.m_state != OwnConnection) return;
     const std::int32_t rc = d.RefreshRunning(static_cast<std::int64_t>(link), entry, ms, sent,
                                              received, stamp);
     if (rc != kHistoryOk && rc != kHistoryNotOpen && !m_journalFailSaid) {

@@ -255,3 +255,30 @@ TEST_F(PowerEventsTest, LogindAnsweringErrorsOrNothingCostsOnlyTheInhibitors) {
 }
 
 }  // namespace
+
+namespace {
+
+// The dial-up settings sheet: sleep blocked with 241 (no port held) while it runs; a sleep
+// forced anyway finds nothing to close, and the sheet goes on; the block ends with the sheet.
+TEST_F(PowerEventsTest, BlockHeldWhileTheDialupSettingsRunAndAForcedSleepLeavesThemOpen) {
+    StartLoggedCard();
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(State(), Ready);
+    ASSERT_TRUE(WaitDelay(1));
+    ModalScript script;
+    script.Dialog([&](QDialog& d) {
+        std::string why;
+        ASSERT_TRUE(WaitBlock(1, &why)) << "no block while the dial-up settings run";
+        EXPECT_EQ(QString::fromStdString(why), ResText(IDS_STANDBY_DIALUP_TEXT));
+        Sleep();
+        EXPECT_FALSE(S().m_bResumePending);
+        Wake();
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(Logind().Count("sleep", "block"), 1) << "the block went with the sleep";
+        d.reject();
+    });
+    MainWindowTestSeam::Command(Window(), ID_SET_DIALUP);
+    EXPECT_TRUE(WaitBlock(0)) << "the block outlived the sheet";
+}
+
+}  // namespace
