@@ -6,10 +6,11 @@ namespace platform {
 
 namespace {
 
-std::set<std::string> VirtualNames(const std::vector<VirtualDevice>& devices) {
-    std::set<std::string> names;
-    for (const auto& d : devices) names.insert(ModemInterfaceName(d.modem.instanceId));
-    return names;
+// Of two files announcing one interface, the first in name order counts.
+std::map<std::string, PortStamp> VirtualPorts(const std::vector<VirtualDevice>& devices) {
+    std::map<std::string, PortStamp> ports;
+    for (const auto& d : devices) ports.emplace(ModemInterfaceName(d.modem.instanceId), d.port);
+    return ports;
 }
 
 }  // namespace
@@ -26,7 +27,7 @@ void DeviceEventTracker::SeedReal(UdevSource& source) {
 }
 
 void DeviceEventTracker::SeedVirtual(const std::vector<VirtualDevice>& devices) {
-    virtual_ = VirtualNames(devices);
+    virtual_ = VirtualPorts(devices);
 }
 
 void DeviceEventTracker::OnUdevEvent(UdevSource& source, std::string_view action,
@@ -47,11 +48,15 @@ void DeviceEventTracker::OnUdevEvent(UdevSource& source, std::string_view action
 
 void DeviceEventTracker::OnVirtualScan(const std::vector<VirtualDevice>& devices,
                                        std::vector<DeviceEvent>& out) {
-    std::set<std::string> now = VirtualNames(devices);
-    for (const auto& name : virtual_)
-        if (!now.count(name)) out.push_back({kDbtDeviceRemoveComplete, name});
-    for (const auto& name : now)
-        if (!virtual_.count(name)) out.push_back({kDbtDeviceArrival, name});
+    std::map<std::string, PortStamp> now = VirtualPorts(devices);
+    auto same = [](const std::map<std::string, PortStamp>& in, const auto& entry) {
+        auto it = in.find(entry.first);
+        return it != in.end() && it->second == entry.second;
+    };
+    for (const auto& entry : virtual_)
+        if (!same(now, entry)) out.push_back({kDbtDeviceRemoveComplete, entry.first});
+    for (const auto& entry : now)
+        if (!same(virtual_, entry)) out.push_back({kDbtDeviceArrival, entry.first});
     virtual_ = std::move(now);
 }
 

@@ -42,9 +42,22 @@ bool ProcessGone(long pid) {
     return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
-bool PortExists(const std::string& port) {
+bool StampPort(const std::string& port, PortStamp& stamp) {
     struct stat st;
-    return ::stat(port.c_str(), &st) == 0 && S_ISCHR(st.st_mode);
+    if (::stat(port.c_str(), &st) != 0 || !S_ISCHR(st.st_mode)) return false;
+    stamp.fileSystem = st.st_dev;
+    stamp.inode = st.st_ino;
+    stamp.device = st.st_rdev;
+    stamp.changedSec = st.st_ctim.tv_sec;
+    stamp.changedNsec = st.st_ctim.tv_nsec;
+    return true;
+}
+
+// The announcing program makes its port before it writes the file naming it, so a port that
+// is newer than the file is not the one the file was written for.
+bool NewerThan(const PortStamp& port, const struct timespec& fileWritten) {
+    if (port.changedSec != fileWritten.tv_sec) return port.changedSec > fileWritten.tv_sec;
+    return port.changedNsec > fileWritten.tv_nsec;
 }
 
 }  // namespace
@@ -163,7 +176,15 @@ bool ReadVirtualDevices(const std::string& folder, std::vector<VirtualDevice>& o
         if (ReadWholeFile(path, text, kMaxDeviceFileBytes) != ReadStatus::Ok) continue;
         VirtualDevice device;
         if (!ParseDeviceFile(text, device)) continue;
-        if (!device.modem.portName.empty() && !PortExists(device.modem.portName)) continue;
+        if (!device.modem.portName.empty()) {
+            // Taken after the read: a file replaced meanwhile is only newer, and its own
+            // change is read again at the next scan.
+            struct stat file;
+            if (::lstat(path.c_str(), &file) != 0) continue;
+            if (!StampPort(device.modem.portName, device.port) ||
+                NewerThan(device.port, file.st_mtim))
+                continue;
+        }
         if (ProcessGone(device.pid)) continue;
         device.modem.deviceFile = path;
         device.controller.deviceFile = path;

@@ -15,7 +15,9 @@
 //   end
 //
 // A file counts only once it is complete (its last line is "end"). Unknown keys are ignored. A
-// file whose announcing process is gone is stale (it was killed before it could remove it).
+// file whose announcing process is gone is stale (it was killed before it could remove it), and
+// so is one whose port is newer than the file: the port it named went away and its path was
+// given to another (a pseudo-terminal's number is handed out again at once).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,8 +26,19 @@
 
 namespace platform {
 
+// Which port stood at a path when it was read. A port that replaced another at the same path has
+// another stamp: the status change time is when a device node was made (or its mode changed),
+// so a pseudo-terminal that got a freed number again differs from the one before it unless
+// both were made within one tick of the system clock.
+struct PortStamp {
+    unsigned long long fileSystem = 0, inode = 0, device = 0;
+    long long changedSec = 0, changedNsec = 0;
+    bool operator==(const PortStamp&) const = default;
+};
+
 struct VirtualDevice {
     DeviceInfo modem;
+    PortStamp port;  // filled by ReadVirtualDevices; all zero without a port
     bool hasController = false;
     DeviceInfo controller;
     long pid = 0;  // 0: not given

@@ -54,6 +54,13 @@ std::vector<DeviceEvent> WaitForEvents(DeviceMonitor& monitor, std::size_t count
     return all;
 }
 
+// A card on /dev/pts/7 as read at one moment; made: when that port was made.
+VirtualDevice CardOnPort(const std::string& tag, long long made) {
+    VirtualDevice d = TestCardDevice("/dev/pts/7", tag);
+    d.port = {0x19, 9, 0x8807, made, 0};
+    return d;
+}
+
 }  // namespace
 
 TEST(ModemInterfaceNames, InstanceIdWithSeparatorsAndClass) {
@@ -93,18 +100,44 @@ TEST(EventTracker, UdevArrivalAndRemovalCarryTheSameName) {
 }
 
 TEST(EventTracker, FolderScansGiveRemovalsThenArrivals) {
-    DeviceEventTracker tracker;
-    tracker.SeedVirtual({TestCardDevice("", "A"), TestCardDevice("", "B")});
-    std::vector<DeviceEvent> out;
-    tracker.OnVirtualScan({TestCardDevice("", "B"), TestCardDevice("", "C")}, out);
-    ASSERT_EQ(out.size(), 2u);
-    EXPECT_EQ(out[0].event, kDbtDeviceRemoveComplete);
-    EXPECT_NE(out[0].interfaceName.find("SIM&A#"), std::string::npos);
-    EXPECT_EQ(out[1].event, kDbtDeviceArrival);
-    EXPECT_NE(out[1].interfaceName.find("SIM&C#"), std::string::npos);
-    out.clear();
-    tracker.OnVirtualScan({TestCardDevice("", "B"), TestCardDevice("", "C")}, out);
-    EXPECT_TRUE(out.empty());
+    struct Case {
+        const char* what;
+        std::vector<VirtualDevice> before, now;
+        std::vector<std::pair<int, const char*>> events;  // event, the tag of its card
+    };
+    const Case cases[] = {
+        {"one gone, one new",
+         {CardOnPort("A", 1), CardOnPort("B", 1)},
+         {CardOnPort("B", 1), CardOnPort("C", 1)},
+         {{kDbtDeviceRemoveComplete, "A"}, {kDbtDeviceArrival, "C"}}},
+        {"unchanged",
+         {CardOnPort("B", 1), CardOnPort("C", 1)},
+         {CardOnPort("B", 1), CardOnPort("C", 1)},
+         {}},
+        {"no port at all", {TestCardDevice("", "D")}, {TestCardDevice("", "D")}, {}},
+        // Its port went and another took the path before this scan, announced anew.
+        {"port replaced at the same path",
+         {CardOnPort("A", 1), CardOnPort("B", 1)},
+         {CardOnPort("A", 2), CardOnPort("B", 1)},
+         {{kDbtDeviceRemoveComplete, "A"}, {kDbtDeviceArrival, "A"}}},
+    };
+    for (const auto& c : cases) {
+        DeviceEventTracker tracker;
+        tracker.SeedVirtual(c.before);
+        std::vector<DeviceEvent> out;
+        tracker.OnVirtualScan(c.now, out);
+        ASSERT_EQ(out.size(), c.events.size()) << c.what;
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            EXPECT_EQ(out[i].event, c.events[i].first) << c.what << " #" << i;
+            EXPECT_EQ(out[i].interfaceName,
+                      ModemInterfaceName(std::string("USB\\VID_1209&PID_0007&MI_00\\SIM&") +
+                                         c.events[i].second))
+                << c.what << " #" << i;
+        }
+        out.clear();
+        tracker.OnVirtualScan(c.now, out);
+        EXPECT_TRUE(out.empty()) << c.what << ": the same folder again";
+    }
 }
 
 TEST(DeviceMonitorLive, FolderGivesArrivalAndRemoval) {
@@ -143,6 +176,8 @@ TEST(DeviceMonitorLive, PortThatVanishesIsSeenByAnOwnerThatOnlyPolls) {
     WriteDeviceFile(dir.path(), "card.device", TestCardDevice(pty->path(), "Q"));
     DeviceMonitor monitor(dir.path(), false);
     ASSERT_TRUE(monitor.Start());
+    // Its number may go to another program's terminal at once: newer than the file, not ours.
+    ASSERT_TRUE(WaitForTickAfter(dir.path() + "/card.device"));
     pty.reset();
     std::vector<DeviceEvent> events;
     for (int round = 0; round < 40 && events.empty(); ++round) {
@@ -165,10 +200,54 @@ TEST(DeviceMonitorLive, PortThatVanishesIsARemoval) {
     WriteDeviceFile(dir.path(), "card.device", TestCardDevice(pty->path(), "P"));
     DeviceMonitor monitor(dir.path(), false);
     ASSERT_TRUE(monitor.Start());
+    ASSERT_TRUE(WaitForTickAfter(dir.path() + "/card.device"));  // as above
     pty.reset();  // the announcing program died; its file stays behind
     auto events = WaitForEvents(monitor, 1);
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].event, kDbtDeviceRemoveComplete);
+}
+
+// The port goes and another takes its path before the monitor looks again, as a freed
+// pseudo-terminal number is taken by the next program that asks for one. The path here is a link
+// (outside the watched folder, so only the rescan sees it) that the test points at its new port.
+TEST(DeviceMonitorLive, PortReplacedAtItsPathIsARemovalFirst) {
+    struct Case {
+        const char* what;
+        bool announcedAnew;  // the file written again for the new port
+        std::vector<int> events;
+    };
+    const Case cases[] = {
+        {"a stale file names another's port", false, {kDbtDeviceRemoveComplete}},
+        {"the card announced on a new port", true, {kDbtDeviceRemoveComplete, kDbtDeviceArrival}},
+    };
+    for (const auto& c : cases) {
+        TempDir dir, ports;
+        const std::string link = ports.path() + "/ttyCard", file = dir.path() + "/card.device";
+        const VirtualDevice card = TestCardDevice(link, "R");
+        auto first = std::make_unique<TestPty>();
+        PointLink(link, first->path());
+        WriteDeviceFile(dir.path(), "card.device", card);
+        DeviceMonitor monitor(dir.path(), false);
+        ASSERT_TRUE(monitor.Start()) << c.what;
+
+        ASSERT_TRUE(WaitForTickAfter(file)) << c.what;
+        TestPty second;
+        first.reset();
+        PointLink(link, second.path());
+        if (c.announcedAnew) WriteDeviceFile(dir.path(), "card.device", card);
+
+        auto events = WaitForEvents(monitor, c.events.size());
+        std::vector<DeviceEvent> more;  // nothing after them, at least one rescan later
+        ASSERT_TRUE(monitor.Wait(1500, more)) << c.what;
+        events.insert(events.end(), more.begin(), more.end());
+        ASSERT_EQ(events.size(), c.events.size()) << c.what;
+        for (std::size_t i = 0; i < events.size(); ++i) {
+            EXPECT_EQ(events[i].event, c.events[i]) << c.what << " #" << i;
+            EXPECT_EQ(events[i].interfaceName,
+                      ModemInterfaceName("USB\\VID_1209&PID_0007&MI_00\\SIM&R"))
+                << c.what << " #" << i;
+        }
+    }
 }
 
 TEST(DeviceMonitorLive, UdevMonitorOpens) {

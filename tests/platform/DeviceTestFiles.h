@@ -2,6 +2,8 @@
 // Helpers of the device tests: a pseudo-terminal to stand for a modem port, device files.
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -62,4 +64,30 @@ inline void WriteDeviceFile(const std::string& folder, const std::string& name,
     WriteText(tmp, platform::FormatDeviceFile(device));
     if (::rename(tmp.c_str(), (folder + "/" + name).c_str()) != 0)
         throw std::runtime_error("rename");
+}
+
+// Points the link at path (made or replaced in one step), as the announcing program's fixed port
+// name points at the pseudo-terminal it has now.
+inline void PointLink(const std::string& link, const std::string& path) {
+    const std::string tmp = link + ".new";
+    ::unlink(tmp.c_str());
+    if (::symlink(path.c_str(), tmp.c_str()) != 0 || ::rename(tmp.c_str(), link.c_str()) != 0)
+        throw std::runtime_error("link");
+}
+
+// Waits until the clock tick that device nodes take their times from has passed the file's last
+// write: a port made from then on is newer than the file. (Two ports made at one path within one
+// tick cannot be told apart.) False when the clock did not move for a second.
+inline bool WaitForTickAfter(const std::string& file) {
+    struct stat st;
+    if (::stat(file.c_str(), &st) != 0) return false;
+    for (int i = 0; i < 1000; ++i) {
+        timespec now;
+        ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+        if (now.tv_sec > st.st_mtim.tv_sec ||
+            (now.tv_sec == st.st_mtim.tv_sec && now.tv_nsec > st.st_mtim.tv_nsec))
+            return true;
+        ::usleep(1000);
+    }
+    return false;
 }

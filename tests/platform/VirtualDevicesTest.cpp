@@ -149,6 +149,36 @@ TEST(VirtualFolder, ReadsGoodFilesAndSkipsBadOnes) {
     EXPECT_TRUE(devices.empty());
 }
 
+// A freed port's path given to another program's port: the file is older than that port.
+TEST(VirtualFolder, PortNewerThanItsFileIsNotTheDevices) {
+    TempDir dir, ports;
+    const std::string link = ports.path() + "/ttyCard", file = dir.path() + "/card.device";
+    auto before = std::make_unique<TestPty>();
+    PointLink(link, before->path());
+    WriteDeviceFile(dir.path(), "card.device", TestCardDevice(link, "L"));
+    std::vector<VirtualDevice> devices;
+    ASSERT_TRUE(ReadVirtualDevices(dir.path(), devices));
+    ASSERT_EQ(devices.size(), 1u);
+    const PortStamp seen = devices[0].port;
+    EXPECT_NE(seen.device, 0u);
+    ASSERT_TRUE(ReadVirtualDevices(dir.path(), devices));
+    ASSERT_EQ(devices.size(), 1u);
+    EXPECT_EQ(devices[0].port, seen) << "the same port read twice";
+
+    ASSERT_TRUE(WaitForTickAfter(file));
+    TestPty after;
+    before.reset();
+    PointLink(link, after.path());
+    ASSERT_TRUE(ReadVirtualDevices(dir.path(), devices));
+    EXPECT_TRUE(devices.empty());
+
+    // Announced again for the new port, it is the device once more, on another port.
+    WriteDeviceFile(dir.path(), "card.device", TestCardDevice(link, "L"));
+    ASSERT_TRUE(ReadVirtualDevices(dir.path(), devices));
+    ASSERT_EQ(devices.size(), 1u);
+    EXPECT_NE(devices[0].port, seen);
+}
+
 TEST(VirtualFolder, MissingOrSharedFolderGivesNoDevices) {
     TempDir dir;
     std::vector<VirtualDevice> devices;
