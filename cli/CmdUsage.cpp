@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -136,6 +137,12 @@ enum class Access { Write, Read };
 // while the utility has the file open; where there is no file yet, an empty one is made.
 bool OpenHistory(CHistoryDb& db, const DataPaths& paths, Access access = Access::Write) {
     PrepareDataFolder(paths);
+    // Scripts that start many writers at once may let each wait longer for its turn.
+    if (const char* wait = std::getenv("ZR5KA_HISTORY_WAIT_MS")) {
+        int ms = 0;
+        const auto [end, ec] = std::from_chars(wait, wait + std::strlen(wait), ms);
+        if (ec == std::errc() && *end == '\0' && ms >= 0) db.BusyTimeoutMs = ms;
+    }
     std::int32_t rc = kHistoryNoFile;
     if (access == Access::Read) rc = OpenHistoryFileForReading(db, paths.mdb);
     if (rc == kHistoryNoFile) rc = OpenHistoryFile(db, paths.mdb);

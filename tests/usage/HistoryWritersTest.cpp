@@ -20,8 +20,11 @@ TEST(HistoryWriters, TwentyAtOnceAllRecordTheirRows) {
         writers.emplace_back([&, i] {
             char end[32];
             std::snprintf(end, sizeof end, "2026/12/01 10:%02d:00", i);
-            results[i] = RunCli(common.path(), {"history-add", "apn." + std::to_string(i), end,
-                                                "60000", "10", "20"});
+            // Twenty processes queue up: on a loaded machine the last may wait more than the
+            // 10 s a single writer waits by default.
+            results[i] = RunCli(common.path(),
+                                {"history-add", "apn." + std::to_string(i), end, "60000", "10", "20"},
+                                "", {}, {"ZR5KA_HISTORY_WAIT_MS=120000"});
         });
     for (auto& w : writers) w.join();
     for (const CliResult& r : results) EXPECT_EQ(r.exitCode, 0) << r.out;
