@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/BuildSettings.h"
+#include "BuildSettings.h"
 #include "app/CommandLine.h"
 #include "app/GuestCheck.h"
 #include "app/MessageBox.h"

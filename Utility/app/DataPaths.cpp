@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "app/BuildSettings.h"
+#include "BuildSettings.h"
 #include "platform/DataFolder.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/BuildSettings.h"
+#include "BuildSettings.h"
 #include "dialup/CRasDialup.h"
 #include "dialup/EntryRecord.h"
 #include "usage/CUsageAccount.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/BuildSettings.h"
+#include "BuildSettings.h"
 
 int EncryptStoreBuffer(std::uint8_t* buffer, std::size_t length,
                        std::string_view passphrase = ZR5KA_BUILD_PASSPHRASE);

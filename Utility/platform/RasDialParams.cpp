@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "app/BuildSettings.h"
+#include "BuildSettings.h"
 #include "platform/Ini.h"
 #include "platform/IniSections.h"
 #include "platform/PrivateFile.h"

@@ -1,6 +1,6 @@
 #include "usage/HistoryFile.h"
 
-#include "app/BuildSettings.h"
+#include "BuildSettings.h"
 
 std::int32_t OpenHistoryFile(CHistoryDb& db, const std::string& mdbPath) {
     return db.Open(mdbPath, std::string(ZR5KA_BUILD_PASSPHRASE));

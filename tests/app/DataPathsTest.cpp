@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "TempDir.h"
-#include "app/BuildSettings.h"
+#include "BuildSettings.h"
 #include "app/DataPaths.h"
 #include "app/SettingsFile.h"
 #include "platform/DataFolder.h"

@@ -13,7 +13,7 @@
 #include "ChildProcess.h"
 #include "CliProcess.h"
 #include "TempDir.h"
-#include "app/BuildSettings.h"
+#include "BuildSettings.h"
 #include "platform/FileIo.h"
 
 namespace {

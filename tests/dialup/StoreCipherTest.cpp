@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/BuildSettings.h"
+#include "BuildSettings.h"
 #include "dialup/EntryRecord.h"
 #include "platform/Rc4Md5.h"
 
