@@ -3,8 +3,8 @@
 #include <string>
 
 #include "CliCommand.h"
-#include "mainwnd/WindowMessages.h"
 #include "platform/SessionChannel.h"
+#include "platform/SessionMessages.h"
 
 namespace {
 
