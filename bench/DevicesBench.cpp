@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "cardlink/CardDetection.h"
+#include "cardlink/KnownModems.h"
 #include "platform/DeviceIds.h"
 #include "platform/ModemPorts.h"
 #include "platform/VirtualDevices.h"
@@ -23,6 +24,7 @@ std::vector<platform::UdevDevice> Recorded() {
 }
 
 void BM_ModemPortsOfRecordedMachine(benchmark::State& state) {
+    cardlink::RegisterKnownModems();
     platform::RecordedUdevSource source;
     for (auto& d : Recorded()) source.Add(d);
     for (auto _ : state) {

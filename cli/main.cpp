@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "CliCommand.h"
+#include "cardlink/KnownModems.h"
 
 namespace {
 std::vector<CliCommand>& Registry() {
@@ -33,6 +34,7 @@ int CliUsageError(const char* name) {
 }
 
 int main(int argc, char** argv) {
+    cardlink::RegisterKnownModems();
     if (argc < 2) {
         PrintHelp();
         return 2;

@@ -10,6 +10,7 @@
 #include "app/SettingsFile.h"
 #include "usage/UsageSettings.h"
 #include "cardlink/CardDetection.h"
+#include "cardlink/KnownModems.h"
 #include "cardlink/OsClass.h"
 #include "mainwnd/CUtilityDlg.h"
 #include "mainwnd/WindowMessages.h"
@@ -53,6 +54,7 @@ bool CUtilityApp::TakeInstanceLock() {
 }
 
 bool CUtilityApp::InitInstance(int argc, const char* const* argv) {
+    cardlink::RegisterKnownModems();
     if (!TakeInstanceLock()) return false;
 
     const DataPaths paths = CurrentDataPaths();

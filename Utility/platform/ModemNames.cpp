@@ -1,24 +1,22 @@
 #include "platform/ModemNames.h"
 #include "platform/Trim.h"
 
-#include "cardlink/CardProduct.h"
+#include <mutex>
+#include <vector>
 
 namespace platform {
 
 namespace {
 
-struct KnownModem {
+struct KnownModemEntry {
     std::uint16_t vendor;
     std::uint16_t product;
-    std::string_view name;
+    std::string name;
 };
 
-// The names the modems' own drivers register.
-constexpr KnownModem kKnownModems[] = {
-    {kCardUsbVendorId, kCardUsbProductId, kCardModemName},
-    {kQualcommUsbVendorId, kQualcomm3197ProductId, kQualcomm3197ModemName},
-    {kQualcommUsbVendorId, kQualcomm3100ProductId, kQualcomm3100ModemName},
-};
+// Set once at start-up, read by every device listing (the monitor's thread too).
+std::mutex knownModemsLock;
+std::vector<KnownModemEntry> knownModems;
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -47,9 +45,17 @@ std::string FirstOf(const UdevDevice& tty, const UdevDevice& dev, const char* da
 
 }  // namespace
 
+void SetKnownModems(std::span<const KnownModem> modems) {
+    std::vector<KnownModemEntry> table;
+    for (const auto& m : modems) table.push_back({m.vendor, m.product, std::string(m.name)});
+    std::lock_guard lock(knownModemsLock);
+    knownModems = std::move(table);
+}
+
 std::string KnownModemName(std::uint16_t vendor, std::uint16_t product) {
-    for (const auto& m : kKnownModems)
-        if (m.vendor == vendor && m.product == product) return std::string(m.name);
+    std::lock_guard lock(knownModemsLock);
+    for (const auto& m : knownModems)
+        if (m.vendor == vendor && m.product == product) return m.name;
     return {};
 }
 

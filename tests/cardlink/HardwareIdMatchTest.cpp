@@ -4,9 +4,11 @@
 #include "cardlink/CardNotification.h"
 #include "cardlink/CardProduct.h"
 #include "cardlink/HardwareIdMatch.h"
+#include "cardlink/KnownModems.h"
 #include "platform/AsciiCase.h"
 #include "platform/DeviceIds.h"
 #include "platform/Devices.h"
+#include "platform/ModemNames.h"
 
 using platform::EqualsNoCase;
 
@@ -169,4 +171,14 @@ TEST(CardNotification, ArrivalAndRemovalOfTheCardOnly) {
     for (const auto& c : cases)
         EXPECT_EQ(ReadCardNotification(c.event, c.name, c.pelican), c.notice)
             << c.name << " " << c.event;
+}
+
+// The device listing of the platform layer knows the modems by number once the card link has
+// handed it its table.
+TEST(KnownModems, TheCardLinkHandsThePlatformItsModems) {
+    cardlink::RegisterKnownModems();
+    EXPECT_EQ(platform::KnownModemName(0x1209, 0x0007), "VOLANTE ZR5KA Modem");
+    EXPECT_EQ(platform::KnownModemName(0x05c6, 0x3197), "Qualcomm USB Modem 3197");
+    EXPECT_EQ(platform::KnownModemName(0x05c6, 0x3100), "Qualcomm USB CDC Modem 3100");
+    EXPECT_EQ(platform::KnownModemName(0x05c6, 0x9001), "");
 }

@@ -16,6 +16,13 @@ using Ids = std::vector<std::string>;
 
 namespace {
 
+// The table the layer that knows the products hands in at start-up.
+constexpr KnownModem kHandedModems[] = {
+    {0x1209, 0x0007, "VOLANTE ZR5KA Modem"},
+    {0x05c6, 0x3197, "Qualcomm USB Modem 3197"},
+    {0x05c6, 0x3100, "Qualcomm USB CDC Modem 3100"},
+};
+
 std::string ReadData(const std::string& name) {
     std::ifstream in(std::string(ZR5KA_SOURCE_DIR) + "/tests/platform/data/" + name);
     std::stringstream s;
@@ -78,6 +85,9 @@ TEST(HardwareIdFormat, ParseHexAcceptsOnlyHexOfTheGivenLength) {
 }
 
 TEST(ModemName, KnownTableThenUdevNamesThenSysfs) {
+    SetKnownModems({});
+    EXPECT_EQ(KnownModemName(0x1209, 0x0007), "");
+    SetKnownModems(kHandedModems);
     EXPECT_EQ(KnownModemName(0x1209, 0x0007), "VOLANTE ZR5KA Modem");
     EXPECT_EQ(KnownModemName(0x05c6, 0x3100), "Qualcomm USB CDC Modem 3100");
     EXPECT_EQ(KnownModemName(0x05c6, 0x9001), "");
@@ -116,6 +126,7 @@ TEST(UdevExport, ParsesRecordsAndRejectsOneWithoutPath) {
 }
 
 TEST(RecordedUdev, ModemPortsWithTheirIdsPortsNamesAndStatus) {
+    SetKnownModems(kHandedModems);
     RecordedUdevSource source = LoadRecorded("udev-modems.txt");
     std::vector<DeviceInfo> modems;
     ASSERT_TRUE(ListModemPorts(source, modems));

@@ -11,6 +11,7 @@
 #include "ControlChannel.h"
 #include "Faults.h"
 #include "SimExtension.h"
+#include "cardlink/KnownModems.h"
 
 namespace {
 
@@ -129,6 +130,7 @@ bool ApplyOption(SimOptions& o, const std::string& name, const std::string& v) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    cardlink::RegisterKnownModems();
     if (argc >= 2 && std::strcmp(argv[1], "--control") == 0) {
         if (argc < 4) {
             std::fprintf(stderr, "usage: zr5ka-cardsim --control LINK COMMAND [ARGS...]\n");
