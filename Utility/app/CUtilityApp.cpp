@@ -81,7 +81,7 @@ bool CUtilityApp::InitInstance(int argc, const char* const* argv) {
         return false;
     }
 
-    LoadChargePlan(m_strIniPath, m_dialup);
+    LoadChargePlan(m_strIniPath, m_dialup.Usage);
     m_dialup.Initialize(m_strDatPath.c_str(), m_strPbkPath.c_str(), kCardModemName,
                         m_config.PelicanMode);
     if (const std::string why = StoreProblem(m_dialup); !why.empty()) {
@@ -90,8 +90,8 @@ bool CUtilityApp::InitInstance(int argc, const char* const* argv) {
     }
     // A history that cannot be opened leaves the utility running; the reason stays in
     // LastOpenResult() for the history commands.
-    (void)m_dialup.HistoryDb.Open(m_strMdbPath, std::string(ZR5KA_BUILD_PASSPHRASE));
-    m_dialup.ReloadPeriodTotals();
+    (void)m_dialup.Usage.HistoryDb.Open(m_strMdbPath, std::string(ZR5KA_BUILD_PASSPHRASE));
+    m_dialup.Usage.ReloadPeriodTotals();
 
     m_strPortName = LoadPortName(m_strIniPath);
     if (m_strPortName.empty()) FindCardPort(m_strPortName, m_config.PelicanMode != 0);
@@ -102,7 +102,7 @@ bool CUtilityApp::InitInstance(int argc, const char* const* argv) {
 
 int CUtilityApp::ExitInstance() {
     m_pMainWnd.reset();
-    m_dialup.HistoryDb.Close();
+    m_dialup.Usage.HistoryDb.Close();
     m_hInstanceMutex.Close();
     return 0;
 }

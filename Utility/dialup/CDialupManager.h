@@ -20,12 +20,14 @@ namespace platform {
 class StagedFile;
 }
 
-// It also embeds the history database and the charge plan and period figures (CUsageAccount),
-// which record the connections of the RAS side.
-class CDialupManager : public CRasDialup, public CUsageAccount {
+// It is the dialer (CRasDialup) and holds the accounting: the history database and the charge
+// plan and period figures (Usage), which record the connections of the RAS side.
+class CDialupManager : public CRasDialup {
 public:
-    CDialupManager() : CUsageAccount(static_cast<ConnectionFields&>(*this)) {}
+    CDialupManager() = default;
     ~CDialupManager() override = default;
+
+    CUsageAccount Usage{static_cast<ConnectionFields&>(*this)};
 
     std::string StorePath;  // empty until Initialize
     EntryTable Entries{};

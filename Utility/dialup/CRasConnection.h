@@ -20,7 +20,7 @@
 #include <thread>
 
 #include "dialup/ConnectionEvent.h"
-#include "dialup/ConnectionFields.h"
+#include "usage/ConnectionFields.h"
 #include "platform/Event.h"
 #include "platform/MessageTarget.h"
 #include "platform/Ras.h"

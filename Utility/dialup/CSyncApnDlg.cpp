@@ -92,7 +92,7 @@ bool CSyncApnDlg::Initialise() {
     m_target.cardList = CardApnList{};
     m_target.cardList[0] = d.apn;
     ReleaseCardPort(modem, port);
-    m_target.dialup.EntryIndex = 0;
+    m_target.dialup.Usage.EntryIndex = 0;
     if (!stored) ShowWriteError();
     return stored;
 }

@@ -194,6 +194,6 @@ void CSyncApnListDlg::accept() {
         done(kSyncListWriteFailed);
         return;
     }
-    m_target.dialup.EntryIndex = 0;
+    m_target.dialup.Usage.EntryIndex = 0;
     QDialog::accept();
 }

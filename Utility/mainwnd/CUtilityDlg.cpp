@@ -183,7 +183,7 @@ bool CUtilityDlg::Create() {
     }
     m_app.m_cardModem.ClosePort();
     UpdateControls();
-    RefillEntryCombo(m_app.m_dialup.EntryIndex);
+    RefillEntryCombo(m_app.m_dialup.Usage.EntryIndex);
 
     adjustSize();
     if (QScreen* screen = QApplication::primaryScreen())
@@ -242,7 +242,7 @@ void CUtilityDlg::UpdateControls() {
     m_entryText->setVisible(e.entryTextShown);
     m_entryCombo->setVisible(e.comboShown);
     m_entryCombo->setEnabled(e.comboShown);
-    if (e.refillCombo) RefillEntryCombo(m_app.m_dialup.EntryIndex);
+    if (e.refillCombo) RefillEntryCombo(m_app.m_dialup.Usage.EntryIndex);
 
     const std::pair<int, bool> items[] = {
         {ID_CARD_SIGNAL, e.menuSignal},
@@ -333,7 +333,7 @@ void CUtilityDlg::FillEntryCombo() {
     m_s.m_entryNames = {};
     for (std::size_t k = 0; k < names.size() && k < m_s.m_entryNames.size(); ++k)
         m_s.m_entryNames[k] = names[k];
-    RefillEntryCombo(m_app.m_dialup.EntryIndex);
+    RefillEntryCombo(m_app.m_dialup.Usage.EntryIndex);
 }
 
 void CUtilityDlg::RefillEntryCombo(int slot) {

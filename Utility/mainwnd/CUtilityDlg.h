@@ -15,7 +15,7 @@
 #include "dialup/CDialupDisconnectingDlg.h"
 #include "mainwnd/CardPreparation.h"
 #include "platform/MessageTarget.h"
-#include "usage/CCfgDialupStatusDlg.h"
+#include "mainwnd/CCfgDialupStatusDlg.h"
 #include "mainwnd/CardPreparationHost.h"
 #include "mainwnd/CTrayIcon.h"
 #include "mainwnd/CTrayWindow.h"

@@ -21,7 +21,7 @@
 #include "platform/RasTypes.h"
 #include "res/Menus.h"
 #include "res/ResText.h"
-#include "usage/CDialupResultDlg.h"
+#include "mainwnd/CDialupResultDlg.h"
 
 namespace {
 
@@ -101,7 +101,7 @@ void CUtilityDlg::ConnectCommand() {
         return;
     }
     m_s.m_bDialupUsable = true;
-    RefillEntryCombo(d.EntryIndex);
+    RefillEntryCombo(d.Usage.EntryIndex);
     const int again = m_entryCombo->findText(name, Qt::MatchStartsWith);
     if (name.isEmpty() || again < 0) {
         CloseUnlessWatching();
@@ -211,7 +211,7 @@ void CUtilityDlg::OnConnectionEvent(ConnectionEvent event) {
             m_timerConnection.stop();
             if (m_statusDlg.IsRunning()) m_statusDlg.PostClose();
             if (!m_bEndSessionRecorded && m_bConnectionUnrecorded)
-                m_app.m_dialup.RecordConnection(false);
+                m_app.m_dialup.Usage.RecordConnection(false);
             m_bConnectionUnrecorded = false;
             m_bEndSessionRecorded = false;  // a session that went on records its next one
             if (m_s.m_state == ForeignConnection) {
@@ -267,7 +267,7 @@ void CUtilityDlg::EndConnection(const EndConnectionOptions& o) {
 
 void CUtilityDlg::RefreshConnectionStatus() {
     CDialupManager& d = m_app.m_dialup;
-    if (d.IsPeriodOver()) d.ReloadPeriodTotals();
+    if (d.Usage.IsPeriodOver()) d.Usage.ReloadPeriodTotals();
     d.UpdateStatistics();
     std::string name;
     std::int64_t bytes = 0;
@@ -286,7 +286,7 @@ void CUtilityDlg::RefreshConnectionStatus() {
     m_entryText->setText(QString::fromStdString(name));
     m_timeText->setText(QString::fromStdString(time));
     m_volumeText->setText(QString::fromStdString(volume));
-    if (d.CheckChargeNotice(bytes)) {
+    if (d.Usage.CheckChargeNotice(bytes)) {
         BringToFront();
         ShowMessage(IDS_CHARGE_NOTICE_CAPTION, IDS_CHARGE_NOTICE_TEXT, MB_ICONWARNING);
     }
@@ -349,6 +349,6 @@ void CUtilityDlg::RecordEndedConnection() {
         auto lock = m_app.m_dialup.LockConnectionFields();
         ended = m_app.m_dialup.ConnectionEnd.IsValid();
     }
-    m_app.m_dialup.RecordConnection(!ended);
+    m_app.m_dialup.Usage.RecordConnection(!ended);
     m_bConnectionUnrecorded = false;
 }

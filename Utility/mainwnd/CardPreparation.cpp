@@ -265,7 +265,7 @@ bool CCardPreparation::HandleCardArrival(bool discoverPort) {
         st_.m_bDialupUsable = CheckApnSync();
         host_.UpdateControls();
         modem_.ClosePort();
-        host_.RefillEntryCombo(dialup_.EntryIndex);
+        host_.RefillEntryCombo(dialup_.Usage.EntryIndex);
         // No card modem yet: the dial finds none and says so then.
         (void)dialup_.SelectModem(config_.PelicanMode != 0);
         result = true;

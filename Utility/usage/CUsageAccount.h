@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/UtilityConfig.h"
-#include "dialup/ConnectionFields.h"
+#include "usage/ConnectionFields.h"
 #include "platform/OleDate.h"
 #include "usage/CHistoryDb.h"
 #include "usage/ChargeModel.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "dialup/ConnectionFields.h"
+#include "usage/ConnectionFields.h"
 
 class CUsageAccount;
 

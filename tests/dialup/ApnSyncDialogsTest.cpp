@@ -56,7 +56,7 @@ protected:
                                (data_.path() + "/ZR5KAUTL.pbk").c_str(), "VOLANTE ZR5KA Modem", 0),
             0);
         defaults_ = ApnSyncTarget::OperatorDefaultEntry();
-        dialup_.EntryIndex = 5;
+        dialup_.Usage.EntryIndex = 5;
         modem_.SetOpenRetryDelay(50);  // a card that is gone: its second open try comes at once
     }
     void TearDown() override { modem_.ClosePort(); }
@@ -143,7 +143,7 @@ TEST_F(ApnSync, InitialiseLeavesOneEntryAndOneContext) {
     EXPECT_EQ(user, defaults_.userName);
     EXPECT_EQ(password, defaults_.password);
     EXPECT_EQ(phone, "*99***1#");
-    EXPECT_EQ(dialup_.EntryIndex, 0);
+    EXPECT_EQ(dialup_.Usage.EntryIndex, 0);
     EXPECT_FALSE(modem_.IsOpen());
 }
 
@@ -247,7 +247,7 @@ TEST_F(ApnSync, UnknownCardApnMustBeChangedBeforeOk) {
     EXPECT_EQ(phone, "*99***3#");
     ASSERT_EQ(dialup_.GetEntry("a.example", user, password, phone), 0);
     EXPECT_EQ(user, "ua");
-    EXPECT_EQ(dialup_.EntryIndex, 0);
+    EXPECT_EQ(dialup_.Usage.EntryIndex, 0);
     EXPECT_EQ(ReadCard(), Apns({{0, "a.example"}, {2, "c.example"}}));  // the card untouched
 }
 

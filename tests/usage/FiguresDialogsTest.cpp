@@ -13,8 +13,8 @@
 #include "dialup/CDialupManager.h"
 #include "gui/ModalScript.h"
 #include "res/ControlIds.h"
-#include "usage/CCfgDialupStatusDlg.h"
-#include "usage/CDialupResultDlg.h"
+#include "mainwnd/CCfgDialupStatusDlg.h"
+#include "mainwnd/CDialupResultDlg.h"
 
 namespace {
 constexpr int kWaitMs = 20000;
@@ -81,9 +81,9 @@ const PlanState kPlanStates[] = {
 class FiguresDialogsTest : public HistoryFileTest {
 protected:
     void SetState(const ChargeSettings& plan, std::int64_t periodBytes) {
-        static_cast<ChargeSettings&>(dialup) = plan;
-        dialup.RecomputePlan();
-        dialup.PeriodBytes = periodBytes;
+        static_cast<ChargeSettings&>(dialup.Usage) = plan;
+        dialup.Usage.RecomputePlan();
+        dialup.Usage.PeriodBytes = periodBytes;
         dialup.ConnectionEntryName = "mobile.quillon.ne.jp";
         dialup.ConnectMilliseconds = 3725400;
         dialup.BytesSent = 40000;
@@ -162,16 +162,16 @@ TEST_F(FiguresDialogsTest, TitlesGroupsAndLabelsOfBothTemplates) {
 TEST_F(FiguresDialogsTest, ResultAfterADroppedLineShowsTheChargeOfTheRowJustStored) {
     // The line dropped: the connection is recorded first, then the result dialog (flag 0)
     // must show the period as stored, not the connection counted twice.
-    ASSERT_EQ(dialup.HistoryDb.Open(Path(), std::string(kTestPassword)), kHistoryOk);
+    ASSERT_EQ(dialup.Usage.HistoryDb.Open(Path(), std::string(kTestPassword)), kHistoryOk);
     SetState(Plan(2, 0.2, -1, -1, 100), 0);
     dialup.BytesSent = 30000;
     dialup.BytesReceived = 24000;  // 54,000 of the 64,000 to the cap
-    ASSERT_EQ(dialup.RecordConnection(true), kHistoryOk);
-    dialup.HistoryDb.OpenTable();
-    ASSERT_NE(dialup.HistoryDb.Table(), nullptr);
-    ASSERT_FALSE(dialup.HistoryDb.Table()->IsEOF());
-    const std::optional<std::string> stored = dialup.HistoryDb.Table()->Current().CHARGE;
-    dialup.HistoryDb.CloseTable();
+    ASSERT_EQ(dialup.Usage.RecordConnection(true), kHistoryOk);
+    dialup.Usage.HistoryDb.OpenTable();
+    ASSERT_NE(dialup.Usage.HistoryDb.Table(), nullptr);
+    ASSERT_FALSE(dialup.Usage.HistoryDb.Table()->IsEOF());
+    const std::optional<std::string> stored = dialup.Usage.HistoryDb.Table()->Current().CHARGE;
+    dialup.Usage.HistoryDb.CloseTable();
     ASSERT_TRUE(stored.has_value());
 
     for (const bool include : {false, true}) {

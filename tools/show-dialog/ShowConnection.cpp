@@ -15,8 +15,8 @@
 #include "dialup/CDialupDisconnectingDlg.h"
 #include "dialup/CDialupManager.h"
 #include "res/ResText.h"
-#include "usage/CCfgDialupStatusDlg.h"
-#include "usage/CDialupResultDlg.h"
+#include "mainwnd/CCfgDialupStatusDlg.h"
+#include "mainwnd/CDialupResultDlg.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ bool HasOption(const ShowContext& ctx, const char* option) {
 // A connection of 01:02:05 with 1.5 MB moved, in a period that had 2 MB before it.
 void PrepareFigures(const ShowContext& ctx) {
     CDialupManager& d = Dialup();
-    ChargeSettings& s = d;
+    ChargeSettings& s = d.Usage;
     s.PacketSize = 128;
     if (HasOption(ctx, "metered")) {
         s.ChargeType = 0;
@@ -50,8 +50,8 @@ void PrepareFigures(const ShowContext& ctx) {
         s.FreeCall1 = 1000;
         s.MaxCharge2 = 5000;
     }
-    d.RecomputePlan();
-    d.PeriodBytes = 2000000;
+    d.Usage.RecomputePlan();
+    d.Usage.PeriodBytes = 2000000;
     d.ConnectionEntryName = "mobile.quillon.ne.jp";
     d.ConnectMilliseconds = 3725000;
     d.BytesSent = 312345;

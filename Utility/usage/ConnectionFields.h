@@ -1,6 +1,7 @@
 #pragma once
 // The connection fields of the dial-up manager: written by the RAS side (dialing, statistics,
-// the monitor), read by the main window and by the accounting. The RAS side guards them.
+// the monitor), read by the main window and by the accounting. The RAS side guards them. They lie
+// with the accounting, which the dial-up layer sits on.
 #include <cstdint>
 #include <string>
 

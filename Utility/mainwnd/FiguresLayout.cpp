@@ -1,4 +1,4 @@
-#include "usage/FiguresLayout.h"
+#include "mainwnd/FiguresLayout.h"
 
 #include <QFontMetrics>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
-#include "usage/CDialupResultDlg.h"
+#include "mainwnd/CDialupResultDlg.h"
 
 #include "dialup/CDialupManager.h"
-#include "usage/FiguresLayout.h"
+#include "mainwnd/FiguresLayout.h"
 
 namespace {
 const FiguresTemplate kResultTemplate = {
@@ -23,7 +23,7 @@ CDialupResultDlg::CDialupResultDlg(CDialupManager& dialup, bool includeRunning, 
 void CDialupResultDlg::OnInitDialog() {
     {
         const auto lock = m_pDialup->LockConnectionFields();  // the monitor may write them
-        m_figures = ReadConnectionFigures(*m_pDialup, *m_pDialup, m_bIncludeRunning);
+        m_figures = ReadConnectionFigures(m_pDialup->Usage, *m_pDialup, m_bIncludeRunning);
     }
     ShowFigures(*this, kResultTemplate, m_figures);
 }

@@ -1,7 +1,7 @@
-#include "usage/CCfgDialupStatusDlg.h"
+#include "mainwnd/CCfgDialupStatusDlg.h"
 
 #include "dialup/CDialupManager.h"
-#include "usage/FiguresLayout.h"
+#include "mainwnd/FiguresLayout.h"
 
 namespace {
 const FiguresTemplate kStatusTemplate = {
@@ -38,7 +38,7 @@ void CCfgDialupStatusDlg::UpdateFigures() {
     // may be writing the connection's fields right now.
     {
         const auto lock = m_pDialup->LockConnectionFields();
-        m_figures = ReadConnectionFigures(*m_pDialup, *m_pDialup, true);
+        m_figures = ReadConnectionFigures(m_pDialup->Usage, *m_pDialup, true);
     }
     ShowFigures(*this, kStatusTemplate, m_figures);
 }
