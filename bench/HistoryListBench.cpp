@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DataPaths.h"
+#include "common/DataPaths.h"
 #include "usage/CCfgHistoryListDlg.h"
 #include "usage/CUsageAccount.h"
 #include "usage/HistoryFile.h"

@@ -9,12 +9,12 @@
 
 #include "CliCommand.h"
 #include "HiddenLine.h"
-#include "app/DataPaths.h"
-#include "app/SettingsFile.h"
+#include "common/DataPaths.h"
+#include "common/SettingsFile.h"
 #include "cardlink/CCardModem.h"
 #include "cardlink/CardPortDiscovery.h"
 #include "platform/Trim.h"
-#include "security/CodeRule.h"
+#include "common/CodeRule.h"
 #include <array>
 #include <utility>
 

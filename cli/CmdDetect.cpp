@@ -5,8 +5,8 @@
 #include <string>
 
 #include "CliCommand.h"
-#include "app/DataPaths.h"
-#include "app/SettingsFile.h"
+#include "common/DataPaths.h"
+#include "common/SettingsFile.h"
 #include "cardlink/CardDetection.h"
 #include "cardlink/CardNotification.h"
 #include "platform/DeviceMonitor.h"

@@ -8,8 +8,8 @@
 
 #include "CliCommand.h"
 #include "HiddenLine.h"
-#include "app/DataPaths.h"
-#include "app/SettingsFile.h"
+#include "common/DataPaths.h"
+#include "common/SettingsFile.h"
 #include "dialup/CDialupManager.h"
 #include "dialup/DialupResultText.h"
 #include "dialup/ModemChoice.h"

@@ -2,8 +2,8 @@
 #include <cstdio>
 
 #include "CliCommand.h"
-#include "app/DataPaths.h"
-#include "app/SettingsFile.h"
+#include "common/DataPaths.h"
+#include "common/SettingsFile.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include "CliCommand.h"
 #include "CliHistory.h"
-#include "app/DataPaths.h"
-#include "app/SettingsFile.h"
+#include "common/DataPaths.h"
+#include "common/SettingsFile.h"
 #include "usage/CUsageAccount.h"
 #include "usage/HistoryCells.h"
 #include "usage/HistoryCsv.h"

@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <memory>
 
-#include "app/UtilityConfig.h"
+#include "common/UtilityConfig.h"
 
 namespace Ui {
 class CCfgUtilityDlg;

@@ -7,7 +7,7 @@
 #include "app/GuestCheck.h"
 #include "app/MessageBox.h"
 #include "dialup/StoreProblem.h"
-#include "app/SettingsFile.h"
+#include "common/SettingsFile.h"
 #include "usage/UsageSettings.h"
 #include "cardlink/CardDetection.h"
 #include "cardlink/KnownModems.h"

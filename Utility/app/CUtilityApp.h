@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "app/DataPaths.h"
-#include "app/UtilityConfig.h"
+#include "common/DataPaths.h"
+#include "common/UtilityConfig.h"
 #include "cardlink/CCardModem.h"
 #include "dialup/CDialupManager.h"
 #include "platform/InstanceLock.h"

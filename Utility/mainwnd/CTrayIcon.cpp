@@ -3,7 +3,7 @@
 #include <QCursor>
 #include <QMenu>
 
-#include "app/TextCut.h"
+#include "common/TextCut.h"
 #include "mainwnd/StatusTip.h"
 #include "mainwnd/TrayFields.h"
 #include "res/ResImages.h"

@@ -9,7 +9,7 @@
 #include <QThread>
 
 #include "app/CUtilityApp.h"
-#include "app/Format.h"
+#include "common/Format.h"
 #include "app/MessageBox.h"
 #include "cardlink/CardDetection.h"
 #include "mainwnd/CUtilityDlg.h"

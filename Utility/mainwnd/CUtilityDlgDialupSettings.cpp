@@ -4,7 +4,7 @@
 // whatever the sheet's result, as its entry page may have changed the current entry.
 #include "app/CUtilityApp.h"
 #include "app/MessageBox.h"
-#include "app/SettingsFile.h"
+#include "common/SettingsFile.h"
 #include "dialup/ApnSyncTarget.h"
 #include "dialup/CCfgDialupSheet.h"
 #include "mainwnd/CUtilityDlg.h"

@@ -10,7 +10,7 @@
 #include "app/CUtilityApp.h"
 #include "app/HelpFile.h"
 #include "app/MessageBox.h"
-#include "app/SettingsFile.h"
+#include "common/SettingsFile.h"
 #include "mainwnd/CAboutDlg.h"
 #include "mainwnd/CUtilityDlg.h"
 #include "mainwnd/CardCommandFrame.h"

@@ -3,7 +3,7 @@
 // keeping the dial-up entries in step with the card's access points.
 #include <string>
 
-#include "app/UtilityConfig.h"
+#include "common/UtilityConfig.h"
 #include "mainwnd/CardPreparationHost.h"
 #include "mainwnd/MainWindowState.h"
 

@@ -1,6 +1,6 @@
 #include "mainwnd/StatusTip.h"
 
-#include "app/TextCut.h"
+#include "common/TextCut.h"
 
 std::string BuildConnectionTip(const std::string& productName, const std::string& entryName,
                                const std::string& timeText, const std::string& volumeText) {

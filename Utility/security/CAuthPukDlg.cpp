@@ -4,7 +4,7 @@
 #include "app/ModalHook.h"
 #include "res/ControlIds.h"
 #include "res/StringIds.h"
-#include "security/CodeRule.h"
+#include "common/CodeRule.h"
 #include "ui_CAuthPukDlg.h"
 
 CAuthPukDlg::CAuthPukDlg(int remaining, QWidget* parent)

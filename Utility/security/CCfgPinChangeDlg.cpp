@@ -5,7 +5,7 @@
 #include "cardlink/CCardModem.h"
 #include "res/ControlIds.h"
 #include "res/StringIds.h"
-#include "security/CodeRule.h"
+#include "common/CodeRule.h"
 #include "security/PinAttempt.h"
 #include "ui_CCfgPinChangeDlg.h"
 

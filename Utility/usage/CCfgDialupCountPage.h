@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "app/UtilityConfig.h"
+#include "common/UtilityConfig.h"
 #include "usage/PlanPageRules.h"
 
 class QLineEdit;

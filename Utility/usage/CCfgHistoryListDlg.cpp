@@ -11,7 +11,7 @@
 #include "app/DialogFrame.h"
 #include "app/MessageBox.h"
 #include "app/ModalHook.h"
-#include "app/SettingsFile.h"
+#include "common/SettingsFile.h"
 #include "res/ControlIds.h"
 #include "res/ResImages.h"
 #include "res/ResText.h"

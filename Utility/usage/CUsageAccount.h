@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/UtilityConfig.h"
+#include "common/UtilityConfig.h"
 #include "usage/ConnectionFields.h"
 #include "platform/OleDate.h"
 #include "usage/CHistoryDb.h"

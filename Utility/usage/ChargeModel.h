@@ -3,7 +3,7 @@
 // the charge of a billing period in whole yen. Pure functions over the settings record.
 #include <cstdint>
 
-#include "app/UtilityConfig.h"
+#include "common/UtilityConfig.h"
 
 // Derived once per change of the settings. -1 in ActivePlan: no plan in force.
 struct PlanFigures {

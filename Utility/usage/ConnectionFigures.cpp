@@ -1,6 +1,6 @@
 #include "usage/ConnectionFigures.h"
 
-#include "app/Format.h"
+#include "common/Format.h"
 #include "usage/CUsageAccount.h"
 
 namespace {

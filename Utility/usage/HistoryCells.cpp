@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "app/Format.h"
+#include "common/Format.h"
 #include "usage/ConnectionFigures.h"
 
 using platform::COleDateTime;

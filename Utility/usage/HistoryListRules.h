@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "app/UtilityConfig.h"
+#include "common/UtilityConfig.h"
 
 struct HistoryListColumn {
     const char* header;

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "app/UtilityConfig.h"
+#include "common/UtilityConfig.h"
 #include "usage/PlanFieldRules.h"
 
 // What the page holds: a text per figure field (indexed by PlanField), the plan (-1 none) and

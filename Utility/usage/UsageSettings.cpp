@@ -1,6 +1,6 @@
 #include "usage/UsageSettings.h"
 
-#include "app/SettingsFile.h"
+#include "common/SettingsFile.h"
 
 void LoadChargePlan(const std::string& iniPath, CUsageAccount& account) {
     LoadChargePlan(iniPath, static_cast<ChargeSettings&>(account));

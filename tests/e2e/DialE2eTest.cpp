@@ -14,7 +14,7 @@
 #include "PppdByHand.h"
 #include "PtyModem.h"
 #include "TempDir.h"
-#include "app/DataPaths.h"
+#include "common/DataPaths.h"
 #include "dialup/CDialupManager.h"
 #include "dialup/ModemChoice.h"
 #include "dialup/OperatorSettings.h"

@@ -20,7 +20,7 @@
 #include "PppPeer.h"
 #include "PppdByHand.h"
 #include "XTestSupport.h"
-#include "app/Format.h"
+#include "common/Format.h"
 #include "dialup/OperatorSettings.h"
 #include "mainwnd/MainWindowFixture.h"
 #include "platform/PppdErrors.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/TextCut.h"
+#include "common/TextCut.h"
 
 TEST(CutUtf8, NeverSplitsACharacter) {
     const std::string kana = "あいう";  // three bytes each

@@ -7,7 +7,7 @@
 #include <QTabWidget>
 
 #include "ShowDialogRegistry.h"
-#include "app/DataPaths.h"
+#include "common/DataPaths.h"
 #include "app/ModalHook.h"
 #include "cardlink/CCardModem.h"
 #include "dialup/CCfgDialupEntryModifyDlg.h"

@@ -4,8 +4,8 @@
 #include <QTabWidget>
 
 #include "ShowDialogRegistry.h"
-#include "app/DataPaths.h"
-#include "app/SettingsFile.h"
+#include "common/DataPaths.h"
+#include "common/SettingsFile.h"
 #include "usage/CCfgHistoryListDlg.h"
 #include "usage/CCfgHistoryTotalSheet.h"
 #include "usage/CUsageAccount.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "ShowDialogRegistry.h"
-#include "app/DataPaths.h"
+#include "common/DataPaths.h"
 #include "cardlink/CCardModem.h"
 #include "dialup/CCfgDialupEntryModifyDlg.h"
 #include "dialup/CDialupManager.h"

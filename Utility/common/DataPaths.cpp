@@ -1,4 +1,4 @@
-#include "app/DataPaths.h"
+#include "common/DataPaths.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "app/TextCut.h"
+#include "common/TextCut.h"
 
 std::string CutUtf8(std::string_view text, std::size_t maxBytes) {
     if (text.size() <= maxBytes) return std::string(text);

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/UtilityConfig.h"
+#include "common/UtilityConfig.h"
 
 inline constexpr std::string_view kSectionUtlConfig = "UTL_CONFIG";
 inline constexpr std::string_view kSectionDupConfig = "DUP_CONFIG";

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "security/CodeRule.h"
+#include "common/CodeRule.h"
 
 TEST(IsValidCode, FourToEightAsciiDigits) {
     struct Case {

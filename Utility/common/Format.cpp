@@ -1,4 +1,4 @@
-#include "app/Format.h"
+#include "common/Format.h"
 
 #include <charconv>
 #include <cstdio>

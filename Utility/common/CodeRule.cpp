@@ -1,4 +1,4 @@
-#include "security/CodeRule.h"
+#include "common/CodeRule.h"
 
 bool IsValidCode(std::string_view code) {
     if (code.size() < 4 || code.size() > 8) return false;

@@ -13,8 +13,8 @@
 
 #include "TempDir.h"
 #include "BuildSettings.h"
-#include "app/DataPaths.h"
-#include "app/SettingsFile.h"
+#include "common/DataPaths.h"
+#include "common/SettingsFile.h"
 #include "platform/DataFolder.h"
 
 namespace {
