@@ -131,7 +131,7 @@ void CUtilityDlg::EndSession() {
     if (!steps.hangUp) return;
     BringToFront();
     if (steps.record) {
-        m_app.m_dialup.RecordConnection(true);
+        m_app.m_dialup.Usage.RecordConnection(true);
         m_bEndSessionRecorded = true;
     }
     EndConnection({.noResultDialog = true, .waitHangUp = false});
