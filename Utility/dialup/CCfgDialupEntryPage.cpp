@@ -51,7 +51,7 @@ void CCfgDialupEntryPage::RefreshEntryList() {
         if (!names[k].empty()) ui_->currentEntryCombo->addItem(QString::fromStdString(names[k]));
     }
     ui_->currentEntryCombo->setCurrentIndex(
-        ComboPositionOfEntry(names, m_target.dialup.EntryIndex));
+        ComboPositionOfEntry(names, m_target.dialup.Usage.EntryIndex));
     if (selected >= 0) list->setCurrentItem(list->topLevelItem(selected));
     UpdateRowButtons();
 }
@@ -198,6 +198,6 @@ void CCfgDialupEntryPage::OnDelete() {
 }
 
 void CCfgDialupEntryPage::OnOK() {
-    m_target.dialup.EntryIndex =
+    m_target.dialup.Usage.EntryIndex =
         EntryIndexOfText(m_target.cardList, ui_->currentEntryCombo->currentText().toStdString());
 }

@@ -425,7 +425,7 @@ TEST_F(DialupSettingsX, PlanPageChecksWhileTypingAndOnLeavingAndOkStoresThePlan)
                              "PacketCharge2=0.05", "MaxCharge2=5000", "PacketSize=128",
                              "NoticeCharge=4000", "NoticeRatio=80", "ChargeDay=20"})
         EXPECT_TRUE(HasLine(s, line)) << line << "\n" << s;
-    EXPECT_EQ(app_->m_dialup.ActivePlan, 3) << "the plan was recomputed";
+    EXPECT_EQ(app_->m_dialup.Usage.ActivePlan, 3) << "the plan was recomputed";
 }
 
 // Figures that cannot be taken: a clear message each, and Cancel stores nothing.

@@ -53,14 +53,14 @@ void Prepare(const ShowContext& ctx) {
     w.dialup.ListEntrySlots(names);
     for (int k = 0; k < kApnSlots && k < static_cast<int>(names.size()); ++k) w.names[k] = names[k];
     if (w.planPage) {
-        w.dialup.ChargeType = 3;
-        w.dialup.PacketCharge2 = 0.05;
-        w.dialup.FreePackets = 20000;
-        w.dialup.FreeCall1 = 1000;
-        w.dialup.MaxCharge2 = 5000;
-        w.dialup.NoticeCharge = 4000;
-        w.dialup.NoticeRatio = 80;
-        w.dialup.ChargeDay = 20;
+        w.dialup.Usage.ChargeType = 3;
+        w.dialup.Usage.PacketCharge2 = 0.05;
+        w.dialup.Usage.FreePackets = 20000;
+        w.dialup.Usage.FreeCall1 = 1000;
+        w.dialup.Usage.MaxCharge2 = 5000;
+        w.dialup.Usage.NoticeCharge = 4000;
+        w.dialup.Usage.NoticeRatio = 80;
+        w.dialup.Usage.ChargeDay = 20;
     }
     w.target = std::make_unique<ApnSyncTarget>(ApnSyncTarget{w.modem, w.dialup, w.port, w.names});
 }
@@ -71,7 +71,7 @@ const ShownDialogRegistration kSheet({
     [](ShowContext& ctx) -> std::unique_ptr<QDialog> {
         Prepare(ctx);
         SheetWorld& w = World();
-        auto sheet = std::make_unique<CCfgDialupSheet>(*w.target, w.dialup, false);
+        auto sheet = std::make_unique<CCfgDialupSheet>(*w.target, w.dialup.Usage, false);
         if (w.planPage) sheet->findChild<QTabWidget*>()->setCurrentIndex(1);
         return sheet;
     },
