@@ -1,6 +1,6 @@
 #include "mainwnd/CAboutDlg.h"
 
-#include "app/BuildSettings.h"
+#include "BuildSettings.h"
 #include "app/ModalHook.h"
 #include "app/VersionText.h"
 #include "res/ControlIds.h"

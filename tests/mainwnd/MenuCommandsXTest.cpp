@@ -12,7 +12,7 @@
 #include "XTestSupport.h"
 #include "mainwnd/MainWindowFixture.h"
 #include "res/Menus.h"
-#include "app/BuildSettings.h"
+#include "BuildSettings.h"
 #include "app/HelpFile.h"
 #include "app/VersionText.h"
 #include "res/ResText.h"
