@@ -141,7 +141,7 @@ TEST_F(DialupSheet, TheCurrentEntryIsASlotNotAPosition) {
         ASSERT_EQ(dialup_.CreateEntry(k, name, "u", "p", SlotDialString(k)), 0);
         names_[k] = name;
     }
-    dialup_.EntryIndex = 3;
+    dialup_.Usage.EntryIndex = 3;
     CCfgDialupEntryPage page(*target_, false);
     auto* combo = Control<QComboBox>(&page, 1045);
     ModalScript script;
@@ -153,7 +153,7 @@ TEST_F(DialupSheet, TheCurrentEntryIsASlotNotAPosition) {
     EXPECT_EQ(ReadCard()[2], "");
     combo->setCurrentIndex(1);
     page.OnOK();
-    EXPECT_EQ(dialup_.EntryIndex, 1);
+    EXPECT_EQ(dialup_.Usage.EntryIndex, 1);
 }
 
 // The plan page is left only when its check passes; OK stores the plan, Cancel stores nothing.
