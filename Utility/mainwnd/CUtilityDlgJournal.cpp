@@ -18,14 +18,14 @@ void Say(const std::vector<std::string>& said) {
 void CUtilityDlg::SettleLeftConnections() {
     // A row whose pppd still runs waits for the monitor to adopt it again.
     std::vector<std::string> said;
-    const std::int32_t rc = m_app.m_dialup.SettleRunning(
+    const std::int32_t rc = m_app.m_dialup.Usage.SettleRunning(
         platform::COleDateTime::GetCurrentTime(),
         [](const RunningConnection& r) { return platform::IsProcessNamed(r.link, "pppd"); }, said);
     Say(said);
     if (rc != kHistoryOk && rc != kHistoryNotOpen)
         std::fprintf(stderr, "zr5ka-utility: the running connections left behind could not be "
                              "recorded (history result %d); they are kept for the next start\n", rc);
-    if (!said.empty()) m_app.m_dialup.ReloadPeriodTotals();
+    if (!said.empty()) m_app.m_dialup.Usage.ReloadPeriodTotals();
 }
 
 void CUtilityDlg::KeepRunningJournal(bool adopted) {
@@ -45,7 +45,7 @@ void CUtilityDlg::KeepRunningJournal(bool adopted) {
         received = d.BytesReceived;
     }
     const platform::COleDateTime stamp = platform::COleDateTime::GetCurrentTime();
-    bool kept = d.RunningLink == static_cast<std::int64_t>(link);
+    bool kept = d.Usage.RunningLink == static_cast<std::int64_t>(link);
     if (adopted) {
         // Rows of other links are over; the row of this one (the same pppd, adopted again after a
         // crash) goes on and is recorded with the connection's end.
@@ -53,7 +53,7 @@ void CUtilityDlg::KeepRunningJournal(bool adopted) {
             (stamp - platform::COleDateTimeSpan(static_cast<double>(ms / 1000) / 86400.0)).m_dt;
         const auto same = static_cast<std::int64_t>(link);
         std::vector<std::string> said;
-        d.SettleRunning(stamp,
+        d.Usage.SettleRunning(stamp,
                         [&](const RunningConnection& r) {
                             const bool sameLink = IsSameRunningLink(r, same, entry, start);
                             kept = kept || sameLink;
@@ -61,12 +61,12 @@ void CUtilityDlg::KeepRunningJournal(bool adopted) {
                         },
                         said);
         Say(said);
-        if (!said.empty()) d.ReloadPeriodTotals();
+        if (!said.empty()) d.Usage.ReloadPeriodTotals();
     }
     // The journal is for the utility's own connections (and one of them adopted again after a
     // crash); another program's connection is recorded by the program that dialled it.
     if (!kept && m_s.m_state != OwnConnection) return;
-    const std::int32_t rc = d.RefreshRunning(static_cast<std::int64_t>(link), entry, ms, sent,
+    const std::int32_t rc = d.Usage.RefreshRunning(static_cast<std::int64_t>(link), entry, ms, sent,
                                              received, stamp);
     if (rc != kHistoryOk && rc != kHistoryNotOpen && !m_journalFailSaid) {
         std::fprintf(stderr, "zr5ka-utility: the running connection cannot be kept in the history "
