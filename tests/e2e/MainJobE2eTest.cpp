@@ -22,6 +22,7 @@
 #include "XTestSupport.h"
 #include "common/Format.h"
 #include "dialup/OperatorSettings.h"
+#include "mainwnd/LogindMock.h"
 #include "mainwnd/MainWindowFixture.h"
 #include "platform/PppdErrors.h"
 #include "res/Menus.h"
@@ -134,6 +135,8 @@ class MainJob : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
+        // logind stood in on a bus of the test's own, before the first use of the system bus.
+        ASSERT_TRUE(LogindMock::Get().Ready()) << "dbus-daemon or python3-dbusmock did not start";
         std::string why;
         ASSERT_TRUE(cardsim::PppPeer::Available(why)) << why << " (run this inside run-in-vm)";
         ASSERT_EQ(qgetenv("ZR5KA_XSERVER_TRAY"), "1") << "needs scripts/with-xserver --tray";
@@ -577,6 +580,42 @@ TEST_F(MainJob, ClosingWhileConnected) {
     EXPECT_EQ(rows[0].entry, kDefaultApn);
     EXPECT_EQ(result.sent, Bytes(rows[0].sent));
 }
+
+// The end of the session with the utility's own connection up: logind's PrepareForShutdown(true)
+// or SIGTERM. The connection is recorded once with now as its end, pppd is hung up without a
+// dialog and the utility ends. While it ran, its journal row was in the history file; after the
+// record it is gone, so the next start records nothing more.
+class SessionEnds : public MainJob, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SessionEnds, RecordOnceHangUpAndEnd) {
+    StartPppCard();
+    ModalScript script;
+    StartUnlocked(script);
+    ConnectWithButton(script);
+    const auto pid = static_cast<pid_t>(app_->m_dialup.Connection);
+    std::vector<RunningConnection> running;
+    // Written once the monitor has seen the connection come up.
+    ASSERT_TRUE(WaitFor([&] {
+        return app_->m_dialup.Usage.HistoryDb.ReadRunning(running) == kHistoryOk && running.size() == 1;
+    }, 30000)) << "no journal row while the connection runs";
+    EXPECT_EQ(running[0].link, pid);
+    if (std::string(GetParam()) == "logind")
+        LogindMock::Get().EmitShutdown(true);
+    else
+        ::raise(SIGTERM);
+    ASSERT_TRUE(WaitFor([&] { return State() == Ready; }, 30000)) << "not hung up: " << State();
+    EXPECT_TRUE(WaitFor([&] { return ::kill(pid, 0) != 0; }, 30000)) << "pppd still runs";
+    ASSERT_EQ(app_->m_dialup.Usage.HistoryDb.ReadRunning(running), kHistoryOk);
+    EXPECT_TRUE(running.empty()) << "the journal row outlived the record";
+    Stop();
+    ASSERT_EQ(History().size(), 1u);
+    // The next start (the card still unlocked) settles nothing.
+    ASSERT_TRUE(Start());
+    Stop();
+    EXPECT_EQ(History().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(By, SessionEnds, ::testing::Values("logind", "sigterm"));
 
 // A connection another program made over the card's modem: shown, left up when the utility
 // closes, adopted again by the next start, offered for disconnect, recorded when it ends.
