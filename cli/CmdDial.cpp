@@ -6,6 +6,7 @@
 
 #include "CliCommand.h"
 #include "CliHistory.h"
+#include "platform/InstanceLock.h"
 #include "dialup/StatisticsUpdate.h"
 #include "CliSignals.h"
 #include "common/DataPaths.h"
@@ -135,9 +136,13 @@ int Dial(CliContext& ctx) {
     ras.HangUp(false, true);
     std::printf("disconnected=%d\n", end);
     std::fflush(stdout);
-    // Recorded as the utility records its own connections.
-    (void)RecordFinishedConnection(ctx.args[0], totals.ConnectMilliseconds, totals.BytesSent,
-                                   totals.BytesReceived);
+    // Recorded as the utility records its own connections; while a copy of the utility runs, it
+    // has watched this connection as another program's and records it itself.
+    if (platform::InstanceRunning(platform::InstanceLockFolder(), platform::kInstanceLockName))
+        std::puts("recorded=by-utility");
+    else
+        (void)RecordFinishedConnection(ctx.args[0], totals.ConnectMilliseconds,
+                                       totals.BytesSent, totals.BytesReceived);
     return 0;
 }
 

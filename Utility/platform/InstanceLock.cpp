@@ -172,4 +172,12 @@ void InstanceLock::Close() {
     fd_ = -1;
 }
 
+bool InstanceRunning(const std::string& folder, const std::string& name) {
+    const int fd = ::open((folder + "/" + name + ".lock").c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return false;
+    const bool held = InstanceHolder(fd) != Holder::kNone;
+    ::close(fd);
+    return held;
+}
+
 }  // namespace platform

@@ -29,6 +29,10 @@ inline constexpr int kInstanceLockWaitMs = 60000;
 // $ZR5KA_LOCK_DIR when set and not empty, else /run/lock.
 std::string InstanceLockFolder();
 
+// True when a copy of the utility holds the instance lock, on this machine. Must not be called by
+// the process that holds it (closing the descriptor this opens would drop its locks).
+bool InstanceRunning(const std::string& folder, const std::string& name);
+
 // One per process: record locks belong to the process, and closing any other descriptor of the
 // lock file in this process would drop them.
 class InstanceLock {

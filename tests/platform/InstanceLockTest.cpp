@@ -230,6 +230,18 @@ TEST(InstanceLock, OrderlyEndLetsTheNextStartBeFirst) {
     EXPECT_EQ(next.Start(), InstanceLockResult::kFirstInstance);
 }
 
+TEST(InstanceLock, OthersCanTellWhetherACopyRuns) {
+    LockFolder folder;
+    EXPECT_FALSE(platform::InstanceRunning(folder.path(), platform::kInstanceLockName));  // no file
+    LockChild copy(folder.path(), kLongWaitMs);
+    ASSERT_EQ(copy.Start(), InstanceLockResult::kFirstInstance);
+    EXPECT_TRUE(platform::InstanceRunning(folder.path(), platform::kInstanceLockName));
+    copy.Ready();
+    EXPECT_TRUE(platform::InstanceRunning(folder.path(), platform::kInstanceLockName));
+    copy.Kill();
+    EXPECT_FALSE(platform::InstanceRunning(folder.path(), platform::kInstanceLockName));
+}
+
 TEST(InstanceLock, AnotherUsersCopyGivesAccessDenied) {
     ASSERT_EQ(::geteuid(), 0u) << "acting as another user needs root";
     long uid = -1, gid = -1;
