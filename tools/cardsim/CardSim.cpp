@@ -1,5 +1,8 @@
 #include "CardSim.h"
 
+#include <grp.h>
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -148,6 +151,18 @@ bool CardSim::Insert(std::string& error) {
         return false;
     }
     if (!port_.Create(options_.link, error)) return false;
+    // As the card's udev rule gives its ports to the dialling group: before the announcement,
+    // since a port changed after it no longer matches its device file.
+    if (!options_.portGroup.empty()) {
+        const group* gr = ::getgrnam(options_.portGroup.c_str());
+        if (!gr || ::chown(port_.PtyPath().c_str(), static_cast<uid_t>(-1), gr->gr_gid) != 0 ||
+            ::chmod(port_.PtyPath().c_str(), 0660) != 0) {
+            error = "port group " + options_.portGroup + ": " +
+                    (gr ? std::strerror(errno) : "no such group");
+            port_.Destroy();
+            return false;
+        }
+    }
     commands_ = 0;
     model_.PowerUp(Clock::now());
     for (auto& ext : SimExtensions())

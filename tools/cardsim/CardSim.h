@@ -22,6 +22,7 @@ struct SimOptions {
     std::string logFile;
     int baud = 0;  // 0: answers go out at once
     Faults faults;
+    std::string portGroup;  // the port given to this group (0660) before it is announced
 };
 
 class CardSim : public SimServices {

@@ -38,6 +38,7 @@ void PrintHelp() {
         "  --baud N                 pace answers as a line of N baud would (off)\n"
         "  --fault FAULT            %s (repeatable)\n"
         "  --exit-with-parent       end when the process that started it ends (tests)\n"
+        "  --port-group GROUP       the port belongs to GROUP, mode 0660, as udev gives a card's\n"
         "  --ids CHOICE             hardware IDs announced: card, qualcomm3197, qualcomm3100,\n"
         "                           VVVV:PPPP (whole device) or VVVV:PPPP:NN (interface) (card)\n"
         "  --device-dir DIR         virtual device folder ($ZR5KA_DEVICE_DIR, else\n"
@@ -146,6 +147,10 @@ int main(int argc, char** argv) {
         if (name == "--help" || name == "-h") {
             PrintHelp();
             return 0;
+        }
+        if (name == "--port-group" && i + 1 < argc) {
+            options.portGroup = argv[++i];
+            continue;
         }
         if (name == "--exit-with-parent") {
             // A test that crashes must not leave its card running.
