@@ -213,7 +213,10 @@ void CCfgHistoryListDlg::OnExport() {
 
 void CCfgHistoryListDlg::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
-    const HistoryListGeometry g = HistoryListLayout(event->size().width(), event->size().height());
+    // The window's size now, not the event's: when the window manager sends several sizes at
+    // once (maximising), Qt gives the widget the last one with the first event's size and no
+    // later event, so the event's size would leave the controls where the old size had them.
+    const HistoryListGeometry g = HistoryListLayout(width(), height());
     Place(ui_->id1087, g.list);
     Place(ui_->id1096, g.note);
     Place(ui_->id1086, g.clear);
