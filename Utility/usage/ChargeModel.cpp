@@ -21,13 +21,10 @@ std::int32_t TruncateTo32(double x) {
     return static_cast<std::int32_t>(x);
 }
 
-bool PlanIsComplete(const ChargeSettings& s) {
-    const bool price = s.PacketCharge2 > 0;
-    const bool free = s.FreePackets >= 1 && s.FreeCall1 >= 1;
-    const bool cap = s.MaxCharge2 >= 1;
-    // The packet count divides by PacketSize; only a hand-edited file can hold 0 or less.
-    if (s.PacketSize <= 0) return false;
-    switch (s.ChargeType) {
+}  // namespace
+
+bool PlanHasItsFigures(int plan, bool price, bool free, bool cap) {
+    switch (plan) {
         case 0:
             return price;
         case 1:
@@ -41,6 +38,17 @@ bool PlanIsComplete(const ChargeSettings& s) {
         default:
             return false;
     }
+}
+
+namespace {
+
+bool PlanIsComplete(const ChargeSettings& s) {
+    const bool price = s.PacketCharge2 > 0;
+    const bool free = s.FreePackets >= 1 && s.FreeCall1 >= 1;
+    const bool cap = s.MaxCharge2 >= 1;
+    // The packet count divides by PacketSize; only a hand-edited file can hold 0 or less.
+    if (s.PacketSize <= 0) return false;
+    return PlanHasItsFigures(s.ChargeType, price, free, cap);
 }
 
 // Bytes from FreeBytes to where the charge reaches yen above BaseFee; a fraction of a byte

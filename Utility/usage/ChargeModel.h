@@ -22,6 +22,10 @@ PlanFigures ComputePlanFigures(const ChargeSettings& settings);
 
 // The charge for the period's bytes, given what is left of the free allowance and of the way to
 // the cap (neither below 0). At least 1 yen where a metered rule applies; kNoCharge without a plan.
+// Whether a plan (0-4) has the figures it charges with, given which groups are there: the unit
+// price, the free allowance, the monthly cap.
+bool PlanHasItsFigures(int plan, bool price, bool free, bool cap);
+
 std::int32_t ComputeChargeFor(const ChargeSettings& settings, const PlanFigures& plan,
                               std::int64_t periodBytes, std::int64_t freeLeft,
                               std::int64_t capLeft);

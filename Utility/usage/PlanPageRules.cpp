@@ -1,5 +1,7 @@
 #include "usage/PlanPageRules.h"
 
+#include "usage/ChargeModel.h"
+
 #include <cstdio>
 
 namespace {
@@ -28,20 +30,7 @@ bool IsComplete(const PlanPageValues& v) {
     const bool free =
         !v.Text(PlanField::FreePackets).empty() && !v.Text(PlanField::FreeCall1).empty();
     const bool cap = !v.Text(PlanField::MaxCharge2).empty();
-    switch (v.plan) {
-        case 0:
-            return price;
-        case 1:
-            return price && free;
-        case 2:
-            return price && cap;
-        case 3:
-            return price && free && cap;
-        case 4:
-            return cap;
-        default:
-            return false;
-    }
+    return PlanHasItsFigures(v.plan, price, free, cap);
 }
 
 bool SameFigures(const ChargeSettings& a, const ChargeSettings& b) {
