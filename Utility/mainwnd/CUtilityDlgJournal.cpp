@@ -2,6 +2,7 @@
 // start and when the monitor adopts a connection, so a connection that was up when the utility
 // crashed or was killed is recorded once with the figures of its last refresh.
 #include <cstdio>
+#include <optional>
 
 #include "app/CUtilityApp.h"
 #include "mainwnd/CUtilityDlg.h"
@@ -53,14 +54,19 @@ void CUtilityDlg::KeepRunningJournal(bool adopted) {
             (stamp - platform::COleDateTimeSpan(static_cast<double>(ms / 1000) / 86400.0)).m_dt;
         const auto same = static_cast<std::int64_t>(link);
         std::vector<std::string> said;
+        std::optional<RunningConnection> continued;
         d.Usage.SettleRunning(stamp,
                         [&](const RunningConnection& r) {
                             const bool sameLink = IsSameRunningLink(r, same, entry, start);
-                            kept = kept || sameLink;
+                            if (sameLink) continued = r;
                             return sameLink;
                         },
                         said);
         Say(said);
+        if (continued) {
+            d.Usage.ContinueRunning(*continued);
+            kept = true;
+        }
         if (!said.empty()) d.Usage.ReloadPeriodTotals();
     }
     // The journal is for the utility's own connections (and one of them adopted again after a

@@ -114,13 +114,20 @@ std::int32_t CUsageAccount::RecordConnection(bool stampNow, const COleDateTime& 
     const COleDateTime end = connection_.ConnectionEnd;
     if (end.IsValid()) {
         result = RecordFigures(connection_.ConnectionEntryName, end,
-                               connection_.ConnectMilliseconds, connection_.BytesSent,
-                               connection_.BytesReceived, RunningLink);
+                               ContinuedMilliseconds(connection_.ConnectMilliseconds, end),
+                               connection_.BytesSent, connection_.BytesReceived, RunningLink);
         RunningLink = 0;
+        RunningStart = 0;
     }
     connection_.ConnectionEnd = COleDateTime();
     PruneHistory();
     return result;
+}
+
+std::uint64_t CUsageAccount::ContinuedMilliseconds(std::uint64_t measured,
+                                                  const COleDateTime& now) const {
+    if (RunningLink == 0 || RunningStart <= 0 || now.m_dt <= RunningStart) return measured;
+    return static_cast<std::uint64_t>((now.m_dt - RunningStart) * 86400000.0 + 0.5);
 }
 
 std::int32_t CUsageAccount::RecordFigures(const std::string& entry, const COleDateTime& end,
@@ -147,6 +154,8 @@ std::int32_t CUsageAccount::RecordFigures(const std::string& entry, const COleDa
 std::int32_t CUsageAccount::RefreshRunning(std::int64_t link, const std::string& entry,
                                            std::uint64_t milliseconds, std::int64_t sent,
                                            std::int64_t received, const COleDateTime& now) {
+    if (link != RunningLink) RunningStart = 0;
+    milliseconds = ContinuedMilliseconds(milliseconds, now);
     RunningConnection r;
     r.link = link;
     r.entry = entry;

@@ -56,6 +56,13 @@ public:
     // The journal of the running connection (usage/RunningConnection.h). RunningLink is the link
     // it is kept for (0: none); recording the connection removes its row in the same step.
     std::int64_t RunningLink = 0;
+    // The start of a row taken up again (its pppd adopted after a crash), 0 for none: the
+    // connection goes on from it, so its row and its record keep the start the row had.
+    double RunningStart = 0;
+    void ContinueRunning(const RunningConnection& row) {
+        RunningLink = row.link;
+        RunningStart = row.start;
+    }
     std::int32_t RefreshRunning(std::int64_t link, const std::string& entry,
                                 std::uint64_t milliseconds, std::int64_t sent,
                                 std::int64_t received, const platform::COleDateTime& now);
@@ -81,6 +88,9 @@ public:
 
 private:
     void PruneHistory();
+    // The duration of a connection going on from RunningStart, else as measured.
+    std::uint64_t ContinuedMilliseconds(std::uint64_t measured,
+                                        const platform::COleDateTime& now) const;
     std::int32_t RecordFigures(const std::string& entry, const platform::COleDateTime& end,
                                std::uint64_t milliseconds, std::int64_t sent,
                                std::int64_t received, std::int64_t link);

@@ -5,7 +5,8 @@ namespace {
 constexpr double kSecond = 1.0 / 86400.0;
 // Clocks of one machine, steps of a second and the rounding of a date: a minute is plenty.
 constexpr double kFutureSlack = 60 * kSecond;
-constexpr double kSameStartSlack = 5 * kSecond;
+// An adopted link's start is measured from its interface, the row's from the dial's end.
+constexpr double kUpByRefreshSlack = 10 * kSecond;
 
 }  // namespace
 
@@ -27,9 +28,7 @@ RunningFault CheckRunning(const RunningConnection& r, double nowDays) {
 
 bool IsSameRunningLink(const RunningConnection& r, std::int64_t link, const std::string& entry,
                        double startDays) {
-    if (r.link != link || r.entry != entry) return false;
-    const double d = r.start - startDays;
-    return d < kSameStartSlack && d > -kSameStartSlack;
+    return r.link == link && r.entry == entry && startDays < r.refresh + kUpByRefreshSlack;
 }
 
 double SettledEnd(const RunningConnection& r, double nowDays) {

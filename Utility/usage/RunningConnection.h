@@ -34,7 +34,9 @@ enum class RunningFault {
 RunningFault CheckRunning(const RunningConnection& r, double nowDays);
 
 // Whether a link adopted now is the one the row was kept for: the same handle and entry, and a
-// start that agrees within a few seconds (a reused process id starts later).
+// link already up at the row's last refresh. A process id used again belongs to a pppd started
+// after the old one ended, so after that refresh; the adopted link's start is its own estimate
+// (from the interface's pid file) and may differ from the row's by some seconds either way.
 bool IsSameRunningLink(const RunningConnection& r, std::int64_t link, const std::string& entry,
                        double startDays);
 

@@ -58,16 +58,30 @@ TEST(RunningRules, RowsThatCannotBeAndRowsFromTheFuture) {
     EXPECT_EQ(SettledEnd(row(now, now + 1, 0), now), now) << "never after now";
 }
 
-TEST(RunningRules, SameLinkBySameHandleEntryAndStart) {
+TEST(RunningRules, SameLinkBySameHandleEntryAndUpByTheLastRefresh) {
     RunningConnection r;
     r.link = 4242;
     r.entry = "mopera.net";
     r.start = 40000.5;
-    EXPECT_TRUE(IsSameRunningLink(r, 4242, "mopera.net", 40000.5 + 3 * kSec));
-    EXPECT_FALSE(IsSameRunningLink(r, 4243, "mopera.net", 40000.5)) << "another pppd";
-    EXPECT_FALSE(IsSameRunningLink(r, 4242, "other.apn", 40000.5)) << "another entry";
-    EXPECT_FALSE(IsSameRunningLink(r, 4242, "mopera.net", 40000.5 + 60 * kSec))
-        << "the process id used again by a later pppd";
+    r.refresh = 40000.5 + 20 * kSec;
+    struct Case {
+        const char* what;
+        std::int64_t link;
+        const char* entry;
+        double start;
+        bool same;
+    } cases[] = {
+        {"the same start", 4242, "mopera.net", r.start, true},
+        // The adopted link's start comes from its interface, the row's from the dial's end.
+        {"measured 5 s later", 4242, "mopera.net", r.start + 5 * kSec, true},
+        {"measured 8 s earlier", 4242, "mopera.net", r.start - 8 * kSec, true},
+        {"up just after the last refresh", 4242, "mopera.net", r.refresh + 3 * kSec, true},
+        {"another pppd", 4243, "mopera.net", r.start, false},
+        {"another entry", 4242, "other.apn", r.start, false},
+        {"the process id used again by a later pppd", 4242, "mopera.net", r.refresh + 60 * kSec, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsSameRunningLink(r, c.link, c.entry, c.start), c.same) << c.what;
 }
 
 class RunningJournalTest : public HistoryFileTest {
@@ -160,10 +174,19 @@ TEST_F(RunningJournalTest, TwoKillsInARowWithThePppdAdoptedBetweenThem) {
         ASSERT_EQ(run.account.SettleRunning(At("2008/05/20 12:00:30"), up, said), kHistoryOk);
         EXPECT_TRUE(said.empty()) << "its pppd is still up";
         EXPECT_EQ(JournalRows(run.account), 1u);
-        // Adopted: the connection's figures count from the link's start, so they go on.
-        ASSERT_EQ(run.account.RefreshRunning(4242, "mopera.net", 40000, 50, 90,
+        // Adopted: the bytes count from the link's start, so they go on; its time, measured
+        // from the interface, is 5 s short, and the row keeps its own start.
+        std::vector<RunningConnection> rows;
+        ASSERT_EQ(run.account.HistoryDb.ReadRunning(rows), kHistoryOk);
+        ASSERT_EQ(rows.size(), 1u);
+        run.account.ContinueRunning(rows[0]);
+        ASSERT_EQ(run.account.RefreshRunning(4242, "mopera.net", 35000, 50, 90,
                                              At("2008/05/20 12:00:40")), kHistoryOk);
         EXPECT_TRUE(Rows(run.account).empty());
+        ASSERT_EQ(run.account.HistoryDb.ReadRunning(rows), kHistoryOk);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_NEAR(rows[0].start, At("2008/05/20 12:00:00").m_dt, 0.5 * kSec);
+        EXPECT_EQ(rows[0].milliseconds, 40000);
     }
     Run last(Path());
     std::vector<std::string> said;
@@ -173,6 +196,39 @@ TEST_F(RunningJournalTest, TwoKillsInARowWithThePppdAdoptedBetweenThem) {
     EXPECT_EQ(std::stoll(rows[0].DATA_SEND.value_or("-1")), 50);
     EXPECT_EQ(std::stoll(rows[0].DATA_RECV.value_or("-1")), 90);
     EXPECT_NEAR(rows[0].TIME_END.m_dt, At("2008/05/20 12:00:40").m_dt, 0.5 * kSec);
+    EXPECT_NEAR(rows[0].TIME_START.m_dt, At("2008/05/20 12:00:00").m_dt, 0.5 * kSec);
+}
+
+// Adopted after a crash and ended while the utility watches: recorded once, from the row's start.
+TEST_F(RunningJournalTest, AContinuedConnectionIsRecordedFromTheStartOfItsRow) {
+    {
+        Run run(Path());
+        ASSERT_EQ(run.account.RefreshRunning(4242, "mopera.net", 30000, 10, 20,
+                                             At("2008/05/20 12:00:30")), kHistoryOk);
+    }
+    Run run(Path());
+    std::vector<RunningConnection> rows;
+    ASSERT_EQ(run.account.HistoryDb.ReadRunning(rows), kHistoryOk);
+    ASSERT_EQ(rows.size(), 1u);
+    run.account.ContinueRunning(rows[0]);
+    run.connection.ConnectionEntryName = "mopera.net";
+    run.connection.BytesSent = 70;
+    run.connection.BytesReceived = 80;
+    run.connection.ConnectMilliseconds = 55000;  // the adopted link's own, 5 s short
+    ASSERT_EQ(run.account.RecordConnection(true, At("2008/05/20 12:01:00")), kHistoryOk);
+    EXPECT_EQ(run.account.RunningStart, 0);
+    EXPECT_EQ(JournalRows(run.account), 0u);
+    const auto recorded = Rows(run.account);
+    ASSERT_EQ(recorded.size(), 1u);
+    EXPECT_NEAR(recorded[0].TIME_START.m_dt, At("2008/05/20 12:00:00").m_dt, 0.5 * kSec);
+    EXPECT_EQ(std::stoll(recorded[0].DATA_SEND.value_or("-1")), 70);
+    // The next connection is measured as it is.
+    run.connection.ConnectMilliseconds = 10000;
+    ASSERT_EQ(run.account.RefreshRunning(5151, "mopera.net", 10000, 1, 2,
+                                         At("2008/05/20 12:10:00")), kHistoryOk);
+    ASSERT_EQ(run.account.HistoryDb.ReadRunning(rows), kHistoryOk);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_NEAR(rows[0].start, At("2008/05/20 12:09:50").m_dt, 0.5 * kSec);
 }
 
 // Rows that were written by hand or damaged, and one from the future: each said; the torn ones
