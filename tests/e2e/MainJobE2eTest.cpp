@@ -17,6 +17,7 @@
 
 #include "ChildProcess.h"
 #include "EchoClient.h"
+#include "HistoryRows.h"
 #include "PppPeer.h"
 #include "PppdByHand.h"
 #include "XTestSupport.h"
@@ -37,32 +38,8 @@ const std::string kPassword = ZR5KA_OPERATOR_DEFAULT_PASSWORD;
 constexpr int kDialMs = 120000;  // software emulation: a dial takes some seconds
 constexpr std::size_t kMegabyte = 1024 * 1024;
 
-// One history row as zr5ka-cli prints it.
-struct HistoryRow {
-    std::string entry, start, end;
-    long long seconds = -1, sent = -1, received = -1;
-    std::string charge;
-};
-
-// The history file; read once the utility has ended (it holds the file for itself while it runs).
-std::vector<HistoryRow> History() {
-    const std::string out = RunToEnd({kBin + "/zr5ka-cli", "history"}, {});
-    std::vector<HistoryRow> rows;
-    std::size_t pos = 0;
-    for (std::size_t nl; (nl = out.find('\n', pos)) != std::string::npos; pos = nl + 1) {
-        const std::string line = out.substr(pos, nl - pos);
-        if (line.rfind("result=", 0) == 0) continue;
-        std::vector<std::string> f;
-        std::size_t a = 0;
-        for (std::size_t t; (t = line.find('\t', a)) != std::string::npos; a = t + 1)
-            f.push_back(line.substr(a, t - a));
-        f.push_back(line.substr(a));
-        if (f.size() != 9) continue;
-        rows.push_back({f[0], f[1], f[2], std::atoll(f[3].c_str()), std::atoll(f[4].c_str()),
-                        std::atoll(f[5].c_str()), f[8]});
-    }
-    return rows;
-}
+// The history file; read once the utility has ended.
+std::vector<HistoryRow> History() { return HistoryRows(kBin + "/zr5ka-cli"); }
 
 // The local time as the history writes it.
 std::string Now() {
