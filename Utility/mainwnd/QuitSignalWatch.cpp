@@ -8,8 +8,9 @@
 
 QuitSignalWatch::QuitSignalWatch() : fd_(platform::WatchQuitSignals()) {
     if (fd_ < 0) {
-        std::fprintf(stderr, "zr5ka-utility: SIGINT, SIGTERM and SIGHUP cannot be watched; "
-                             "they end the utility at once\n");
+        std::fprintf(stderr,
+                     "zr5ka-utility: SIGINT, SIGTERM and SIGHUP cannot be watched; "
+                     "they end the utility at once\n");
         return;
     }
     notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);

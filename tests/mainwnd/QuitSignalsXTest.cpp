@@ -38,11 +38,11 @@ protected:
     // Ready as a second start finds it: the instance lock held, the initialising lock let go.
     bool WaitReady() {
         const std::string folder = root_.path() + "/lock";
-        for (int i = 0; i < 1000 && !platform::InstanceRunning(folder, platform::kInstanceLockName); ++i)
-            ::usleep(20000);
+        const char* name = platform::kInstanceLockName;
+        // First the instance lock taken, so that the probe cannot take it before the utility.
+        for (int i = 0; i < 1000 && !platform::InstanceRunning(folder, name); ++i) ::usleep(20000);
         platform::InstanceLock probe;
-        return probe.Acquire(folder, platform::kInstanceLockName, 30000) ==
-               platform::InstanceLockResult::kAnotherInstance;
+        return probe.Acquire(folder, name, 30000) == platform::InstanceLockResult::kAnotherInstance;
     }
     // The visible windows of a process: title to X window id.
     static std::map<std::string, std::string> Windows(pid_t pid) {
@@ -78,7 +78,9 @@ protected:
         }
         return {};
     }
-    int Gui(const char* key) { return platform::GetPrivateProfileInt("GUI_CONFIG", key, -1, paths_.ini); }
+    int Gui(const char* key) {
+        return platform::GetPrivateProfileInt("GUI_CONFIG", key, -1, paths_.ini);
+    }
     // How often the card was asked for its PIN state: once by each start that brought it up.
     int CardBringUps() const {
         FILE* f = std::fopen(Log().c_str(), "r");
