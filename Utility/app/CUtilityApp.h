@@ -8,6 +8,7 @@
 #include "common/UtilityConfig.h"
 #include "cardlink/CCardModem.h"
 #include "dialup/CDialupManager.h"
+#include "mainwnd/QuitSignalWatch.h"
 #include "platform/InstanceLock.h"
 
 class CUtilityDlg;
@@ -35,6 +36,8 @@ public:
     // How long a second start waits for the first copy's initialisation (a setting for tests).
     int m_instanceWaitMs = platform::kInstanceLockWaitMs;
 
+    // SIGINT, SIGTERM and SIGHUP from the start: the plain quit until the main window takes them.
+    QuitSignalWatch m_quitSignals;
     platform::InstanceLock m_hInstanceMutex;
     cardlink::CCardModem m_cardModem;
     CDialupManager m_dialup;

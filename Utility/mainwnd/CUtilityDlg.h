@@ -149,7 +149,7 @@ private:
     void KeepRunningJournal(bool adopted);
     void Suspend();
     void Resume();
-    // Ends the utility without a question (SIGTERM, shutdown).
+    // Ends the utility without a question (a quit signal, shutdown).
     void QuitNow();
     void UpdateTrayIcon(int iconId);
     void StartConnectionMonitor();
@@ -210,7 +210,6 @@ private:
     CPowerEvents m_power;
     std::chrono::steady_clock::time_point m_lastJournalWrite{};
     bool m_journalFailSaid = false;
-    std::unique_ptr<QSocketNotifier> m_termNotifier;
     bool m_initialised = false;
     bool m_preparing = false;  // a card preparation runs (its dialogs dispatch device events)
 };

@@ -1,8 +1,9 @@
 // The main window on the machine's sleep and the end of the session: logind's PrepareForSleep
-// and PrepareForShutdown, the session manager's end and SIGTERM.
+// and PrepareForShutdown, the session manager's end and the quit signals.
 #include <QApplication>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <QThread>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -10,7 +11,6 @@
 #include "app/CUtilityApp.h"
 #include "mainwnd/CUtilityDlg.h"
 #include "mainwnd/PowerRules.h"
-#include "platform/TermSignal.h"
 #include "res/ResText.h"
 
 void CUtilityDlg::StartPowerEvents() {
@@ -22,15 +22,12 @@ void CUtilityDlg::StartPowerEvents() {
         // The session ends: the connection is recorded and hung up, the session not held up.
         EndSession();
     });
-    const int fd = platform::WatchTermSignal();
-    if (fd >= 0) {
-        m_termNotifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read, this);
-        connect(m_termNotifier.get(), &QSocketNotifier::activated, this, [this, fd] {
-            platform::TakeTermSignal(fd);
-            EndSession();
-            QuitNow();
-        });
-    }
+    // SIGTERM, SIGINT and SIGHUP (a stop by the session, Ctrl+C, a closed terminal) end the
+    // session as well.
+    m_app.m_quitSignals.TakeOver(this, [this] {
+        EndSession();
+        QuitNow();
+    });
 }
 
 void CUtilityDlg::UpdateSleepBlock() {
@@ -146,5 +143,10 @@ void CUtilityDlg::QuitNow() {
     m_channel.Close();
     m_app.m_cardModem.ClosePort();
     hide();
+    // Every running loop ends first, also that of a dialog that may not be closed (the wait for
+    // a hang-up), and a question a dialog asks on its way out returns at once: nobody may be
+    // there to answer it.
+    if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
+    // Then every open dialog is closed its own way, so what it keeps is saved.
     QApplication::quit();
 }

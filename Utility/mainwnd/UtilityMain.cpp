@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "app/CUtilityApp.h"
-#include "mainwnd/QuitSignals.h"
 
 namespace {
 
@@ -36,10 +35,11 @@ int main(int argc, char** argv) {
 
     QApplication qapp(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);  // the window goes to the tray
-    QuitSignals quitSignals;
     CUtilityApp app;
     int rc = 0;
-    if (app.InitInstance(static_cast<int>(argp.size()), argp.data()) && !quitSignals.Requested())
+    // A quit signal during start-up (the PIN dialog) ended its loops: the main loop is not begun.
+    if (app.InitInstance(static_cast<int>(argp.size()), argp.data()) &&
+        !app.m_quitSignals.Requested())
         rc = QApplication::exec();
     const int exitCode = app.ExitInstance();
     return rc != 0 ? rc : exitCode;
