@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QSessionManager>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -558,13 +559,12 @@ TEST_F(MainJob, ClosingWhileConnected) {
     EXPECT_EQ(result.sent, Bytes(rows[0].sent));
 }
 
-// The end of the session with the utility's own connection up: logind's PrepareForShutdown(true)
-// or SIGTERM. The connection is recorded once with now as its end, pppd is hung up without a
-// dialog and the utility ends. While it ran, its journal row was in the history file; after the
-// record it is gone, so the next start records nothing more.
-class SessionEnds : public MainJob, public ::testing::WithParamInterface<const char*> {};
-
-TEST_P(SessionEnds, RecordOnceHangUpAndEnd) {
+// The end of the session with the utility's own connection up, here the session manager's
+// commit-data request (logind's PrepareForShutdown(true) and SIGTERM: the program itself, in
+// UtilityKillE2eTest.cpp). The connection is recorded once with now as its end and pppd is hung
+// up without a dialog. While it ran, its journal row was in the history file; after the record
+// it is gone, so the next start records nothing more.
+TEST_F(MainJob, SessionManagerEndRecordsOnceAndHangsUp) {
     StartPppCard();
     ModalScript script;
     StartUnlocked(script);
@@ -576,10 +576,10 @@ TEST_P(SessionEnds, RecordOnceHangUpAndEnd) {
         return app_->m_dialup.Usage.HistoryDb.ReadRunning(running) == kHistoryOk && running.size() == 1;
     }, 30000)) << "no journal row while the connection runs";
     EXPECT_EQ(running[0].link, pid);
-    if (std::string(GetParam()) == "logind")
-        LogindMock::Get().EmitShutdown(true);
-    else
-        ::raise(SIGTERM);
+    // As Qt hands the X session manager's end on: its session manager asked to commit.
+    auto* manager = qApp->findChild<QSessionManager*>();
+    ASSERT_NE(manager, nullptr) << "the application has no session manager";
+    Q_EMIT qApp->commitDataRequest(*manager);
     ASSERT_TRUE(WaitFor([&] { return State() == Ready; }, 30000)) << "not hung up: " << State();
     EXPECT_TRUE(WaitFor([&] { return ::kill(pid, 0) != 0; }, 30000)) << "pppd still runs";
     ASSERT_EQ(app_->m_dialup.Usage.HistoryDb.ReadRunning(running), kHistoryOk);
@@ -591,8 +591,6 @@ TEST_P(SessionEnds, RecordOnceHangUpAndEnd) {
     Stop();
     EXPECT_EQ(History().size(), 1u);
 }
-
-INSTANTIATE_TEST_SUITE_P(By, SessionEnds, ::testing::Values("logind", "sigterm"));
 
 // A connection another program made over the card's modem: shown, left up when the utility
 // closes, adopted again by the next start, offered for disconnect, recorded when it ends.
