@@ -56,10 +56,10 @@ protected:
         }
         EXPECT_NE(got.find("OK\r\n"), std::string::npos) << got;
     }
-    // The card's processor time in the next second, in clock ticks (100 a second).
-    long TicksInASecond() const {
+    // The card's processor time in the next half second, in clock ticks (100 a second).
+    long TicksInHalfASecond() const {
         const long before = CpuTicks();
-        std::this_thread::sleep_for(std::chrono::seconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
         return CpuTicks() - before;
     }
     long CpuTicks() const {
@@ -105,15 +105,15 @@ TEST_F(CardSimLine, LogsEachOpeningAndLastClosingAroundTheCommands) {
 }
 
 // A pseudo-terminal with nobody on its slave reports a hang-up at once and for ever: the card
-// waits for an opening instead. A loop that spins takes a whole processor, 100 ticks a second.
+// waits for an opening instead. A loop that spins takes a whole processor, 50 ticks here.
 TEST_F(CardSimLine, WaitsOnADroppedOrHeldLineWithoutSpinning) {
     ::close(Open());
     ASSERT_EQ(WaitEvents(2), (std::vector<std::string>{"-- opened", "-- closed"})) << Log();
-    EXPECT_LT(TicksInASecond(), 20) << "spins on a dropped line";
+    EXPECT_LT(TicksInHalfASecond(), 10) << "spins on a dropped line";
     const int held = Open();
     ASSERT_EQ(WaitEvents(3), (std::vector<std::string>{"-- opened", "-- closed", "-- opened"}))
         << Log();
-    EXPECT_LT(TicksInASecond(), 20) << "spins on a held line";
+    EXPECT_LT(TicksInHalfASecond(), 10) << "spins on a held line";
     ::close(held);
 }
 
