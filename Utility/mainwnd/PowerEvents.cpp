@@ -69,6 +69,7 @@ void CPowerEvents::OnPrepareForShutdown(bool start) {
 
 void CPowerEvents::ReleaseSleepDelay() {
     m_sleepDelay.wanted = false;
+    if (m_sleepDelay.fd >= 0) Q_EMIT sleepDelayReleasing();
     Drop(m_sleepDelay);
 }
 

@@ -33,6 +33,9 @@ public:
 Q_SIGNALS:
     void sleepSignal(bool start);
     void shutdownSignal(bool start);
+    // Just before a held sleep delay is let go: what is done by then is done before the
+    // machine may sleep (a test looks at the card there).
+    void sleepDelayReleasing();
 
 private Q_SLOTS:
     void OnPrepareForSleep(bool start);

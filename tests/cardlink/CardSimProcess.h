@@ -31,6 +31,7 @@ public:
     const std::string& link() const { return link_; }
     const std::string& dir() const { return dir_.path(); }
     bool running() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
 
     void Start(std::vector<std::string> args) {
         // Its own device file stays in a folder of this test that no discovery looks at unless

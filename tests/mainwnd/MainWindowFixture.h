@@ -39,6 +39,7 @@ struct MainWindowTestSeam {
     static void SetWindowShown(CUtilityDlg& w, bool shown) { w.m_s.m_bWindowShown = shown; }
     // A menu command as if chosen (tests without a pointer).
     static void Command(CUtilityDlg& w, int id) { w.OnCommand(id); }
+    static CPowerEvents& Power(CUtilityDlg& w) { return w.m_power; }
 };
 
 class MainWindowTest : public ::testing::Test {

@@ -2,8 +2,10 @@
 // the delay and block inhibitors it holds and what it does with the card around a sleep.
 #include <QCheckBox>
 #include <QRadioButton>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "LogindMock.h"
 #include "MainWindowFixture.h"
@@ -44,6 +46,16 @@ private:
     int saved_ = -1;
 };
 
+// The card's line in its log: opened and closed by the utility, and the commands received.
+std::vector<std::string> LineEvents(const std::string& log) {
+    std::vector<std::string> out;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);)
+        if (line == "-- opened" || line == "-- closed" || line.rfind("< ", 0) == 0)
+            out.push_back(line);
+    return out;
+}
+
 int Occurrences(const std::string& text, const std::string& what) {
     int n = 0;
     for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
@@ -64,6 +76,7 @@ protected:
     void StartLoggedCard(std::vector<std::string> args = {}) {
         args.insert(args.end(), {"--log", LogPath()});
         StartAgreeingCard(std::move(args));
+        logged_ = true;
     }
     bool WaitDelay(int n) {
         return LogindMock::WaitFor([n] { return Logind().Count("sleep", "delay") == n; });
@@ -73,20 +86,59 @@ protected:
             [n, why] { return Logind().Count("sleep", "block", why) == n; });
     }
     // Sleep and wake-up as logind announces them; the delay is let go only when the window is
-    // ready, and the port is closed by then.
+    // ready, and the port is closed by then. The card notices a close a little later, so the
+    // release is held (at most 5 s) until the card's log shows its line dropped: a line the
+    // card still sees held when the release comes fails the test.
     void Sleep() {
+        dropSeenAtRelease_ = false;
+        releaseMark_ = 0;
+        const auto hold = QObject::connect(
+            &MainWindowTestSeam::Power(Window()), &CPowerEvents::sleepDelayReleasing, [this] {
+                for (int i = 0; i < 500 && logged_ && !LineDropped(); ++i) ::usleep(10000);
+                dropSeenAtRelease_ = !logged_ || LineDropped();
+                releaseMark_ = Slurp(LogPath()).size();
+            });
         Logind().EmitSleep(true);
-        ASSERT_TRUE(WaitDelay(0)) << "the sleep delay was not let go";
+        const bool released = WaitDelay(0);
+        QObject::disconnect(hold);
+        ASSERT_TRUE(released) << "the sleep delay was not let go";
+        EXPECT_TRUE(dropSeenAtRelease_) << "the card's line was held when the sleep delay was let "
+                                           "go:\n" << Slurp(LogPath());
         EXPECT_FALSE(app_->m_cardModem.IsOpen()) << "the port is open when the machine may sleep";
         EXPECT_TRUE(Window().WindowState().m_bSuspending);
     }
     void Wake() {
+        if (logged_) {
+            EXPECT_EQ(LineSinceRelease(), std::vector<std::string>{})
+                << "the card's line was used during the sleep";
+        }
         Logind().EmitSleep(false);
         ASSERT_TRUE(WaitDelay(1)) << "no new sleep delay after the wake-up";
         EXPECT_FALSE(Window().WindowState().m_bSuspending);
     }
-    std::string LogSince(std::size_t mark) { return Slurp(LogPath()).substr(mark); }
+    // The card's line dropped as its log shows it now: its last event a close.
+    bool LineDropped() {
+        const auto events = LineEvents(Slurp(LogPath()));
+        for (auto e = events.rbegin(); e != events.rend(); ++e)
+            if (e->rfind("-- ", 0) == 0) return *e == "-- closed";
+        return false;
+    }
+    std::vector<std::string> LineSinceRelease() { return LineEvents(LogSince(releaseMark_)); }
+    // After a wake-up in Ready: the port opened once, to wake the card, and closed again.
+    bool WaitOpenedOnceAfterTheRelease() {
+        return LogindMock::WaitFor([this] {
+            return LineSinceRelease() == std::vector<std::string>{"-- opened", "-- closed"};
+        });
+    }
+    std::string LogSince(std::size_t mark) {
+        const std::string log = Slurp(LogPath());
+        return mark < log.size() ? log.substr(mark) : std::string();
+    }
     const MainWindowState& S() { return Window().WindowState(); }
+
+    bool logged_ = false;
+    bool dropSeenAtRelease_ = false;
+    std::size_t releaseMark_ = 0;  // the card's log when the last sleep delay was let go
 };
 
 TEST_F(PowerEventsTest, DelaysHeldFromTheStartAndSleepInReadyLeavesThePortClosed) {
@@ -101,6 +153,7 @@ TEST_F(PowerEventsTest, DelaysHeldFromTheStartAndSleepInReadyLeavesThePortClosed
     Wake();
     EXPECT_EQ(State(), Ready);
     EXPECT_FALSE(app_->m_cardModem.IsOpen()) << "opened once after the wake-up and closed again";
+    EXPECT_TRUE(WaitOpenedOnceAfterTheRelease()) << LogSince(releaseMark_);
     // Closing the window lets logind's inhibitors go.
     Stop();
     EXPECT_TRUE(WaitDelay(0));
@@ -120,6 +173,7 @@ TEST_F(PowerEventsTest, SleepDuringTheSignalDisplayStopsItAndWakesInReady) {
     EXPECT_FALSE(S().m_bResumePending);
     Wake();
     EXPECT_EQ(State(), Ready);
+    EXPECT_TRUE(WaitOpenedOnceAfterTheRelease()) << LogSince(releaseMark_);
 }
 
 // A sleep forced during the PIN check dialog (the block is there, root sleeps anyway): the port
@@ -139,11 +193,14 @@ TEST_F(PowerEventsTest, ForcedSleepDuringAPinDialogClosesThePortAndTheDialogGoes
         Sleep();
         EXPECT_TRUE(S().m_bResumePending);
         EXPECT_EQ(S().m_stateAtSuspend, Ready);
-        EXPECT_EQ(LogSince(mark).find("< AT"), std::string::npos) << "the card was spoken to";
+        EXPECT_EQ(LineEvents(LogSince(mark)), std::vector<std::string>{"-- closed"})
+            << "the card was spoken to, or its line not dropped";
         Wake();
         EXPECT_TRUE(app_->m_cardModem.IsOpen()) << "the dialog's port is open again";
-        EXPECT_NE(LogSince(mark).find("< ATE0Q0V1+CMEE=0"), std::string::npos)
-            << "not initialised again:\n" << LogSince(mark);
+        auto woken = LineSinceRelease();
+        woken.resize(std::min<std::size_t>(woken.size(), 2));
+        EXPECT_EQ(woken, (std::vector<std::string>{"-- opened", "< ATE0Q0V1+CMEE=0"}))
+            << "not opened and initialised again:\n" << LogSince(releaseMark_);
         EXPECT_EQ(State(), Ready);
         EXPECT_TRUE(d.isVisible());
         // The dialog goes on: PIN check on, with the PIN.

@@ -23,6 +23,7 @@ constexpr int kEchoGapMs = 3;  // a card echoes at once and answers a little lat
 constexpr std::size_t kMaxLine = 4096;
 constexpr int kTickMs = 100;
 constexpr int kCloseDelayMs = 200;
+constexpr int kLineLookMs = 10;  // where the port's openings cannot be watched
 
 std::string Escape(const std::string& bytes) {
     std::string out;
@@ -141,6 +142,7 @@ bool CardSim::Remove(std::string& error) {
     removeWhenSent_ = false;
     removeAt_ = {};
     handedOver_ = false;
+    lineOpen_ = false;
     Log("--", "removed");
     return true;
 }
@@ -164,6 +166,7 @@ bool CardSim::Insert(std::string& error) {
         }
     }
     commands_ = 0;
+    lineOpen_ = false;
     model_.PowerUp(Clock::now());
     for (auto& ext : SimExtensions())
         if (ext.portUp) ext.portUp(*this);
@@ -213,17 +216,46 @@ void CardSim::PumpOutput(Clock::time_point now) {
 timespec CardSim::NextWake(Clock::time_point now) const {
     std::chrono::nanoseconds wait = std::chrono::milliseconds(kTickMs);
     if (out_.empty() && removeWhenSent_) wait = std::chrono::milliseconds(10);
-    if (!out_.empty())
-        wait = std::min(wait, std::max(std::chrono::nanoseconds(0), out_.front().due - now));
+    // Nobody on the line: its master is not watched (it reports the hang-up at once), so an
+    // answer due now is tried again soon, as is the line where its openings are not watched.
+    const bool lineUnwatched = port_.Present() && !handedOver_ && !lineOpen_;
+    if (lineUnwatched && port_.OpenWatch() < 0)
+        wait = std::min(wait, std::chrono::nanoseconds(std::chrono::milliseconds(kLineLookMs)));
+    if (!out_.empty()) {
+        const std::chrono::nanoseconds untilDue = out_.front().due - now;
+        wait = std::min(wait, untilDue > std::chrono::nanoseconds(0) ? untilDue
+                              : lineUnwatched ? std::chrono::milliseconds(kLineLookMs)
+                                              : std::chrono::nanoseconds(0));
+    }
     const long long ns = wait.count();
     return timespec{static_cast<time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
 }
 
-void CardSim::ReadLine() {
+void CardSim::WatchLine() {
+    const LineLook look = port_.Look();
+    const LineSteps steps = ReadLineLook(lineOpen_, look);
+    if (steps.opened) Log("--", "opened");
+    // A user that has closed the port may have left its last lines behind: all are read.
+    if (look.bytesWaiting) ReadLine(look.hungUp);
+    if (handedOver_) {
+        lineOpen_ = true;  // a dial: the line is the call's now, looked at again after it
+        return;
+    }
+    if (steps.closed) Log("--", "closed");
+    lineOpen_ = !look.hungUp;
+}
+
+void CardSim::ReadLine(bool toTheEnd) {
     char buf[4096];
-    const ssize_t n = ::read(port_.Master(), buf, sizeof buf);
-    if (n <= 0) return;
-    for (ssize_t i = 0; i < n; ++i) {
+    ssize_t n;
+    do {
+        n = ::read(port_.Master(), buf, sizeof buf);
+        if (n > 0) ReadBytes(buf, static_cast<std::size_t>(n));
+    } while (toTheEnd && n > 0 && !handedOver_);
+}
+
+void CardSim::ReadBytes(const char* buf, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
         const char c = buf[i];
         if (c == '\n') continue;
         if (c != '\r') {
@@ -354,19 +386,22 @@ int CardSim::Run() {
         fds.push_back({signalFd_, POLLIN, 0});
         fds.push_back({listenFd_, POLLIN, 0});
         short portEvents = 0;
-        if (port_.Present()) {
+        const bool watchLine = port_.Present() && !handedOver_;
+        if (port_.Present() && (lineOpen_ || handedOver_)) {
             if (!handedOver_) portEvents |= POLLIN;
             if (!out_.empty() && out_.front().due <= Clock::now()) portEvents |= POLLOUT;
         }
         fds.push_back({portEvents ? port_.Master() : -1, portEvents, 0});
+        // While nobody holds the port, its openings wake the card instead.
+        fds.push_back({watchLine && !lineOpen_ ? port_.OpenWatch() : -1, POLLIN, 0});
         for (const auto& c : clients_) fds.push_back({c.fd, POLLIN, 0});
         timespec ts = NextWake(Clock::now());
         const int ready = ::ppoll(fds.data(), fds.size(), &ts, nullptr);
         if (ready < 0 && errno != EINTR) break;
         if (fds[0].revents & POLLIN) break;  // SIGTERM, SIGINT, SIGHUP
-        if (port_.Present() && (fds[2].revents & POLLIN)) ReadLine();
-        for (std::size_t i = 0; i + 3 < fds.size(); ++i)
-            if (fds[3 + i].revents & (POLLIN | POLLHUP | POLLERR)) ServeClient(clients_[i]);
+        if (watchLine) WatchLine();
+        for (std::size_t i = 0; i + 4 < fds.size(); ++i)
+            if (fds[4 + i].revents & (POLLIN | POLLHUP | POLLERR)) ServeClient(clients_[i]);
         std::erase_if(clients_, [](const Client& c) { return c.fd < 0; });
         if (fds[1].revents & POLLIN) AcceptClient();
         PumpOutput(Clock::now());

@@ -41,13 +41,9 @@ public:
     CardModel& Model() override { return model_; }
     bool Remove(std::string& error) override;
     bool Insert(std::string& error) override;
-    void HandOverLine(bool handedOver) override {
-        handedOver_ = handedOver;
-        if (handedOver)
-            port_.LetGo();
-        else
-            port_.Hold();
-    }
+    // The card does not hold the port's slave, so the dialler's last close reads as EIO on the
+    // master: the call drops, as a modem's does when DTR goes.
+    void HandOverLine(bool handedOver) override { handedOver_ = handedOver; }
     void Send(const std::string& bytes) override { Queue(bytes, 0, 0); }
 
 private:
@@ -62,7 +58,11 @@ private:
 
     bool Start(std::string& error);
     void Stop();
-    void ReadLine();
+    // What the user sent; toTheEnd: all there is, else one read's worth.
+    void ReadLine(bool toTheEnd);
+    void ReadBytes(const char* buf, std::size_t n);
+    // The opening and closing of the port by the program on the other side, in the log.
+    void WatchLine();
     void HandleCommandLine(const std::string& line);
     std::string HandleControl(const std::string& line);
     // Bytes out delayMs from now, and gapMs after whatever is queued before them.
@@ -87,6 +87,7 @@ private:
     bool removeWhenSent_ = false;
     Clock::time_point removeAt_{};
     bool handedOver_ = false;
+    bool lineOpen_ = false;  // the port held by the program on the other side, as last seen
     bool quit_ = false;
     int listenFd_ = -1;
     int signalFd_ = -1;

@@ -1,9 +1,12 @@
 #include "SimPort.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -21,11 +24,12 @@ bool SimPort::Create(const std::string& linkPath, std::string& error) {
         return false;
     }
     ptyPath_ = name;
-    if (!OpenSlave()) {
+    if (!SetRaw()) {
         error = std::string("pseudo-terminal slave: ") + std::strerror(errno);
         Destroy();
         return false;
     }
+    WatchOpenings();
     if (linkPath.empty()) return true;
 
     struct stat st {};
@@ -47,27 +51,46 @@ bool SimPort::Create(const std::string& linkPath, std::string& error) {
     return true;
 }
 
-bool SimPort::OpenSlave() {
-    slave_ = ::open(ptyPath_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+bool SimPort::SetRaw() {
+    // Opened once and closed: a master whose slave was never opened reports no hang-up, so
+    // the line would look held until its first user came and went.
+    const int slave = ::open(ptyPath_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     termios tio{};
-    if (slave_ < 0 || ::tcgetattr(slave_, &tio) != 0) return false;
-    // Raw: no echo of what the user sends back to us, no line editing.
-    ::cfmakeraw(&tio);
-    ::cfsetspeed(&tio, B115200);
-    ::tcsetattr(slave_, TCSANOW, &tio);
-    return true;
-}
-
-void SimPort::LetGo() {
-    if (slave_ >= 0) ::close(slave_);
-    slave_ = -1;
-}
-
-void SimPort::Hold() {
-    if (master_ >= 0 && slave_ < 0 && !OpenSlave() && slave_ >= 0) {
-        ::close(slave_);
-        slave_ = -1;
+    const bool ok = slave >= 0 && ::tcgetattr(slave, &tio) == 0;
+    if (ok) {
+        // Raw: no echo of what the user sends back to us, no line editing. The settings stay
+        // with the pseudo-terminal for every later user.
+        ::cfmakeraw(&tio);
+        ::cfsetspeed(&tio, B115200);
+        ::tcsetattr(slave, TCSANOW, &tio);
     }
+    const int why = errno;
+    if (slave >= 0) ::close(slave);
+    errno = why;
+    return ok;
+}
+
+void SimPort::WatchOpenings() {
+    watch_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watch_ >= 0 && ::inotify_add_watch(watch_, ptyPath_.c_str(), IN_OPEN) >= 0) return;
+    std::fprintf(stderr, "zr5ka-cardsim: cannot watch %s for openings (%s); looking often instead\n",
+                 ptyPath_.c_str(), std::strerror(errno));
+    if (watch_ >= 0) ::close(watch_);
+    watch_ = -1;
+}
+
+LineLook SimPort::Look() {
+    LineLook look;
+    if (master_ < 0) return look;
+    // The openings first: one that comes between the two is then seen as the line held.
+    char events[1024];
+    while (watch_ >= 0 && ::read(watch_, events, sizeof events) > 0) look.openSeen = true;
+    pollfd p{master_, POLLIN, 0};
+    if (::poll(&p, 1, 0) > 0) {
+        look.hungUp = (p.revents & POLLHUP) != 0;
+        look.bytesWaiting = (p.revents & POLLIN) != 0;
+    }
+    return look;
 }
 
 void SimPort::Destroy() {
@@ -78,9 +101,9 @@ void SimPort::Destroy() {
             ::unlink(linkPath_.c_str());
         linkPath_.clear();
     }
-    if (slave_ >= 0) ::close(slave_);
+    if (watch_ >= 0) ::close(watch_);
     if (master_ >= 0) ::close(master_);
-    slave_ = master_ = -1;
+    watch_ = master_ = -1;
     ptyPath_.clear();
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 // The virtual card's serial port: a pseudo-terminal, with a symbolic link to its slave side.
+// The card holds only the master: the slave is held by whoever uses the port, so the master
+// reports a hang-up whenever its last user has closed it (as a card sees its host drop DTR).
 #include <string>
+
+#include "LineWatch.h"
 
 namespace cardsim {
 
@@ -16,20 +20,21 @@ public:
     // Closes both sides (the user of the port sees a hang-up) and removes the link.
     void Destroy();
 
-    // During a data call the card lets go of its own hold on the slave, so that the dialler's
-    // last close reads as EIO on the master: the line drops, as a modem's does when DTR goes.
-    // Hold takes it again once the card is back in command mode.
-    void LetGo();
-    void Hold();
+    // Looks at the line without waiting; what opened it since the last look is taken.
+    LineLook Look();
+    // Readable when the port was opened (-1 where that cannot be watched: look again soon).
+    int OpenWatch() const { return watch_; }
 
     bool Present() const { return master_ >= 0; }
     int Master() const { return master_; }
     const std::string& PtyPath() const { return ptyPath_; }
 
 private:
+    bool SetRaw();
+    void WatchOpenings();
+
     int master_ = -1;
-    int slave_ = -1;  // kept open so that the master never reads EIO between users of the port
-    bool OpenSlave();
+    int watch_ = -1;  // inotify: the slave's openings
     std::string ptyPath_;
     std::string linkPath_;
 };
