@@ -172,6 +172,15 @@ public:
         return row;
     }
     bool JournalEmpty() { return ReadHistoryFile(paths_.mdb).running.empty(); }
+    // Adopted again by a new start: the same row, refreshed since the kill.
+    ::testing::AssertionResult TakenUpAgain(const RunningConnection& atKill) {
+        if (WaitUntil([&] {
+                const auto r = JournalRow(0);
+                return r && r->link == atKill.link && r->refresh > atKill.refresh;
+            }, 60000))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the journal row was not taken up again";
+    }
 
     // Dials from the window; returns once the connection's journal row is there.
     ::testing::AssertionResult ConnectAndWaitForTheJournal() {
@@ -297,11 +306,7 @@ TEST_F(UtilityEnds, KilledAloneTheConnectionGoesOnAndIsRecordedOnce) {
         Traffic traffic;
         const RunningConnection last = rig.KillAtRandom();
         ASSERT_TRUE(rig.StartUtility());
-        // Adopted again: the same row, refreshed by the new start.
-        EXPECT_TRUE(WaitUntil([&] {
-            const auto r = rig.JournalRow(0);
-            return r && r->link == last.link && r->refresh > last.refresh;
-        }, 60000)) << "the journal row was not taken up again";
+        EXPECT_TRUE(rig.TakenUpAgain(last));
         const long long before = traffic.Echoed();
         EXPECT_TRUE(WaitUntil([&] { return traffic.Echoed() > before; }, 30000));
         // The network ends the call; the utility records it.
@@ -328,10 +333,7 @@ TEST_F(UtilityEnds, KilledTwiceInARowRecordedOnce) {
         Traffic traffic;
         const RunningConnection first = rig.KillAtRandom();
         ASSERT_TRUE(rig.StartUtility());
-        EXPECT_TRUE(WaitUntil([&] {
-            const auto r = rig.JournalRow(0);
-            return r && r->refresh > first.refresh;
-        }, 60000)) << "the journal row was not taken up again";
+        EXPECT_TRUE(rig.TakenUpAgain(first));
         const RunningConnection second = rig.KillAtRandom();
         EXPECT_EQ(second.link, first.link);
         EXPECT_GE(second.sent, first.sent);
