@@ -103,6 +103,14 @@ bool IsUnsolicited(std::string_view line, std::string_view command) {
     return FindUnsolicited(line, command) != nullptr;
 }
 
+bool MayBecomeUnsolicited(std::string_view openLine, std::string_view command) {
+    if (IsUnsolicited(openLine, command)) return true;
+    for (const auto& row : kUnsolicited)
+        if (row.text.starts_with(openLine) && FindUnsolicited(row.text, command) == &row)
+            return true;
+    return false;
+}
+
 bool IsFinalResult(std::string_view line, std::string_view command) {
     for (const auto& row : kFinal)
         if (Matches(line, row.text, row.wholeLine) && (!row.dialOnly || IsDial(command)))
@@ -211,9 +219,10 @@ void AnswerFramer::Append(std::string_view bytes) {
 }
 
 std::string AnswerFramer::Answer() const {
-    // A line still open is part of the answer unless it would be dropped once it ends.
+    // A line still open is part of the answer unless it would be dropped once it ends, or may
+    // yet be: an answer taken at its time-out is never the front of an unsolicited line.
     if (complete_ || !inLine_ || inSyncAnswer_ || dropNextLine_ ||
-        IsUnsolicited(line_, command_) || (!sync_ && line_.starts_with(kSyncLine)))
+        MayBecomeUnsolicited(line_, command_) || (!sync_ && line_.starts_with(kSyncLine)))
         return out_;
     return (out_ + line_).substr(0, cap_);
 }

@@ -35,6 +35,8 @@ std::span<const FinalResultCode> FinalResultCodes();
 bool IsDial(std::string_view command);
 // The line (without line breaks) is an unsolicited result code while `command` waits.
 bool IsUnsolicited(std::string_view line, std::string_view command);
+// A line still arriving ("+CGR") that may yet become an unsolicited result code.
+bool MayBecomeUnsolicited(std::string_view openLine, std::string_view command);
 // The line ends the answer to `command`.
 bool IsFinalResult(std::string_view line, std::string_view command);
 
