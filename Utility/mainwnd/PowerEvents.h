@@ -25,6 +25,8 @@ public:
     // The sleep delay is let go once the window is ready for sleep, and taken again after it.
     void ReleaseSleepDelay();
     void TakeSleepDelay();
+    // logind's answer has come: the sleep delay is held now.
+    bool HoldsSleepDelay() const { return m_sleepDelay.fd >= 0; }
     // Shutdown may go on.
     void ReleaseShutdownDelay();
     // Sleep blocked with this reason; an empty reason lifts the block.

@@ -92,6 +92,11 @@ protected:
     void Sleep() {
         dropSeenAtRelease_ = false;
         releaseMark_ = 0;
+        // logind counts the delay once it has answered; the utility holds it once that answer
+        // has been read. A sleep in between lets a delay go that never was the utility's.
+        ASSERT_TRUE(LogindMock::WaitFor(
+            [this] { return MainWindowTestSeam::Power(Window()).HoldsSleepDelay(); }))
+            << "the utility never got its sleep delay";
         const auto hold = QObject::connect(
             &MainWindowTestSeam::Power(Window()), &CPowerEvents::sleepDelayReleasing, [this] {
                 for (int i = 0; i < 500 && logged_ && !LineDropped(); ++i) ::usleep(10000);
