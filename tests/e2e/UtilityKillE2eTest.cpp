@@ -279,32 +279,35 @@ protected:
     }
 };
 
-// Killed with its pppd: the next start records the journal's connection.
-TEST_F(UtilityEnds, KilledWithPppdRecordedOnceAtTheNextStart) {
+// Each round on a rig of its own: connected, data moving, killed at a random moment; then
+// body(rig, traffic, the journal row as the kill left it).
+template <class Body>
+void EachRoundKilledOnce(Body body) {
     for (int round = 0; round < Rounds(); ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         Rig rig;
         ASSERT_TRUE(rig.ConnectAndWaitForTheJournal());
         Traffic traffic;
-        const RunningConnection last = rig.KillAtRandom();
+        body(rig, traffic, rig.KillAtRandom());
+    }
+}
+
+// Killed with its pppd: the next start records the journal's connection.
+TEST_F(UtilityEnds, KilledWithPppdRecordedOnceAtTheNextStart) {
+    EachRoundKilledOnce([](Rig& rig, Traffic&, const RunningConnection& last) {
         rig.KillTheLink();
         ASSERT_TRUE(rig.StartUtility());
         const auto rows = rig.QuitAndCount();
         if (rows.size() == 1) ExpectSettledFrom(rows[0], last);
         rig.ExpectNothingMoreAtTheNextStart();
-    }
+    });
 }
 
 // Killed alone: pppd stays up, the next start adopts it and goes on with its journal row, and
 // the connection is recorded when it ends, from its first start and with at least the bytes
 // of the last refresh before the kill.
 TEST_F(UtilityEnds, KilledAloneTheConnectionGoesOnAndIsRecordedOnce) {
-    for (int round = 0; round < Rounds(); ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
-        Rig rig;
-        ASSERT_TRUE(rig.ConnectAndWaitForTheJournal());
-        Traffic traffic;
-        const RunningConnection last = rig.KillAtRandom();
+    EachRoundKilledOnce([](Rig& rig, Traffic& traffic, const RunningConnection& last) {
         ASSERT_TRUE(rig.StartUtility());
         EXPECT_TRUE(rig.TakenUpAgain(last));
         const long long before = traffic.Echoed();
@@ -314,24 +317,19 @@ TEST_F(UtilityEnds, KilledAloneTheConnectionGoesOnAndIsRecordedOnce) {
         EXPECT_TRUE(rig.LinkGone(30000)) << "pppd still up";
         EXPECT_TRUE(WaitUntil([&] { return !rig.Rows().empty(); }, 30000));
         const auto rows = rig.QuitAndCount();
-        if (rows.size() != 1) continue;
+        if (rows.size() != 1) return;
         EXPECT_NEAR(Days(rows[0].start), last.start, 1.5 / kDay) << rows[0].start;
         EXPECT_GE(rows[0].sent, last.sent);
         EXPECT_GE(rows[0].received, last.received);
         EXPECT_GT(Days(rows[0].end), last.refresh);
         rig.ExpectNothingMoreAtTheNextStart();
-    }
+    });
 }
 
 // Killed, started and killed again, the second time with pppd: one row, from the journal as
 // the second kill left it.
 TEST_F(UtilityEnds, KilledTwiceInARowRecordedOnce) {
-    for (int round = 0; round < Rounds(); ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
-        Rig rig;
-        ASSERT_TRUE(rig.ConnectAndWaitForTheJournal());
-        Traffic traffic;
-        const RunningConnection first = rig.KillAtRandom();
+    EachRoundKilledOnce([](Rig& rig, Traffic&, const RunningConnection& first) {
         ASSERT_TRUE(rig.StartUtility());
         EXPECT_TRUE(rig.TakenUpAgain(first));
         const RunningConnection second = rig.KillAtRandom();
@@ -343,7 +341,7 @@ TEST_F(UtilityEnds, KilledTwiceInARowRecordedOnce) {
         const auto rows = rig.QuitAndCount();
         if (rows.size() == 1) ExpectSettledFrom(rows[0], second);
         rig.ExpectNothingMoreAtTheNextStart();
-    }
+    });
 }
 
 // The end of the session with the connection up: recorded once with now as its end, pppd hung

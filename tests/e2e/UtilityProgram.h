@@ -25,8 +25,6 @@ public:
                                                   std::vector<std::string>{});
         return process_->Started();
     }
-    pid_t pid() const { return process_ ? process_->pid() : -1; }
-    bool Running() const { return process_ && ::kill(process_->pid(), 0) == 0; }
     // Its exit status once it ended (-1: by a signal, or not within the time).
     int Wait(int timeoutMs = 60000) { return process_ ? process_->Wait(timeoutMs) : -1; }
     void Signal(int sig) {
