@@ -8,9 +8,9 @@
 
 #include "cardlink/CardDetection.h"
 #include "cardlink/KnownModems.h"
-#include "platform/DeviceIds.h"
-#include "platform/ModemPorts.h"
-#include "platform/VirtualDevices.h"
+#include "platform/devices/DeviceIds.h"
+#include "platform/devices/ModemPorts.h"
+#include "platform/devices/VirtualDevices.h"
 
 namespace {
 

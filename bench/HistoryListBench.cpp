@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/DataPaths.h"
-#include "usage/CCfgHistoryListDlg.h"
+#include "windows/usage/CCfgHistoryListDlg.h"
 #include "usage/CUsageAccount.h"
 #include "usage/HistoryFile.h"
 #include "usage/HistoryRowSet.h"

@@ -22,10 +22,10 @@
 #include <thread>
 #include <unistd.h>
 
-#include "app/CUtilityApp.h"
-#include "app/ModalHook.h"
-#include "mainwnd/CUtilityDlg.h"
-#include "platform/Ini.h"
+#include "windows/app/CUtilityApp.h"
+#include "windows/kit/ModalHook.h"
+#include "windows/main/CUtilityDlg.h"
+#include "platform/files/Ini.h"
 
 extern char** environ;
 

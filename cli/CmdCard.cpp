@@ -13,7 +13,7 @@
 #include "common/SettingsFile.h"
 #include "cardlink/CCardModem.h"
 #include "cardlink/CardPortDiscovery.h"
-#include "platform/Trim.h"
+#include "platform/base/Trim.h"
 #include "common/CodeRule.h"
 #include <array>
 #include <utility>

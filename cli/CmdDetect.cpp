@@ -9,7 +9,7 @@
 #include "common/SettingsFile.h"
 #include "cardlink/CardDetection.h"
 #include "cardlink/CardNotification.h"
-#include "platform/DeviceMonitor.h"
+#include "platform/devices/DeviceMonitor.h"
 
 namespace {
 

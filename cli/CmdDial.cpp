@@ -6,15 +6,15 @@
 
 #include "CliCommand.h"
 #include "CliHistory.h"
-#include "platform/InstanceLock.h"
+#include "platform/files/InstanceLock.h"
 #include "dialup/StatisticsUpdate.h"
 #include "CliSignals.h"
 #include "common/DataPaths.h"
 #include "common/SettingsFile.h"
 #include "dialup/CDialupManager.h"
 #include "dialup/ModemChoice.h"
-#include "platform/PppdErrors.h"
-#include "platform/Ras.h"
+#include "platform/ppp/PppdErrors.h"
+#include "platform/ppp/Ras.h"
 
 namespace {
 

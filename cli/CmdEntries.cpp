@@ -15,9 +15,9 @@
 #include "dialup/ModemChoice.h"
 #include "dialup/FactoryEntry.h"
 #include "dialup/StoreProblem.h"
-#include "platform/RasDevices.h"
-#include "platform/RasPhonebook.h"
-#include "platform/RasResults.h"
+#include "platform/ppp/RasDevices.h"
+#include "platform/ppp/RasPhonebook.h"
+#include "platform/ppp/RasResults.h"
 
 namespace {
 

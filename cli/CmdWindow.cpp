@@ -3,8 +3,8 @@
 #include <string>
 
 #include "CliCommand.h"
-#include "platform/SessionChannel.h"
-#include "platform/SessionMessages.h"
+#include "platform/process/SessionChannel.h"
+#include "platform/process/SessionMessages.h"
 
 namespace {
 

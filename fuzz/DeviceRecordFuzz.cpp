@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "cardlink/CardNotification.h"
-#include "platform/HostControllers.h"
-#include "platform/ModemPorts.h"
-#include "platform/VirtualDevices.h"
+#include "platform/devices/HostControllers.h"
+#include "platform/devices/ModemPorts.h"
+#include "platform/devices/VirtualDevices.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "dialup/EntryStoreImage.h"
-#include "platform/IniSections.h"
-#include "platform/RasEntry.h"
-#include "platform/RasNameRule.h"
+#include "platform/files/IniSections.h"
+#include "platform/ppp/RasEntry.h"
+#include "platform/ppp/RasNameRule.h"
 
 namespace {
 

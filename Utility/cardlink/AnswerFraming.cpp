@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/AsciiCase.h"
+#include "platform/base/AsciiCase.h"
 
 namespace cardlink {
 

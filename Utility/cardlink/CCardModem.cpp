@@ -6,7 +6,7 @@
 
 #include "cardlink/AnswerFraming.h"
 #include "cardlink/AtResponse.h"
-#include "platform/AsciiCase.h"
+#include "platform/base/AsciiCase.h"
 
 namespace cardlink {
 

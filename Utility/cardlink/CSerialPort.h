@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Event.h"
+#include "platform/base/Event.h"
 
 namespace cardlink {
 

@@ -2,7 +2,7 @@
 
 #include "cardlink/AtResponse.h"
 #include "cardlink/CardResult.h"
-#include "platform/AsciiCase.h"
+#include "platform/base/AsciiCase.h"
 
 namespace cardlink {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Devices.h"
+#include "platform/devices/Devices.h"
 
 inline constexpr int kFindCardPortFound = 11;
 inline constexpr int kFindCardPortNotFound = 10;

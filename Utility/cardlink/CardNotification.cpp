@@ -1,8 +1,8 @@
 #include "cardlink/CardNotification.h"
 
 #include "cardlink/CardProduct.h"
-#include "platform/AsciiCase.h"
-#include "platform/Devices.h"
+#include "platform/base/AsciiCase.h"
+#include "platform/devices/Devices.h"
 
 using platform::BeginsWithNoCase;
 

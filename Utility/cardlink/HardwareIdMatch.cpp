@@ -1,7 +1,7 @@
 #include "cardlink/HardwareIdMatch.h"
 
 #include "cardlink/CardProduct.h"
-#include "platform/AsciiCase.h"
+#include "platform/base/AsciiCase.h"
 
 using platform::EqualsNoCase;
 

@@ -1,6 +1,6 @@
 #pragma once
 // The operating-system class: a small number the card functions and start-up compare.
-#include "platform/OsVersion.h"
+#include "platform/process/OsVersion.h"
 
 using platform::OsVersionInfo;
 

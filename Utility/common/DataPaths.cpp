@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "BuildSettings.h"
-#include "platform/DataFolder.h"
+#include "platform/files/DataFolder.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <locale.h>
 #include <system_error>
 
-#include "platform/FileAttributes.h"
-#include "platform/Ini.h"
+#include "platform/files/FileAttributes.h"
+#include "platform/files/Ini.h"
 
 namespace {
 

@@ -8,15 +8,15 @@
 
 #include "dialup/DialupResults.h"
 #include "dialup/EntryStoreImage.h"
-#include "platform/FileAttributes.h"
-#include "platform/FileIo.h"
-#include "platform/IniSections.h"
-#include "platform/RasNameRule.h"
-#include "platform/KeepAside.h"
-#include "platform/RasDialParams.h"
-#include "platform/RasPhonebook.h"
-#include "platform/RasResults.h"
-#include "platform/StagedFile.h"
+#include "platform/files/FileAttributes.h"
+#include "platform/files/FileIo.h"
+#include "platform/files/IniSections.h"
+#include "platform/ppp/RasNameRule.h"
+#include "platform/files/KeepAside.h"
+#include "platform/ppp/RasDialParams.h"
+#include "platform/ppp/RasPhonebook.h"
+#include "platform/ppp/RasResults.h"
+#include "platform/files/StagedFile.h"
 
 namespace {
 

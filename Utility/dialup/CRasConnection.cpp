@@ -5,7 +5,7 @@
 #include "dialup/ModemChoice.h"
 #include "dialup/DialEntryLookup.h"
 #include "dialup/StatisticsUpdate.h"
-#include "platform/AsciiCase.h"
+#include "platform/base/AsciiCase.h"
 
 namespace {
 

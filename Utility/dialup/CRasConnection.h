@@ -21,9 +21,9 @@
 
 #include "dialup/ConnectionEvent.h"
 #include "usage/ConnectionFields.h"
-#include "platform/Event.h"
-#include "platform/MessageTarget.h"
-#include "platform/Ras.h"
+#include "platform/base/Event.h"
+#include "platform/process/MessageTarget.h"
+#include "platform/ppp/Ras.h"
 
 class CRasConnection : public ConnectionFields {
 public:

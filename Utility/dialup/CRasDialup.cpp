@@ -7,13 +7,13 @@
 #include "dialup/DialupResults.h"
 #include "dialup/EntryNameRule.h"
 #include "dialup/ModemChoice.h"
-#include "platform/AsciiCase.h"
-#include "platform/DataFolder.h"
-#include "platform/Ini.h"
-#include "platform/RasDevices.h"
-#include "platform/RasDialParams.h"
-#include "platform/RasPhonebook.h"
-#include "platform/RasResults.h"
+#include "platform/base/AsciiCase.h"
+#include "platform/files/DataFolder.h"
+#include "platform/files/Ini.h"
+#include "platform/ppp/RasDevices.h"
+#include "platform/ppp/RasDialParams.h"
+#include "platform/ppp/RasPhonebook.h"
+#include "platform/ppp/RasResults.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "dialup/DialEntryLookup.h"
 
-#include "platform/RasDeviceNames.h"
-#include "platform/RasDialParams.h"
-#include "platform/RasPhonebook.h"
+#include "platform/ppp/RasDeviceNames.h"
+#include "platform/ppp/RasDialParams.h"
+#include "platform/ppp/RasPhonebook.h"
 
 namespace {
 constexpr int kPortNotAvailable = 633;

@@ -3,7 +3,7 @@
 // its options, the stored user name and password and the entry's phone number.
 #include <string>
 
-#include "platform/Ras.h"
+#include "platform/ppp/Ras.h"
 
 // 0, or the phonebook's error. A failure to read the stored credentials is no failure (they
 // stay empty), as the dial then goes on with what the caller gave.

@@ -1,8 +1,8 @@
 #include "dialup/DialupResultText.h"
 
 #include "dialup/DialupResults.h"
-#include "platform/PppdErrors.h"
-#include "platform/RasResults.h"
+#include "platform/ppp/PppdErrors.h"
+#include "platform/ppp/RasResults.h"
 
 namespace {
 

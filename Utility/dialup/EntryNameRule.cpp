@@ -1,7 +1,7 @@
 #include "dialup/EntryNameRule.h"
 
 #include "dialup/DialupResults.h"
-#include "platform/RasResults.h"
+#include "platform/ppp/RasResults.h"
 
 namespace {
 bool IsNameCharacter(char c) {

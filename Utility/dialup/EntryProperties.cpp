@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/AsciiCase.h"
-#include "platform/PppdArgs.h"
+#include "platform/base/AsciiCase.h"
+#include "platform/ppp/PppdArgs.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/RasDevices.h"
-#include "platform/RasEntry.h"
+#include "platform/ppp/RasDevices.h"
+#include "platform/ppp/RasEntry.h"
 
 struct EntryProperties {
     std::string device;                // szDeviceName

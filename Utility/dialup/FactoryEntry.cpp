@@ -3,8 +3,8 @@
 #include "dialup/CDialupManager.h"
 #include "dialup/OperatorSettings.h"
 #include "dialup/DialupResults.h"
-#include "platform/DataFolder.h"
-#include "platform/RasPhonebook.h"
+#include "platform/files/DataFolder.h"
+#include "platform/ppp/RasPhonebook.h"
 
 #include <algorithm>
 #include <string>

@@ -1,6 +1,6 @@
 #include "dialup/ModemChoice.h"
 
-#include "platform/AsciiCase.h"
+#include "platform/base/AsciiCase.h"
 
 using platform::BeginsWithNoCase;
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cardlink/CardProduct.h"  // kCardModemName, by which the card modem is recognised
-#include "platform/RasDevices.h"
+#include "platform/ppp/RasDevices.h"
 
 // The full name of the first acceptable device in list order, or none.
 std::optional<std::string> ChooseModem(const std::vector<platform::RasDevInfo>& devices,

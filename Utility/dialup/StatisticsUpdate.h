@@ -3,7 +3,7 @@
 // totals of the dial-up manager.
 #include <cstdint>
 
-#include "platform/RasTypes.h"
+#include "platform/ppp/RasTypes.h"
 
 struct StatisticsCounters {  // the counters as last seen
     std::uint32_t LastBytesSent = 0;

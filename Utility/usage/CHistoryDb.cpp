@@ -10,8 +10,8 @@
 #include <cmath>
 #include <thread>
 
-#include "platform/FileAttributes.h"
-#include "platform/FileIo.h"
+#include "platform/files/FileAttributes.h"
+#include "platform/files/FileIo.h"
 #include "usage/HistoryFigures.h"
 #include "usage/HistoryGate.h"
 #include "usage/HistorySchema.h"

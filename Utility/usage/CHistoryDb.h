@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/OleDate.h"
+#include "platform/base/OleDate.h"
 #include "usage/CDbHistoryAllRecordset.h"
 #include "usage/HistoryRecord.h"
 #include "usage/HistoryResult.h"

@@ -9,7 +9,7 @@
 
 #include "common/UtilityConfig.h"
 #include "usage/ConnectionFields.h"
-#include "platform/OleDate.h"
+#include "platform/base/OleDate.h"
 #include "usage/CHistoryDb.h"
 #include "usage/ChargeModel.h"
 

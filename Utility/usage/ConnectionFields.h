@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/OleDate.h"
+#include "platform/base/OleDate.h"
 
 struct ConnectionFields {
     std::string ConnectionEntryName;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/OleDate.h"
+#include "platform/base/OleDate.h"
 #include "usage/HistoryRowSet.h"
 
 // Empty for no value and for a value that is no date.

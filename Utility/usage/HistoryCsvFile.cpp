@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "platform/FileIo.h"
+#include "platform/files/FileIo.h"
 #include "usage/HistoryCsv.h"
 
 namespace {

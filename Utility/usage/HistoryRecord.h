@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/OleDate.h"
+#include "platform/base/OleDate.h"
 
 struct HistoryRecord {
     std::optional<std::string> ENTRY;

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/OleDate.h"
+#include "platform/base/OleDate.h"
 
 inline constexpr const char* kPeriodDateFormat = "%Y/%m/%d";
 

@@ -7,7 +7,7 @@
 
 #include "TempDir.h"
 #include "cardlink/CardDetection.h"
-#include "platform/DeviceSources.h"
+#include "platform/devices/DeviceSources.h"
 
 using platform::DeviceInfo;
 

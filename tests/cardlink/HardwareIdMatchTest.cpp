@@ -5,10 +5,10 @@
 #include "cardlink/CardProduct.h"
 #include "cardlink/HardwareIdMatch.h"
 #include "cardlink/KnownModems.h"
-#include "platform/AsciiCase.h"
-#include "platform/DeviceIds.h"
-#include "platform/Devices.h"
-#include "platform/ModemNames.h"
+#include "platform/base/AsciiCase.h"
+#include "platform/devices/DeviceIds.h"
+#include "platform/devices/Devices.h"
+#include "platform/devices/ModemNames.h"
 
 using platform::EqualsNoCase;
 

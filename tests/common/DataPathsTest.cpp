@@ -15,7 +15,7 @@
 #include "BuildSettings.h"
 #include "common/DataPaths.h"
 #include "common/SettingsFile.h"
-#include "platform/DataFolder.h"
+#include "platform/files/DataFolder.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <fstream>
 
 #include "TempDir.h"
-#include "platform/FileAttributes.h"
-#include "platform/DataFolder.h"
-#include "platform/FileIo.h"
+#include "platform/files/FileAttributes.h"
+#include "platform/files/DataFolder.h"
+#include "platform/files/FileIo.h"
 
 namespace {
 

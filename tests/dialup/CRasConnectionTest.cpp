@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-#include "../e2e/DialRecorder.h"
+#include "e2e/DialRecorder.h"
 #include "TempDir.h"
 
 namespace {

@@ -12,10 +12,10 @@
 #include "TempDir.h"
 #include "dialup/CDialupManager.h"
 #include "dialup/DialupResults.h"
-#include "platform/FileIo.h"
-#include "platform/RasDialParams.h"
-#include "platform/RasPhonebook.h"
-#include "platform/RasResults.h"
+#include "platform/files/FileIo.h"
+#include "platform/ppp/RasDialParams.h"
+#include "platform/ppp/RasPhonebook.h"
+#include "platform/ppp/RasResults.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "TempDir.h"
 #include "dialup/CRasDialup.h"
 #include "dialup/DialupResults.h"
-#include "platform/RasResults.h"
+#include "platform/ppp/RasResults.h"
 
 namespace {
 

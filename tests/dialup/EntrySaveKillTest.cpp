@@ -12,9 +12,9 @@
 
 #include "CliProcess.h"
 #include "TempDir.h"
-#include "platform/FileIo.h"
-#include "platform/IniSections.h"
-#include "platform/StaleTemporaries.h"
+#include "platform/files/FileIo.h"
+#include "platform/files/IniSections.h"
+#include "platform/files/StaleTemporaries.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include "dialup/CDialupManager.h"
 #include "dialup/DialupResults.h"
 #include "dialup/EntryStoreImage.h"
-#include "platform/DataFolder.h"
-#include "platform/FileAttributes.h"
-#include "platform/FileIo.h"
-#include "platform/StagedFile.h"
+#include "platform/files/DataFolder.h"
+#include "platform/files/FileAttributes.h"
+#include "platform/files/FileIo.h"
+#include "platform/files/StagedFile.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "TempDir.h"
 #include "dialup/CRasDialup.h"
 #include "platform/DeviceTestFiles.h"
-#include "platform/Devices.h"
-#include "platform/RasDevices.h"
+#include "platform/devices/Devices.h"
+#include "platform/ppp/RasDevices.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "CliProcess.h"
 #include "TempDir.h"
 #include "BuildSettings.h"
-#include "platform/FileIo.h"
+#include "platform/files/FileIo.h"
 
 namespace {
 

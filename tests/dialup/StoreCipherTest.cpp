@@ -8,7 +8,7 @@
 
 #include "BuildSettings.h"
 #include "dialup/EntryRecord.h"
-#include "platform/Rc4Md5.h"
+#include "platform/base/Rc4Md5.h"
 
 namespace {
 

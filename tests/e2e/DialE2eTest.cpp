@@ -18,7 +18,7 @@
 #include "dialup/CDialupManager.h"
 #include "dialup/ModemChoice.h"
 #include "dialup/OperatorSettings.h"
-#include "platform/PppdErrors.h"
+#include "platform/ppp/PppdErrors.h"
 
 using namespace platform;
 

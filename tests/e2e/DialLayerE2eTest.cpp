@@ -11,9 +11,9 @@
 #include "DialRecorder.h"
 #include "EchoClient.h"
 #include "PtyModem.h"
-#include "platform/PppLinks.h"
-#include "platform/PppdErrors.h"
-#include "platform/Ras.h"
+#include "platform/ppp/PppLinks.h"
+#include "platform/ppp/PppdErrors.h"
+#include "platform/ppp/Ras.h"
 
 using namespace platform;
 

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/MessageTarget.h"
+#include "platform/process/MessageTarget.h"
 
 class DialRecorder : public platform::MessageTarget {
 public:

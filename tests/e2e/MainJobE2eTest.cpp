@@ -24,10 +24,10 @@
 #include "XTestSupport.h"
 #include "common/Format.h"
 #include "dialup/OperatorSettings.h"
-#include "mainwnd/LogindMock.h"
-#include "mainwnd/MainWindowFixture.h"
-#include "platform/PppdErrors.h"
-#include "res/Menus.h"
+#include "windows/main/LogindMock.h"
+#include "windows/main/MainWindowFixture.h"
+#include "platform/ppp/PppdErrors.h"
+#include "windows/kit/Menus.h"
 
 using xtest::WaitFor;
 

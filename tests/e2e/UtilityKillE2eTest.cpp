@@ -19,9 +19,9 @@
 #include "cardlink/CardSimProcess.h"
 #include "common/DataPaths.h"
 #include "dialup/OperatorSettings.h"
-#include "mainwnd/LogindMock.h"
-#include "platform/Ini.h"
-#include "platform/OleDate.h"
+#include "windows/main/LogindMock.h"
+#include "platform/files/Ini.h"
+#include "platform/base/OleDate.h"
 
 namespace {
 

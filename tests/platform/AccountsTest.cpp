@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Accounts.h"
+#include "platform/process/Accounts.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/DeviceIds.h"
-#include "platform/HostControllers.h"
-#include "platform/ModemPorts.h"
-#include "platform/ModemNames.h"
+#include "platform/devices/DeviceIds.h"
+#include "platform/devices/HostControllers.h"
+#include "platform/devices/ModemPorts.h"
+#include "platform/devices/ModemNames.h"
 
 using namespace platform;
 using Ids = std::vector<std::string>;

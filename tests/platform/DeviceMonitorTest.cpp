@@ -8,7 +8,7 @@
 
 #include "DeviceTestFiles.h"
 #include "TempDir.h"
-#include "platform/DeviceMonitor.h"
+#include "platform/devices/DeviceMonitor.h"
 
 using namespace platform;
 

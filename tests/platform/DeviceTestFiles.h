@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/VirtualDevices.h"
+#include "platform/devices/VirtualDevices.h"
 
 // A pseudo-terminal; its subordinate side is a port that exists while this object lives.
 class TestPty {

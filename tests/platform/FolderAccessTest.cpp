@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "TempDir.h"
-#include "platform/FolderAccess.h"
+#include "platform/files/FolderAccess.h"
 
 namespace {
 

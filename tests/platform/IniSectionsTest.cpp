@@ -1,6 +1,6 @@
-#include "platform/IniSections.h"
+#include "platform/files/IniSections.h"
 
-#include "platform/Ini.h"
+#include "platform/files/Ini.h"
 
 #include <gtest/gtest.h>
 

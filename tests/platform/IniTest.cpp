@@ -1,4 +1,4 @@
-#include "platform/Ini.h"
+#include "platform/files/Ini.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "TempDir.h"
-#include "platform/FileIo.h"
+#include "platform/files/FileIo.h"
 
 namespace {
 

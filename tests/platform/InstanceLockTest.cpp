@@ -17,7 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "TempDir.h"
-#include "platform/InstanceLock.h"
+#include "platform/files/InstanceLock.h"
 
 using platform::InstanceLock;
 using platform::InstanceLockResult;

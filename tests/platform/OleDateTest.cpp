@@ -1,4 +1,4 @@
-#include "platform/OleDate.h"
+#include "platform/base/OleDate.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/PppLinks.h"
+#include "platform/ppp/PppLinks.h"
 
 #include <gtest/gtest.h>
 

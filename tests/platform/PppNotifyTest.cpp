@@ -1,4 +1,4 @@
-#include "platform/PppNotify.h"
+#include "platform/ppp/PppNotify.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>

@@ -1,11 +1,11 @@
-#include "platform/PppdArgs.h"
+#include "platform/ppp/PppdArgs.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "platform/ChatScript.h"
-#include "platform/RasTypes.h"
+#include "platform/ppp/ChatScript.h"
+#include "platform/ppp/RasTypes.h"
 
 using platform::BuildPppdArguments;
 using platform::PppDialRequest;

@@ -1,4 +1,4 @@
-#include "platform/PppdErrors.h"
+#include "platform/ppp/PppdErrors.h"
 
 #include <gtest/gtest.h>
 

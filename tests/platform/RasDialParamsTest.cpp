@@ -1,4 +1,4 @@
-#include "platform/RasDialParams.h"
+#include "platform/ppp/RasDialParams.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,9 +8,9 @@
 #include <fstream>
 
 #include "TempDir.h"
-#include "platform/FileIo.h"
-#include "platform/RasPhonebook.h"
-#include "platform/RasResults.h"
+#include "platform/files/FileIo.h"
+#include "platform/ppp/RasPhonebook.h"
+#include "platform/ppp/RasResults.h"
 
 namespace {
 

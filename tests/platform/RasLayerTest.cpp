@@ -15,11 +15,11 @@
 #include <sys/stat.h>
 #include <thread>
 
-#include "../e2e/DialRecorder.h"
+#include "e2e/DialRecorder.h"
 #include "TempDir.h"
-#include "platform/PppdErrors.h"
-#include "platform/Ras.h"
-#include "platform/RasRegistry.h"
+#include "platform/ppp/PppdErrors.h"
+#include "platform/ppp/Ras.h"
+#include "platform/ppp/RasRegistry.h"
 
 using namespace platform;
 

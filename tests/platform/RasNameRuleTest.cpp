@@ -1,4 +1,4 @@
-#include "platform/RasNameRule.h"
+#include "platform/ppp/RasNameRule.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/RasPhonebook.h"
+#include "platform/ppp/RasPhonebook.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,8 +7,8 @@
 #include <fstream>
 
 #include "TempDir.h"
-#include "platform/FileIo.h"
-#include "platform/RasResults.h"
+#include "platform/files/FileIo.h"
+#include "platform/ppp/RasResults.h"
 
 namespace {
 

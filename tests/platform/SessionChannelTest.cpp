@@ -1,4 +1,4 @@
-#include "platform/SessionChannel.h"
+#include "platform/process/SessionChannel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/StagedFile.h"
+#include "platform/files/StagedFile.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,8 +7,8 @@
 #include <fstream>
 
 #include "TempDir.h"
-#include "platform/FileAttributes.h"
-#include "platform/FileIo.h"
+#include "platform/files/FileAttributes.h"
+#include "platform/files/FileIo.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "DeviceTestFiles.h"
 #include "TempDir.h"
-#include "platform/DeviceSources.h"
+#include "platform/devices/DeviceSources.h"
 
 using namespace platform;
 

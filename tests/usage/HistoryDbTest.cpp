@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "HistoryTestUtil.h"
-#include "platform/FileAttributes.h"
+#include "platform/files/FileAttributes.h"
 
 using platform::COleDateTime;
 using platform::COleDateTimeSpan;

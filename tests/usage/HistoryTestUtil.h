@@ -9,7 +9,7 @@
 #include <string>
 
 #include "TempDir.h"
-#include "platform/OleDate.h"
+#include "platform/base/OleDate.h"
 #include "usage/CHistoryDb.h"
 
 inline constexpr const char* kTestPassword = "QWERTYU";

@@ -9,9 +9,9 @@
 #include "ControlChannel.h"
 #include "SimExtension.h"
 #include "cardlink/CardProduct.h"
-#include "platform/DeviceIds.h"
-#include "platform/FileIo.h"
-#include "platform/ModemNames.h"
+#include "platform/devices/DeviceIds.h"
+#include "platform/files/FileIo.h"
+#include "platform/devices/ModemNames.h"
 
 namespace cardsim {
 

@@ -4,7 +4,7 @@
 // behind it) shows up in the system; an eject request closes its port and removes the file.
 #include <string>
 
-#include "platform/VirtualDevices.h"
+#include "platform/devices/VirtualDevices.h"
 
 namespace cardsim {
 

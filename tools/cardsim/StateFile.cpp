@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "platform/FileIo.h"
+#include "platform/files/FileIo.h"
 
 namespace cardsim {
 

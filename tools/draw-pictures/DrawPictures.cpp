@@ -1,7 +1,7 @@
 // Draws the utility's pictures and icons into PNG files: the state pictures of the main window,
 // the tray icons, the application icon and the small bitmaps. The PNGs are committed under
-// Utility/res/images; run this again after changing a drawing:
-//   build/zr5ka-draw-pictures Utility/res/images
+// Utility/windows/kit/images; run this again after changing a drawing:
+//   build/zr5ka-draw-pictures Utility/windows/kit/images
 // Every drawing is laid out on a 16-unit grid so that the tray icons stay sharp at 16 x 16.
 #include <QDir>
 #include <QGuiApplication>

@@ -15,10 +15,10 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/ChatScript.h"
-#include "platform/PppNotify.h"
-#include "platform/PppdArgs.h"
-#include "platform/RasTypes.h"
+#include "platform/ppp/ChatScript.h"
+#include "platform/ppp/PppNotify.h"
+#include "platform/ppp/PppdArgs.h"
+#include "platform/ppp/RasTypes.h"
 
 extern char** environ;
 

@@ -11,12 +11,12 @@
 #include <string>
 
 #include "ShowDialogRegistry.h"
-#include "dialup/CDialupConnectingDlg.h"
-#include "dialup/CDialupDisconnectingDlg.h"
+#include "windows/dialup/CDialupConnectingDlg.h"
+#include "windows/dialup/CDialupDisconnectingDlg.h"
 #include "dialup/CDialupManager.h"
-#include "res/ResText.h"
-#include "mainwnd/CCfgDialupStatusDlg.h"
-#include "mainwnd/CDialupResultDlg.h"
+#include "windows/kit/ResText.h"
+#include "windows/usage/CCfgDialupStatusDlg.h"
+#include "windows/usage/CDialupResultDlg.h"
 
 namespace {
 

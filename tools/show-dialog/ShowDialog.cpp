@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "ShowDialogRegistry.h"
-#include "res/ResImages.h"
-#include "res/UiFont.h"
+#include "windows/kit/ResImages.h"
+#include "windows/kit/UiFont.h"
 
 std::vector<ShownDialog>& ShownDialogs() {
     static std::vector<ShownDialog> dialogs;

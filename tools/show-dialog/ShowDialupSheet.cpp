@@ -8,11 +8,11 @@
 
 #include "ShowDialogRegistry.h"
 #include "common/DataPaths.h"
-#include "app/ModalHook.h"
+#include "windows/kit/ModalHook.h"
 #include "cardlink/CCardModem.h"
-#include "dialup/CCfgDialupEntryModifyDlg.h"
-#include "dialup/CCfgDialupEntryPropertiesDlg.h"
-#include "dialup/CCfgDialupSheet.h"
+#include "windows/dialup/CCfgDialupEntryModifyDlg.h"
+#include "windows/dialup/CCfgDialupEntryPropertiesDlg.h"
+#include "windows/dialup/CCfgDialupSheet.h"
 #include "dialup/CDialupManager.h"
 #include "dialup/FactoryEntry.h"
 

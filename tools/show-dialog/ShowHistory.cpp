@@ -6,8 +6,8 @@
 #include "ShowDialogRegistry.h"
 #include "common/DataPaths.h"
 #include "common/SettingsFile.h"
-#include "usage/CCfgHistoryListDlg.h"
-#include "usage/CCfgHistoryTotalSheet.h"
+#include "windows/usage/CCfgHistoryListDlg.h"
+#include "windows/usage/CCfgHistoryTotalSheet.h"
 #include "usage/CUsageAccount.h"
 #include "usage/HistoryFile.h"
 

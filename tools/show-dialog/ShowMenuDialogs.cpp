@@ -7,12 +7,12 @@
 #include <cstdio>
 
 #include "ShowDialogRegistry.h"
-#include "app/CCfgUtilityDlg.h"
+#include "windows/main/CCfgUtilityDlg.h"
 #include "cardlink/CCardModem.h"
-#include "mainwnd/CAboutDlg.h"
-#include "security/CCfgPinAuthDlg.h"
-#include "security/CCfgPinChangeDlg.h"
-#include "security/CHelpCardInfoDlg.h"
+#include "windows/main/CAboutDlg.h"
+#include "windows/security/CCfgPinAuthDlg.h"
+#include "windows/security/CCfgPinChangeDlg.h"
+#include "windows/security/CHelpCardInfoDlg.h"
 
 namespace {
 

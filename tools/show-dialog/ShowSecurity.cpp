@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "ShowDialogRegistry.h"
-#include "security/CAuthPinDlg.h"
-#include "security/CAuthPukDlg.h"
+#include "windows/security/CAuthPinDlg.h"
+#include "windows/security/CAuthPukDlg.h"
 
 namespace {
 int Remaining(const ShowContext& ctx, int fallback) {

@@ -8,11 +8,11 @@
 #include "ShowDialogRegistry.h"
 #include "common/DataPaths.h"
 #include "cardlink/CCardModem.h"
-#include "dialup/CCfgDialupEntryModifyDlg.h"
+#include "windows/dialup/CCfgDialupEntryModifyDlg.h"
 #include "dialup/CDialupManager.h"
-#include "dialup/CSyncApnDlg.h"
-#include "app/ModalHook.h"
-#include "dialup/CSyncApnListDlg.h"
+#include "windows/dialup/CSyncApnDlg.h"
+#include "windows/kit/ModalHook.h"
+#include "windows/dialup/CSyncApnListDlg.h"
 
 namespace {
 

@@ -14,13 +14,13 @@
 #include <cstdio>
 #include <functional>
 
-#include "mainwnd/CTrayIcon.h"
-#include "mainwnd/CTrayWindow.h"
-#include "mainwnd/StatusTip.h"
-#include "mainwnd/TrayFields.h"
-#include "res/Menus.h"
-#include "res/ResImages.h"
-#include "res/ResText.h"
+#include "windows/main/CTrayIcon.h"
+#include "windows/main/CTrayWindow.h"
+#include "windows/rules/StatusTip.h"
+#include "windows/rules/TrayFields.h"
+#include "windows/kit/Menus.h"
+#include "windows/kit/ResImages.h"
+#include "windows/kit/ResText.h"
 
 namespace {
 

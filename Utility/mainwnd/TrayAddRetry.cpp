@@ -1,6 +1,0 @@
-#include "mainwnd/TrayAddRetry.h"
-
-TrayAddStep NextTrayAddStep(int attempt, bool trayAvailable) {
-    if (trayAvailable) return TrayAddStep::Added;
-    return attempt < kTrayAddAttempts ? TrayAddStep::RetryLater : TrayAddStep::GiveUp;
-}

@@ -1,0 +1,65 @@
+#pragma once
+// Inside the remote access layer: the dials of this process and their supervisors.
+//
+// A dial's session stays in the registry until it is both hung up (`released`) and reaped
+// (`ended`) and the caller has looked at its status, which then says the handle is gone; so
+// what a hang-up answers depends on the caller's calls only, never on when its supervisor saw
+// pppd end. Every supervisor is joined when its session is taken out.
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/process/MessageTarget.h"
+#include "platform/ppp/PppdErrors.h"
+#include "platform/ppp/RasTypes.h"
+
+namespace platform::ras {
+
+struct DialSession {
+    HRasConn handle = 0;
+    int pid = 0;
+    std::string entryName, deviceName, port, phonebook;
+
+    // Guarded by the registry's mutex.
+    MessageTarget* notifier = nullptr;
+    unsigned state = kRasStateOpenPort;
+    int error = 0;
+    bool connected = false;  // reached kRasStateConnected
+    bool ended = false;      // pppd has been reaped
+    bool released = false;   // RasHangUp was called
+    std::string interface;
+    std::chrono::steady_clock::time_point connectedAt;
+    PppdOutcome outcome;
+    std::deque<std::string> lastLines;  // pppd's last messages
+    std::thread supervisor;
+    int wakeFd = -1;  // eventfd: tells the supervisor to look at `released`
+};
+
+// Where a test may hold a dial's supervisor, to force one order of pppd's end and the calls.
+enum class SupervisorPoint {
+    PppdReaped,   // pppd has been reaped; its end is not recorded yet
+    EndRecorded,  // `ended` is set, the failure (if any) posted
+};
+using SupervisorHook = std::function<void(HRasConn, SupervisorPoint)>;
+
+struct Registry {
+    std::mutex mutex;
+    std::map<HRasConn, std::shared_ptr<DialSession>> sessions;
+    SupervisorHook hook;  // tests only
+    std::string startFailure;  // the cause of the last RasDial that could not start pppd
+};
+
+Registry& TheRegistry();
+void SetSupervisorHookForTests(SupervisorHook hook);
+// Joins the supervisors of sessions taken out of the registry (call without its mutex).
+void JoinSupervisors(std::vector<std::shared_ptr<DialSession>>& taken);
+// Wakes the notification watcher (a dial came up or ended).
+void WakeWatcher();
+
+}  // namespace platform::ras

@@ -1,0 +1,175 @@
+#include "windows/dialup/CCfgDialupEntryModifyDlg.h"
+
+#include <algorithm>
+
+#include "windows/kit/MessageBox.h"
+#include "windows/kit/ModalHook.h"
+#include "windows/dialup/CCfgDialupEntryPropertiesDlg.h"
+#include "dialup/CDialupManager.h"
+#include "dialup/DialupResults.h"
+#include "dialup/EntryPageRules.h"
+#include "dialup/EntryNameMessage.h"
+#include "windows/kit/ControlIds.h"
+#include "res/StringIds.h"
+#include "ui_CCfgDialupEntryModifyDlg.h"
+
+namespace {
+// Validation codes a name that cannot be changed here must not fail with; 183 (the entry
+// exists) is expected for such a name.
+bool RefusedAsFixedName(int code) {
+    return code == 903 || code == 123 || code == 904;
+}
+}  // namespace
+
+CCfgDialupEntryModifyDlg::CCfgDialupEntryModifyDlg(CDialupManager& dialup, const CardApnList& names,
+                                                   int slotNumber, const std::string& name,
+                                                   bool showDetails, bool nameEditable,
+                                                   bool loadExisting, QWidget* parent)
+    : QDialog(parent),
+      m_strInitialName(name),
+      m_strName(name),
+      m_strStoredName(name),
+      m_dialup(dialup),
+      m_names(names),
+      m_nSlotNumber(std::clamp(slotNumber, 1, kApnSlots)),
+      m_bShowDetails(showDetails),
+      m_bNameEditable(nameEditable),
+      m_bLoadExisting(loadExisting),
+      ui_(std::make_unique<Ui::CCfgDialupEntryModifyDlg>()) {
+    ui_->setupUi(this);
+    ApplyControlIds(this);
+    connect(ui_->id1, &QPushButton::clicked, this, &CCfgDialupEntryModifyDlg::accept);
+    connect(ui_->id2, &QPushButton::clicked, this, &CCfgDialupEntryModifyDlg::reject);
+    connect(ui_->id1058, &QPushButton::clicked, this, &CCfgDialupEntryModifyDlg::OnDetails);
+    connect(ui_->id1056, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (m_bShowDetails) ui_->id1058->setEnabled(!text.isEmpty());
+    });
+}
+
+CCfgDialupEntryModifyDlg::~CCfgDialupEntryModifyDlg() = default;
+
+int CCfgDialupEntryModifyDlg::DoModal() {
+    OnInitDialog();
+    return RunModal(*this);
+}
+
+void CCfgDialupEntryModifyDlg::OnInitDialog() {
+    ui_->id1058->setVisible(m_bShowDetails);
+    if (!m_bNameEditable) {
+        ui_->id1056->setReadOnly(true);
+        const std::string& slotName = m_names[m_nSlotNumber - 1];
+        if (slotName != m_strName) {
+            m_strName = slotName;
+            m_strInitialName.clear();
+            m_strStoredName.clear();
+        }
+    }
+    if (m_strName.empty()) {
+        ui_->id1058->setEnabled(false);
+    } else if (m_bLoadExisting) {
+        std::string user, password, dial;
+        if (m_dialup.GetEntry(m_strName, user, password, dial) == 0) {
+            m_strUserName = user;
+            m_strPassword = password;
+            m_strDialString = dial;
+        }
+    }
+    if (!m_bNameEditable || !m_bLoadExisting || m_strDialString.empty())
+        m_strDialString = SlotDialString(m_nSlotNumber - 1);
+    UpdateData(false);
+    if (!m_bNameEditable) ui_->id1053->setFocus();
+}
+
+void CCfgDialupEntryModifyDlg::UpdateData(bool save) {
+    if (save) {
+        m_strName = ui_->id1056->text().toStdString();
+        m_strUserName = ui_->id1053->text().toStdString();
+        m_strPassword = ui_->id1054->text().toStdString();
+    } else {
+        ui_->id1056->setText(QString::fromStdString(m_strName));
+        ui_->id1053->setText(QString::fromStdString(m_strUserName));
+        ui_->id1054->setText(QString::fromStdString(m_strPassword));
+        ui_->id1144->setText(QString::fromStdString(m_strDialString));
+    }
+}
+
+bool CCfgDialupEntryModifyDlg::RefuseName(int validationCode) {
+    const int text = EntryNameMessage(validationCode);
+    if (text == 0) return false;
+    ShowMessage(this, IDS_ENTRY_CHECK_CAPTION, text, MB_ICONERROR);
+    ui_->id1056->setFocus();
+    return true;
+}
+
+bool CCfgDialupEntryModifyDlg::RefuseCredentials() {
+    QLineEdit* bad = !IsDialableCredential(m_strUserName)   ? ui_->id1053
+                     : !IsDialableCredential(m_strPassword) ? ui_->id1054
+                                                            : nullptr;
+    if (!bad) return false;
+    ShowMessageText(
+        this, IDS_ENTRY_CHECK_CAPTION,
+        QStringLiteral("ユーザ名およびパスワードには、改行などの制御文字は使用できません。\n"
+                       "それぞれ256バイト以内で入力してください。"),
+        MB_ICONERROR);
+    bad->setFocus();
+    return true;
+}
+
+void CCfgDialupEntryModifyDlg::OnDetails() {
+    UpdateData(true);
+    if (RefuseCredentials()) return;
+    if (m_strName != m_strStoredName) {
+        if (RefuseName(m_dialup.ValidateEntryName(m_strName, true))) return;
+        const int rc = !m_strStoredName.empty()
+                           ? m_dialup.RenameEntry(m_strStoredName, m_strName)
+                           : m_dialup.CreateEntry(m_nSlotNumber - 1, m_strName, m_strUserName,
+                                                  m_strPassword, m_strDialString);
+        if (rc != 0) {
+            ShowWriteError();
+            return;
+        }
+        m_strStoredName = m_strName;
+    }
+    // Mended before the properties show; the repair after them tells what changed.
+    if (!m_bPelicanMode) (void)m_dialup.RepairEntry(m_strName, 0, nullptr);
+    CCfgDialupEntryPropertiesDlg properties(m_dialup, m_strName, this);
+    if (properties.DoModal() != IDOK) return;
+    if (!m_bPelicanMode) {
+        const int rc = m_dialup.RepairEntry(m_strName, m_nSlotNumber, nullptr);
+        if (rc == DialupResult::EntryRecreated || rc == DialupResult::EntryDeviceChanged)
+            ShowMessage(this, IDS_MODEM_CHANGED_CAPTION, IDS_MODEM_CHANGED_TEXT,
+                        MB_ICONINFORMATION);
+    }
+    (void)m_dialup.GetEntryPhoneNumber(m_strName, m_strDialString);  // none stored: empty
+    UpdateData(false);
+    m_bPropertiesEdited = 1;
+}
+
+void CCfgDialupEntryModifyDlg::accept() {
+    UpdateData(true);
+    if (RefuseCredentials()) return;
+    if (!m_bNameEditable) {
+        // A fixed name is checked for what the phonebook would refuse, so that a card APN it
+        // cannot take is explained now, while the user can still delete the row. That the
+        // entry exists already (183) is no reason to refuse: the user cannot change the name.
+        const int code = m_dialup.ValidateEntryName(m_strName, true);
+        if (RefusedAsFixedName(code) && RefuseName(code)) return;
+    } else if (m_strName.empty() || m_strName != m_strStoredName) {
+        if (RefuseName(m_dialup.ValidateEntryName(m_strName, true))) return;
+    }
+    // The dialog closes either way; a rename that failed leaves the stored name in the list.
+    if (m_strInitialName != m_strStoredName && m_strStoredName != m_strName)
+        (void)m_dialup.RenameEntry(m_strStoredName, m_strName);
+    QDialog::accept();
+}
+
+void CCfgDialupEntryModifyDlg::reject() {
+    // Undoing what the dialog stored meanwhile; the dialog closes either way.
+    if (m_strStoredName != m_strInitialName) {
+        if (!m_strInitialName.empty())
+            (void)m_dialup.RenameEntry(m_strStoredName, m_strInitialName);
+        else
+            (void)m_dialup.DeleteEntry(m_strStoredName);
+    }
+    QDialog::reject();
+}

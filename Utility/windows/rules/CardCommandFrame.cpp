@@ -1,0 +1,15 @@
+#include "windows/rules/CardCommandFrame.h"
+
+#include "cardlink/CCardModem.h"
+#include "windows/rules/CardPreparation.h"
+
+bool RunCardCommand(CCardPreparation& prep, cardlink::CCardModem& modem,
+                    const MainWindowState& state, const std::function<void()>& work) {
+    if (!prep.InitialiseCard()) {
+        modem.ClosePort();
+        return false;
+    }
+    work();
+    if (state.m_state != SignalWatch) modem.ClosePort();
+    return true;
+}

@@ -1,0 +1,277 @@
+#include "windows/rules/CardPreparation.h"
+
+#include <chrono>
+#include <thread>
+
+#include "windows/rules/MessageStyle.h"
+#include "cardlink/CCardModem.h"
+#include "cardlink/CardResult.h"
+#include "cardlink/CardDetection.h"
+#include "dialup/CDialupManager.h"
+#include "dialup/FactoryEntry.h"
+#include "res/StringIds.h"
+
+using cardlink::CmeErrorCode;
+
+namespace {
+const int kCmePukRequired = CmeErrorCode(12);
+const int kCmeSimFailure = CmeErrorCode(13);
+const int kCmeIncorrectPassword = CmeErrorCode(16);
+
+bool AcceptedIdentity(const std::string& maker, const std::string& model, bool pelican) {
+    if (!pelican) return maker == "VOLANTE" && model == "ZR5KA";
+    return (maker == "VOLANTE" || maker == "Volante") && (model == "ZR5KA" || model == "PELICAN");
+}
+}  // namespace
+
+CCardPreparation::CCardPreparation(MainWindowState& state, cardlink::CCardModem& modem,
+                                   CDialupManager& dialup, std::string& portName,
+                                   const CUtilityConfig& config, ICardPreparationHost& host)
+    : st_(state),
+      modem_(modem),
+      dialup_(dialup),
+      portName_(portName),
+      config_(config),
+      host_(host) {}
+
+bool CCardPreparation::Fail(std::int32_t newState) {
+    st_.m_state = newState;
+    host_.UpdateControls();
+    return false;
+}
+
+bool CCardPreparation::FailNoCard() {
+    st_.m_bPinLockOn = false;
+    st_.m_bDialupUsable = false;
+    return Fail(NoCard);
+}
+
+bool CCardPreparation::CommErrorNoCard() {
+    host_.ShowCommError();
+    return FailNoCard();
+}
+
+bool CCardPreparation::CommError(std::int32_t newState) {
+    host_.ShowCommError();
+    return Fail(newState);
+}
+
+bool CCardPreparation::InitialiseCard() {
+    if (modem_.IsOpen()) return true;
+    if (modem_.OpenPort(portName_) == 1) {
+        host_.BringToFront();
+        host_.ShowMessage(IDS_PORT_OPEN_ERROR_CAPTION, IDS_PORT_OPEN_ERROR_TEXT, mb::kIconError);
+        return Fail(CardError);
+    }
+    if (modem_.InitModem() != 0) return CommErrorNoCard();
+    if (modem_.SetErrorMode(1) != 0) return CommErrorNoCard();
+    if (!CheckIdentity()) return false;
+    if (!RunPinStateLoop()) return false;
+    switch (modem_.GetPinLockState()) {
+        case cardlink::kPinLockOff:
+            st_.m_bPinLockOn = false;
+            break;
+        case cardlink::kPinLockOn:
+            st_.m_bPinLockOn = true;
+            break;
+        default:
+            host_.ShowCommError();
+            return false;  // the state stays Ready
+    }
+    host_.UpdateControls();
+    return true;
+}
+
+bool CCardPreparation::CheckIdentity() {
+    std::string maker, model;
+    bool makerOk = false, modelOk = false;
+    for (int attempt = 0; attempt < 3 && !makerOk && !modelOk; ++attempt) {
+        makerOk = modem_.GetIdentity0(maker) == 0;
+        modelOk = modem_.GetIdentity1(model) == 0;
+    }
+    if (!makerOk || !modelOk) return CommErrorNoCard();
+    if (!AcceptedIdentity(maker, model, config_.PelicanMode != 0)) {
+        host_.BringToFront();
+        host_.ShowMessage(IDS_DEVICE_CHECK_CAPTION, IDS_DEVICE_CHECK_TEXT, mb::kIconError);
+        return FailNoCard();
+    }
+    return true;
+}
+
+bool CCardPreparation::ReadRetryCount(int& count) {
+    count = 0;
+    return modem_.GetPinRetryCount(count) == 0 && count != 0;
+}
+
+bool CCardPreparation::RunPinStateLoop() {
+    using Clock = std::chrono::steady_clock;
+    for (;;) {
+        int status = modem_.GetPinStatus();
+        const auto busySince = Clock::now();
+        while (status == cardlink::kSimBusy &&
+               Clock::now() - busySince < std::chrono::milliseconds(simBusyLimitMs_)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(kSimBusyPollMs));
+            status = modem_.GetPinStatus();
+        }
+        Step step = Step::Stop;
+        switch (status) {
+            case cardlink::kSimReady:
+                st_.m_state = Ready;
+                return true;
+            case cardlink::kSimPinRequired:
+                step = HandlePinRequired();
+                break;
+            case cardlink::kSimPukRequired:
+                step = HandlePukRequired();
+                break;
+            case cardlink::kSimFailure:
+                return HandleSimFailure();
+            case cardlink::kSimWrong:
+                host_.BringToFront();
+                host_.ShowMessage(IDS_USIM_UNSUPPORTED_CAPTION, IDS_USIM_UNSUPPORTED_TEXT,
+                                  mb::kIconError);
+                return Fail(UsimUnsupported);
+            case cardlink::kSimNotInserted:
+                host_.BringToFront();
+                host_.ShowMessage(IDS_USIM_MISSING_CAPTION, IDS_USIM_MISSING_TEXT, mb::kIconError);
+                return Fail(UsimMissing);
+            default:  // another answer, a failed command, or a card that stays busy
+                return CommErrorNoCard();
+        }
+        if (step == Step::Stop) return false;
+    }
+}
+
+CCardPreparation::Step CCardPreparation::HandlePinRequired() {
+    int count = 0;
+    if (!ReadRetryCount(count)) {
+        CommError(CardError);
+        return Step::Stop;
+    }
+    host_.BringToFront();
+    std::string pin;
+    const int answer = host_.RunPinDialog(count, pin);
+    if (answer == IDCANCEL) {
+        Fail(PinNotEntered);
+        return Step::Stop;
+    }
+    if (answer != IDOK) return Step::AskAgain;
+    const int rc = modem_.EnterPin(pin);
+    if (rc == 0) return Step::AskAgain;
+    if (rc == kCmeIncorrectPassword) {
+        host_.BringToFront();
+        if (count < 2)
+            host_.ShowMessage(IDS_PIN_LOCKED_CAPTION, IDS_PIN_LOCKED_TEXT, mb::kIconError);
+        else
+            host_.ShowMessage(IDS_PIN_MISMATCH_CAPTION, IDS_PIN_MISMATCH_TEXT, mb::kIconError);
+        return Step::AskAgain;
+    }
+    if (rc == kCmePukRequired) {
+        host_.BringToFront();
+        host_.ShowMessage(IDS_PIN_LOCKED_CAPTION, IDS_PIN_LOCKED_TEXT, mb::kIconError);
+        return Step::AskAgain;
+    }
+    CommError(CardError);
+    return Step::Stop;
+}
+
+CCardPreparation::Step CCardPreparation::HandlePukRequired() {
+    int count = 0;
+    if (!ReadRetryCount(count)) {
+        CommError(CardError);
+        return Step::Stop;
+    }
+    host_.BringToFront();
+    std::string puk, newPin;
+    const int answer = host_.RunPukDialog(count, puk, newPin);
+    if (answer == IDCANCEL) {
+        Fail(PukNotEntered);
+        return Step::Stop;
+    }
+    if (answer != IDOK) return Step::AskAgain;
+    const int rc = modem_.EnterPin(puk, &newPin);
+    if (rc == 0) return Step::AskAgain;
+    if (rc == kCmeIncorrectPassword) {
+        host_.BringToFront();
+        if (count < 2) {
+            host_.ShowMessage(IDS_USIM_BLOCKED_CAPTION, IDS_USIM_BLOCKED_TEXT, mb::kIconError);
+            Fail(UsimLocked);
+            return Step::Stop;
+        }
+        host_.ShowMessage(IDS_PUK_MISMATCH_CAPTION, IDS_PUK_MISMATCH_TEXT, mb::kIconError);
+        return Step::AskAgain;
+    }
+    if (rc == kCmeSimFailure) {
+        host_.BringToFront();
+        host_.ShowMessage(IDS_USIM_BLOCKED_CAPTION, IDS_USIM_BLOCKED_TEXT, mb::kIconError);
+        Fail(UsimLocked);
+        return Step::Stop;
+    }
+    // The card stopped answering sensibly: the window shows the card error.
+    CommError(CardError);
+    return Step::Stop;
+}
+
+bool CCardPreparation::HandleSimFailure() {
+    int count = -1;
+    const int rc = modem_.GetPinRetryCount(count);
+    if (rc == cardlink::kCardNotOk) {
+        host_.BringToFront();
+        host_.ShowMessage(IDS_USIM_FAILURE_CAPTION, IDS_USIM_FAILURE_TEXT, mb::kIconError);
+        return Fail(UsimFailure);
+    }
+    if (rc == 0 && count == 0) {
+        host_.BringToFront();
+        host_.ShowMessage(IDS_PUK_LOCKED_CAPTION, IDS_PUK_LOCKED_TEXT, mb::kIconError);
+        return Fail(UsimLocked);
+    }
+    return CommError(CardError);
+}
+
+bool CCardPreparation::CheckApnSync() {
+    EnsureFactoryEntry(dialup_);
+    if (!modem_.IsOpen() && !InitialiseCard()) return false;
+    std::vector<std::string> entries;
+    dialup_.ListEntrySlots(entries);
+    if (modem_.ReadContextList(st_.m_entryNames) != 0) {
+        host_.ShowCommError();
+        return false;
+    }
+    bool agree = true;
+    for (std::size_t k = 0; k < entries.size() && k < st_.m_entryNames.size(); ++k)
+        agree = agree && entries[k] == st_.m_entryNames[k];
+    if (agree) return true;
+    st_.m_bDialupSettingsOpen = true;
+    host_.BringToFront();
+    const int answer = host_.RunSyncApnDialog(st_.m_entryNames);
+    st_.m_bDialupSettingsOpen = false;
+    if (answer == IDOK) {
+        host_.ShowMessage(IDS_SYNC_DONE_CAPTION, IDS_SYNC_DONE_TEXT, mb::kIconInformation);
+        return true;
+    }
+    if (answer == IDCANCEL) {
+        host_.ShowMessage(IDS_SYNC_CANCELLED_CAPTION, IDS_SYNC_CANCELLED_TEXT,
+                          mb::kIconInformation);
+        return false;
+    }
+    return true;
+}
+
+bool CCardPreparation::HandleCardArrival(bool discoverPort) {
+    if (discoverPort) FindCardPort(portName_, config_.PelicanMode != 0);
+    if (portName_.empty()) return false;
+    bool result = false;
+    if (InitialiseCard()) {
+        st_.m_bDialupUsable = CheckApnSync();
+        host_.UpdateControls();
+        modem_.ClosePort();
+        host_.RefillEntryCombo(dialup_.Usage.EntryIndex);
+        // No card modem yet: the dial finds none and says so then.
+        (void)dialup_.SelectModem(config_.PelicanMode != 0);
+        result = true;
+    } else {
+        modem_.ClosePort();
+    }
+    if (config_.CardDtctRising == 1) host_.RaiseAndRestore();
+    return result;
+}

@@ -1,0 +1,31 @@
+#include "windows/rules/ControlEnabling.h"
+
+ControlEnabling ComputeControlEnabling(std::int32_t state, bool dialupUsable, bool pinLockOn) {
+    ControlEnabling e;
+    e.entryTextShown = true;
+    switch (GroupOf(state)) {
+        case StateGroup::A_NoCard:
+            break;
+        case StateGroup::B_Usable:
+            e.connectButton = e.connectionLabel = e.comboShown = dialupUsable;
+            e.entryTextShown = !dialupUsable;
+            e.removeButton = e.signalButton = true;
+            e.menuSignal = e.menuRemove = e.menuDialupSettings = e.menuPinOnOff = true;
+            e.menuCardInfo = true;
+            e.menuConnect = dialupUsable;
+            e.menuChangePin = pinLockOn;
+            e.traySignal = e.trayRemove = true;
+            e.trayConnect = dialupUsable;
+            break;
+        case StateGroup::C_UsimProblem:
+            e.removeButton = e.menuRemove = e.trayRemove = true;
+            break;
+        case StateGroup::D_Connected:
+            e.connectButton = e.connectionLabel = e.statusLabels = true;
+            e.keepStatusTexts = e.refillCombo = true;
+            e.menuConnect = e.menuDialupStatus = true;
+            e.trayConnect = e.trayDialupStatus = true;
+            break;
+    }
+    return e;
+}

@@ -1,0 +1,14 @@
+#include "windows/rules/StatusTip.h"
+
+#include "common/TextCut.h"
+
+std::string BuildConnectionTip(const std::string& productName, const std::string& entryName,
+                               const std::string& timeText, const std::string& volumeText) {
+    return CutUtf8(productName + "\n通信中: " + entryName + "\n接続時間: " + timeText +
+                       "\nデータ量: " + volumeText,
+                   kTrayTipBytes);
+}
+
+std::string BuildConnectedBalloonText(const std::string& entryName) {
+    return CutUtf8("接続先: " + entryName, kBalloonTextBytes);
+}

@@ -1,0 +1,88 @@
+#include "windows/security/CCfgPinAuthDlg.h"
+
+#include "windows/kit/MessageBox.h"
+#include "windows/kit/ModalHook.h"
+#include "cardlink/CCardModem.h"
+#include "windows/kit/ControlIds.h"
+#include "res/StringIds.h"
+#include "windows/security/CAuthPinDlg.h"
+#include "windows/rules/PinAttempt.h"
+#include "ui_CCfgPinAuthDlg.h"
+
+CCfgPinAuthDlg::CCfgPinAuthDlg(cardlink::CCardModem& modem, QWidget* parent)
+    : QDialog(parent), m_pModem(&modem), ui_(std::make_unique<Ui::CCfgPinAuthDlg>()) {
+    ui_->setupUi(this);
+    ApplyControlIds(this);
+    connect(ui_->id1, &QPushButton::clicked, this, &CCfgPinAuthDlg::accept);
+    connect(ui_->id2, &QPushButton::clicked, this, &CCfgPinAuthDlg::reject);
+    connect(ui_->id1025, &QRadioButton::clicked, this, [this] { OnRadioClicked(); });
+    connect(ui_->id1026, &QRadioButton::clicked, this, [this] { OnRadioClicked(); });
+}
+
+CCfgPinAuthDlg::~CCfgPinAuthDlg() = default;
+
+int CCfgPinAuthDlg::DoModal() {
+    if (!InitFromCard()) return IDCANCEL;
+    return RunModal(*this);
+}
+
+bool CCfgPinAuthDlg::InitFromCard() {
+    switch (m_pModem->GetPinLockState()) {
+        case cardlink::kPinLockOff:
+            m_nLock = 0;
+            break;
+        case cardlink::kPinLockOn:
+            m_nLock = 1;
+            break;
+        default:
+            ShowCommError();
+            return false;
+    }
+    (m_nLock == 1 ? ui_->id1025 : ui_->id1026)->setChecked(true);
+    // Usable only once the other setting is selected.
+    ui_->id1->setEnabled(false);
+    return true;
+}
+
+void CCfgPinAuthDlg::OnRadioClicked() {
+    const int selected = ui_->id1025->isChecked() ? 1 : 0;
+    ui_->id1->setEnabled(selected != m_nLock);
+}
+
+void CCfgPinAuthDlg::accept() {
+    const int wanted = m_nLock == 0 ? 1 : 0;
+    for (;;) {
+        int count = 0;
+        if (m_pModem->GetPinRetryCount(count) != 0) {
+            ShowCommError();
+            reject();
+            return;
+        }
+        if (count == 0) break;  // nothing left to try: the PIN is blocked
+        CAuthPinDlg pinDlg(count, this);
+        const int asked = pinDlg.DoModal();
+        if (asked == IDCANCEL) return;  // this dialog stays open
+        if (asked == IDOK) {
+            const PinAttemptOutcome outcome =
+                ClassifyPinAttempt(m_pModem->SetPinLock(wanted, pinDlg.m_strPin), count);
+            if (outcome == PinAttemptOutcome::Accepted) {
+                m_bChanged = 1;
+                break;
+            }
+            if (outcome == PinAttemptOutcome::Blocked) {
+                ShowMessage(this, IDS_PIN_LOCKED_CAPTION, IDS_PIN_LOCKED_TEXT, MB_ICONERROR);
+                m_bChanged = 0;
+                break;
+            }
+            if (outcome == PinAttemptOutcome::CommError) {
+                ShowCommError();
+                reject();
+                return;
+            }
+            ShowMessage(this, IDS_PIN_MISMATCH_CAPTION, IDS_PIN_MISMATCH_TEXT, MB_ICONERROR);
+        }
+        if (count < 2) break;
+    }
+    m_nLock = ui_->id1025->isChecked() ? 1 : 0;
+    QDialog::accept();
+}

@@ -1,0 +1,92 @@
+#include "windows/security/CCfgPinChangeDlg.h"
+
+#include "windows/kit/MessageBox.h"
+#include "windows/kit/ModalHook.h"
+#include "cardlink/CCardModem.h"
+#include "windows/kit/ControlIds.h"
+#include "res/StringIds.h"
+#include "common/CodeRule.h"
+#include "windows/rules/PinAttempt.h"
+#include "ui_CCfgPinChangeDlg.h"
+
+CCfgPinChangeDlg::CCfgPinChangeDlg(cardlink::CCardModem& modem, QWidget* parent)
+    : QDialog(parent), m_pModem(&modem), ui_(std::make_unique<Ui::CCfgPinChangeDlg>()) {
+    ui_->setupUi(this);
+    ApplyControlIds(this);
+    connect(ui_->id1, &QPushButton::clicked, this, &CCfgPinChangeDlg::accept);
+    connect(ui_->id2, &QPushButton::clicked, this, &CCfgPinChangeDlg::reject);
+}
+
+CCfgPinChangeDlg::~CCfgPinChangeDlg() = default;
+
+int CCfgPinChangeDlg::DoModal() {
+    if (!InitFromCard()) return IDCANCEL;
+    return RunModal(*this);
+}
+
+bool CCfgPinChangeDlg::InitFromCard() {
+    if (m_pModem->GetPinRetryCount(m_nRetries) != 0) {
+        ShowCommError();
+        return false;
+    }
+    ui_->id1029->setText(QString::asprintf("%d 回", m_nRetries));
+    return true;
+}
+
+void CCfgPinChangeDlg::UpdateData(bool save) {
+    if (save) {
+        m_strCurrentPin = ui_->id1033->text().toStdString();
+        m_strNewPin = ui_->id1034->text().toStdString();
+        m_strConfirmPin = ui_->id1035->text().toStdString();
+    } else {
+        ui_->id1033->setText(QString::fromStdString(m_strCurrentPin));
+        ui_->id1034->setText(QString::fromStdString(m_strNewPin));
+        ui_->id1035->setText(QString::fromStdString(m_strConfirmPin));
+    }
+}
+
+void CCfgPinChangeDlg::AskAgain() {
+    m_strCurrentPin.clear();
+    m_strNewPin.clear();
+    m_strConfirmPin.clear();
+    UpdateData(false);
+    ui_->id1033->setFocus();
+}
+
+void CCfgPinChangeDlg::accept() {
+    UpdateData(true);
+    if (!IsValidCode(m_strCurrentPin) || !IsValidCode(m_strNewPin) ||
+        !IsValidCode(m_strConfirmPin)) {
+        ShowMessage(this, IDS_CODE_INPUT_CHECK_CAPTION, IDS_CODE_INPUT_CHECK_TEXT, MB_ICONERROR);
+        AskAgain();
+        return;
+    }
+    if (m_strNewPin != m_strConfirmPin) {
+        ShowMessage(this, IDS_NEW_PIN_DIFFER_CAPTION, IDS_NEW_PIN_DIFFER_TEXT, MB_ICONERROR);
+        AskAgain();
+        return;
+    }
+    switch (ClassifyPinAttempt(m_pModem->ChangePin(m_strCurrentPin, m_strNewPin), m_nRetries)) {
+        case PinAttemptOutcome::Accepted:
+            m_bChanged = 1;
+            QDialog::accept();
+            return;
+        case PinAttemptOutcome::AskAgain:
+            ShowMessage(this, IDS_PIN_MISMATCH_CAPTION, IDS_PIN_MISMATCH_TEXT, MB_ICONERROR);
+            if (!InitFromCard()) {
+                reject();
+                return;
+            }
+            AskAgain();
+            return;
+        case PinAttemptOutcome::Blocked:
+            ShowMessage(this, IDS_PIN_LOCKED_CAPTION, IDS_PIN_LOCKED_TEXT, MB_ICONERROR);
+            m_bChanged = 0;
+            QDialog::accept();
+            return;
+        case PinAttemptOutcome::CommError:
+            ShowCommError();
+            reject();
+            return;
+    }
+}
