@@ -8,10 +8,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
-#include <thread>
 
 #include "platform/files/FileAttributes.h"
 #include "platform/files/FileIo.h"
+#include "platform/process/Pause.h"
 #include "usage/HistoryFigures.h"
 #include "usage/HistoryGate.h"
 #include "usage/HistorySchema.h"
@@ -205,7 +205,7 @@ std::int32_t CHistoryDb::TakeWriterLock(int fd) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return kHistoryOk;
         if (errno != EWOULDBLOCK) return kHistoryEngineError;
         if (std::chrono::steady_clock::now() >= until) return kHistoryInUse;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5 + (attempt % 8) * 5));
+        platform::PauseFor(std::chrono::milliseconds(5 + (attempt % 8) * 5));
     }
 }
 

@@ -8,8 +8,9 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/types.h>
-#include <thread>
 #include <unistd.h>
+
+#include "platform/process/Pause.h"
 
 namespace platform {
 
@@ -145,8 +146,8 @@ InstanceLockResult InstanceLock::Acquire(const std::string& folder, const std::s
         if (errno != EAGAIN && errno != EACCES) return fail(InstanceLockResult::kFailed);
         const auto now = std::chrono::steady_clock::now();
         if (now >= deadline) return fail(InstanceLockResult::kTimedOut);
-        std::this_thread::sleep_for(
-            std::min<std::chrono::steady_clock::duration>(kPollInterval, deadline - now));
+        PauseFor(std::chrono::ceil<std::chrono::milliseconds>(
+            std::min<std::chrono::steady_clock::duration>(kPollInterval, deadline - now)));
     }
 
     char state = 0;
