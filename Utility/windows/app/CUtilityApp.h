@@ -9,6 +9,7 @@
 #include "cardlink/CCardModem.h"
 #include "dialup/CDialupManager.h"
 #include "windows/app/QuitSignalWatch.h"
+#include "windows/kit/EventLoopPause.h"
 #include "platform/files/InstanceLock.h"
 
 class CUtilityDlg;
@@ -36,6 +37,8 @@ public:
     // How long a second start waits for the first copy's initialisation (a setting for tests).
     int m_instanceWaitMs = platform::kInstanceLockWaitMs;
 
+    // The windows' thread pauses in a local event loop (a card still busy, a port tried again).
+    EventLoopPause m_pause;
     // SIGINT, SIGTERM and SIGHUP from the start: the plain quit until the main window takes them.
     QuitSignalWatch m_quitSignals;
     platform::InstanceLock m_hInstanceMutex;

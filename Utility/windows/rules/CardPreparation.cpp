@@ -1,7 +1,7 @@
 #include "windows/rules/CardPreparation.h"
 
 #include <chrono>
-#include <thread>
+#include <utility>
 
 #include "windows/rules/MessageStyle.h"
 #include "cardlink/CCardModem.h"
@@ -9,6 +9,7 @@
 #include "cardlink/CardDetection.h"
 #include "dialup/CDialupManager.h"
 #include "dialup/FactoryEntry.h"
+#include "platform/process/Pause.h"
 #include "res/StringIds.h"
 
 using cardlink::CmeErrorCode;
@@ -26,13 +27,15 @@ bool AcceptedIdentity(const std::string& maker, const std::string& model, bool p
 
 CCardPreparation::CCardPreparation(MainWindowState& state, cardlink::CCardModem& modem,
                                    CDialupManager& dialup, std::string& portName,
-                                   const CUtilityConfig& config, ICardPreparationHost& host)
+                                   const CUtilityConfig& config, ICardPreparationHost& host,
+                                   Clock clock)
     : st_(state),
       modem_(modem),
       dialup_(dialup),
       portName_(portName),
       config_(config),
-      host_(host) {}
+      host_(host),
+      clock_(std::move(clock)) {}
 
 bool CCardPreparation::Fail(std::int32_t newState) {
     st_.m_state = newState;
@@ -104,13 +107,12 @@ bool CCardPreparation::ReadRetryCount(int& count) {
 }
 
 bool CCardPreparation::RunPinStateLoop() {
-    using Clock = std::chrono::steady_clock;
     for (;;) {
         int status = modem_.GetPinStatus();
-        const auto busySince = Clock::now();
+        const auto busySince = clock_();
         while (status == cardlink::kSimBusy &&
-               Clock::now() - busySince < std::chrono::milliseconds(simBusyLimitMs_)) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(kSimBusyPollMs));
+               clock_() - busySince < std::chrono::milliseconds(kSimBusyLimitMs)) {
+            platform::PauseFor(std::chrono::milliseconds(kSimBusyPollMs));
             status = modem_.GetPinStatus();
         }
         Step step = Step::Stop;
