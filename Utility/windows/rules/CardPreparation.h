@@ -25,7 +25,7 @@ public:
     using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
     CCardPreparation(MainWindowState& state, cardlink::CCardModem& modem, CDialupManager& dialup,
-                     std::string& portName, const CUtilityConfig& config,
+                     std::string& portName, const CUtilityConfig& config, CardPrompts& prompts,
                      ICardPreparationHost& host, Clock clock = std::chrono::steady_clock::now);
 
     // True when the card is ready (Ready, or SignalWatch with the port open). Never closes the
@@ -54,6 +54,7 @@ private:
     CDialupManager& dialup_;
     std::string& portName_;
     const CUtilityConfig& config_;
+    CardPrompts& prompts_;
     ICardPreparationHost& host_;
     Clock clock_;
 };

@@ -25,7 +25,8 @@ TEST(EventLoopPause, TimersAndQueuedCallsRunDuringIt) {
     EventLoopPause pause;
     bool timerInPause = false, queuedInPause = false;
     QTimer::singleShot(10ms, &pause, [&] { timerInPause = pause.Pausing(); });
-    QMetaObject::invokeMethod(&pause, [&] { queuedInPause = pause.Pausing(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &pause, [&] { queuedInPause = pause.Pausing(); }, Qt::QueuedConnection);
     int finished = 0;
     QObject::connect(&pause, &EventLoopPause::finished, [&] { ++finished; });
 

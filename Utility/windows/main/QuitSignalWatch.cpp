@@ -1,4 +1,4 @@
-#include "windows/app/QuitSignalWatch.h"
+#include "windows/main/QuitSignalWatch.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
