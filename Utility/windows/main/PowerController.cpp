@@ -4,6 +4,7 @@
 #include <QSessionManager>
 #include <QThread>
 #include <cstdio>
+#include <utility>
 
 #include "windows/kit/EventLoopPause.h"
 #include "windows/kit/ResText.h"
@@ -15,12 +16,13 @@
 
 PowerController::PowerController(CPowerEvents& logind, CardController& card,
                                  ConnectionSide& connection, QuitSignalWatch& quitSignals,
-                                 EventLoopPause& pause)
+                                 EventLoopPause& pause, LoopsEnd endLoops)
     : logind_(logind),
       card_(card),
       connection_(connection),
       quitSignals_(quitSignals),
-      pause_(pause) {
+      pause_(pause),
+      endLoops_(std::move(endLoops)) {
     connect(&card_, &CardController::controlsChanged, this, &PowerController::UpdateSleepBlock);
     connect(&card_, &CardController::sleepBlockChanged, this, &PowerController::UpdateSleepBlock);
 }
@@ -98,10 +100,19 @@ void PowerController::OnShutdownSignal(bool start) {
     QuitNow();
 }
 
+void PowerController::EndEventLoops(bool everyRunningLoop) {
+    // Every running loop ends first, also that of a dialog that may not be closed (the wait for
+    // a hang-up), and a question a dialog asks on its way out returns at once: nobody may be
+    // there to answer it.
+    if (everyRunningLoop && QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
+    // Then every open dialog is closed its own way, so what it keeps is saved.
+    QCoreApplication::quit();
+}
+
 void PowerController::Quit() {
     connection_.CloseForQuit();
     Q_EMIT ending();
-    QCoreApplication::quit();
+    endLoops_(false);
 }
 
 void PowerController::QuitNow() {
@@ -109,10 +120,5 @@ void PowerController::QuitNow() {
     connection_.CloseForQuit();
     card_.ClosePort();
     Q_EMIT ending();
-    // Every running loop ends first, also that of a dialog that may not be closed (the wait for
-    // a hang-up), and a question a dialog asks on its way out returns at once: nobody may be
-    // there to answer it.
-    if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
-    // Then every open dialog is closed its own way, so what it keeps is saved.
-    QCoreApplication::quit();
+    endLoops_(true);
 }

@@ -6,6 +6,7 @@
 // logind's signals and the quit signals that come during a paused card exchange are handled
 // once it is over: each of them closes the card's port.
 #include <QObject>
+#include <functional>
 
 class CPowerEvents;
 class CardController;
@@ -16,8 +17,14 @@ class QuitSignalWatch;
 class PowerController : public QObject {
     Q_OBJECT
 public:
+    // How the program's event loops are ended: the main loop's end is asked for, and with
+    // everyRunningLoop also those running now (a dialog's) end at once.
+    using LoopsEnd = std::function<void(bool everyRunningLoop)>;
+    static void EndEventLoops(bool everyRunningLoop);
+
     PowerController(CPowerEvents& logind, CardController& card, ConnectionSide& connection,
-                    QuitSignalWatch& quitSignals, EventLoopPause& pause);
+                    QuitSignalWatch& quitSignals, EventLoopPause& pause,
+                    LoopsEnd endLoops = EndEventLoops);
 
     // The window's last step: logind watched (its delays taken), the session manager's end and
     // the quit signals taken over.
@@ -49,5 +56,6 @@ private:
     ConnectionSide& connection_;
     QuitSignalWatch& quitSignals_;
     EventLoopPause& pause_;
+    LoopsEnd endLoops_;
     bool quitAsked_ = false;
 };
