@@ -3,18 +3,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QComboBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QScreen>
-#include <QVBoxLayout>
 #include <algorithm>
 
 #include "dialup/CDialupManager.h"
+#include "windows/kit/ControlIds.h"
 #include "windows/kit/DialogFrame.h"
 #include "windows/kit/Menus.h"
 #include "windows/kit/ResImages.h"
@@ -27,16 +22,7 @@
 #include "windows/main/PowerController.h"
 #include "windows/main/TrayController.h"
 #include "windows/rules/ControlEnabling.h"
-
-namespace {
-
-template <class W>
-W* Named(W* w, int id) {
-    w->setObjectName(QString::number(id));
-    return w;
-}
-
-}  // namespace
+#include "ui_CUtilityDlg.h"
 
 CUtilityDlg::CUtilityDlg(cardlink::CCardModem& modem, CDialupManager& dialup,
                          const CUtilityConfig& config, CTrayIcon& trayIcon)
@@ -45,7 +31,10 @@ CUtilityDlg::CUtilityDlg(cardlink::CCardModem& modem, CDialupManager& dialup,
       m_dialup(dialup),
       m_config(config),
       m_trayIcon(trayIcon),
+      ui_(std::make_unique<Ui::CUtilityDlg>()),
       m_statusDlg(dialup) {
+    ui_->setupUi(this);
+    ApplyControlIds(this);
     setObjectName("102");
     setWindowTitle(ResText(IDS_PRODUCT_NAME));
     setWindowIcon(ResIcon(128));
@@ -59,54 +48,17 @@ CUtilityDlg::CUtilityDlg(cardlink::CCardModem& modem, CDialupManager& dialup,
 CUtilityDlg::~CUtilityDlg() = default;
 
 void CUtilityDlg::BuildControls() {
-    auto* top = new QVBoxLayout(this);
     m_menuBar = new QMenuBar(this);
     BuildMainMenu(m_menuBar);
-    top->setMenuBar(m_menuBar);
-
-    m_picture = Named(new QLabel(this), 1037);
-    m_picture->setPixmap(ResBitmap(156));
-    m_entryLabel = Named(new QLabel(QStringLiteral("接続先 :"), this), 1039);
-    m_entryCombo = Named(new QComboBox(this), 1057);
-    m_entryCombo->setMinimumWidth(180);
-    m_entryText = Named(new QLabel(this), 1040);
-    m_timeLabel = Named(new QLabel(QStringLiteral("接続時間 :"), this), 1041);
-    m_timeText = Named(new QLabel(this), 1042);
-    m_volumeLabel = Named(new QLabel(QStringLiteral("送受信データ量 :"), this), 1043);
-    m_volumeText = Named(new QLabel(this), 1044);
-
-    auto* grid = new QGridLayout;
-    grid->addWidget(m_entryLabel, 0, 0);
-    auto* entryCell = new QHBoxLayout;
-    entryCell->addWidget(m_entryCombo);
-    entryCell->addWidget(m_entryText);
-    grid->addLayout(entryCell, 0, 1);
-    grid->addWidget(m_timeLabel, 1, 0);
-    grid->addWidget(m_timeText, 1, 1);
-    grid->addWidget(m_volumeLabel, 2, 0);
-    grid->addWidget(m_volumeText, 2, 1);
-    grid->setColumnStretch(1, 1);
-
-    auto* body = new QHBoxLayout;
-    body->addWidget(m_picture, 0, Qt::AlignTop);
-    body->addLayout(grid, 1);
-    top->addLayout(body);
-
-    m_connectButton = Named(new QPushButton(ResText(IDS_BUTTON_CONNECT), this), 1018);
-    m_removeButton = Named(new QPushButton(QStringLiteral("取り外し(&E)"), this), 1019);
-    m_signalButton = Named(new QPushButton(ResText(IDS_SIGNAL_BUTTON_ONESHOT), this), 1038);
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {m_connectButton, m_removeButton, m_signalButton}) {
-        b->setAutoDefault(false);  // Enter presses no button, as in the system's dialog
-        buttons->addWidget(b);
-    }
-    buttons->addStretch(1);
-    top->addLayout(buttons);
+    layout()->setMenuBar(m_menuBar);
+    ui_->picture->setPixmap(ResBitmap(156));
+    ui_->connectButton->setText(ResText(IDS_BUTTON_CONNECT));
+    ui_->signalButton->setText(ResText(IDS_SIGNAL_BUTTON_ONESHOT));
 
     // The buttons act only while the window is shown; then they are the menu commands.
-    const std::pair<QPushButton*, int> commands[] = {{m_connectButton, ID_CARD_CONNECT},
-                                                     {m_removeButton, ID_CARD_REMOVE},
-                                                     {m_signalButton, ID_CARD_SIGNAL}};
+    const std::pair<QPushButton*, int> commands[] = {{ui_->connectButton, ID_CARD_CONNECT},
+                                                     {ui_->removeButton, ID_CARD_REMOVE},
+                                                     {ui_->signalButton, ID_CARD_SIGNAL}};
     for (auto [button, id] : commands)
         connect(button, &QPushButton::clicked, this, [this, id = id] {
             if (m_tray->WindowShown()) OnCommand(id);
@@ -134,7 +86,7 @@ bool CUtilityDlg::Create(const MainWindowParts& parts, bool startInTray) {
     m_power = &parts.power;
     connect(m_card, &CardController::controlsChanged, this, &CUtilityDlg::ShowControls);
     connect(m_card, &CardController::displayChanged, this, [this](std::int32_t state, int level) {
-        if (m_tray->WindowShown()) m_picture->setPixmap(ResBitmap(StatePictureId(state, level)));
+        if (m_tray->WindowShown()) ui_->picture->setPixmap(ResBitmap(StatePictureId(state, level)));
     });
     connect(m_card, &CardController::entriesChanged, this, &CUtilityDlg::RefillEntryCombo);
     connect(m_card, &CardController::signalWatchChanged, this, &CUtilityDlg::ShowSignalWatch);
@@ -184,11 +136,11 @@ void CUtilityDlg::ApplySignalModeTexts() {
               running = oneShot ? IDS_SIGNAL_BUTTON_STOP_ONESHOT : IDS_SIGNAL_BUTTON_STOP_ALWAYS;
     int width = oneShot ? 200 : 150;
     for (int id : {idle, running}) {
-        m_signalButton->setText(ResText(id));
-        width = std::max(width, m_signalButton->sizeHint().width());
+        ui_->signalButton->setText(ResText(id));
+        width = std::max(width, ui_->signalButton->sizeHint().width());
     }
-    m_signalButton->setFixedWidth(width);
-    m_signalButton->setText(ResText(watching ? running : idle));
+    ui_->signalButton->setFixedWidth(width);
+    ui_->signalButton->setText(ResText(watching ? running : idle));
 }
 
 void CUtilityDlg::ShowSignalWatch(bool running) {
@@ -198,26 +150,26 @@ void CUtilityDlg::ShowSignalWatch(bool running) {
     const int text =
         running ? (oneShot ? IDS_SIGNAL_BUTTON_STOP_ONESHOT : IDS_SIGNAL_BUTTON_STOP_ALWAYS)
                 : (oneShot ? IDS_SIGNAL_BUTTON_ONESHOT : IDS_SIGNAL_BUTTON_ALWAYS);
-    m_signalButton->setText(ResText(text));
+    ui_->signalButton->setText(ResText(text));
 }
 
 void CUtilityDlg::ShowControls() {
     const MainWindowState& s = m_card->State();
     const ControlEnabling e = ComputeControlEnabling(s.m_state, s.m_bDialupUsable, s.m_bPinLockOn);
-    m_connectButton->setEnabled(e.connectButton);
-    m_removeButton->setEnabled(e.removeButton);
-    m_signalButton->setEnabled(e.signalButton);
-    m_entryLabel->setEnabled(e.connectionLabel);
-    m_timeLabel->setEnabled(e.statusLabels);
-    m_volumeLabel->setEnabled(e.statusLabels);
+    ui_->connectButton->setEnabled(e.connectButton);
+    ui_->removeButton->setEnabled(e.removeButton);
+    ui_->signalButton->setEnabled(e.signalButton);
+    ui_->entryLabel->setEnabled(e.connectionLabel);
+    ui_->timeLabel->setEnabled(e.statusLabels);
+    ui_->volumeLabel->setEnabled(e.statusLabels);
     if (!e.keepStatusTexts) {
-        m_entryText->clear();
-        m_timeText->clear();
-        m_volumeText->clear();
+        ui_->entryText->clear();
+        ui_->timeText->clear();
+        ui_->volumeText->clear();
     }
-    m_entryText->setVisible(e.entryTextShown);
-    m_entryCombo->setVisible(e.comboShown);
-    m_entryCombo->setEnabled(e.comboShown);
+    ui_->entryText->setVisible(e.entryTextShown);
+    ui_->entryCombo->setVisible(e.comboShown);
+    ui_->entryCombo->setEnabled(e.comboShown);
     if (e.refillCombo) RefillEntryCombo(m_dialup.Usage.EntryIndex);
 
     const std::pair<int, bool> items[] = {
@@ -244,14 +196,14 @@ void CUtilityDlg::ShowControls() {
 
 void CUtilityDlg::RefillEntryCombo(int slot) {
     const auto& names = m_card->State().m_entryNames;
-    m_entryCombo->clear();
+    ui_->entryCombo->clear();
     int select = -1;
     for (int k = 0; k < static_cast<int>(names.size()); ++k) {
         if (names[k].empty()) continue;
-        m_entryCombo->addItem(QString::fromStdString(names[k]));
-        if (k <= slot) select = m_entryCombo->count() - 1;
+        ui_->entryCombo->addItem(QString::fromStdString(names[k]));
+        if (k <= slot) select = ui_->entryCombo->count() - 1;
     }
-    m_entryCombo->setCurrentIndex(select);
+    ui_->entryCombo->setCurrentIndex(select);
 }
 
 void CUtilityDlg::OnCommand(int id) {

@@ -28,11 +28,11 @@ class CardDialogs;
 class MenuCommands;
 class PowerController;
 class TrayController;
-class QComboBox;
-class QLabel;
 class QMenu;
 class QMenuBar;
-class QPushButton;
+namespace Ui {
+class CUtilityDlg;
+}
 
 // The controllers and commands the window shows and hands the user's commands to.
 struct MainWindowParts {
@@ -125,19 +125,9 @@ private:
     TrayController* m_tray = nullptr;
     PowerController* m_power = nullptr;
 
+    std::unique_ptr<Ui::CUtilityDlg> ui_;
     QMenuBar* m_menuBar = nullptr;
     std::unique_ptr<QMenu> m_trayMenu;
-    QLabel* m_picture = nullptr;             // 1037
-    QLabel* m_entryLabel = nullptr;          // 1039
-    QComboBox* m_entryCombo = nullptr;       // 1057
-    QLabel* m_entryText = nullptr;           // 1040
-    QLabel* m_timeLabel = nullptr;           // 1041
-    QLabel* m_timeText = nullptr;            // 1042
-    QLabel* m_volumeLabel = nullptr;         // 1043
-    QLabel* m_volumeText = nullptr;          // 1044
-    QPushButton* m_connectButton = nullptr;  // 1018
-    QPushButton* m_removeButton = nullptr;   // 1019
-    QPushButton* m_signalButton = nullptr;   // 1038
 
     // The connection's.
     QTimer m_timerConnection;  // 3

@@ -25,6 +25,7 @@
 #include "windows/kit/Menus.h"
 #include "windows/kit/ResText.h"
 #include "windows/usage/CDialupResultDlg.h"
+#include "ui_CUtilityDlg.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ void CUtilityDlg::OnPosted(unsigned message, std::uintptr_t wParam, std::intptr_
 }
 
 void CUtilityDlg::SetConnectTexts(bool connected) {
-    m_connectButton->setText(ResText(connected ? IDS_BUTTON_DISCONNECT : IDS_BUTTON_CONNECT));
+    ui_->connectButton->setText(ResText(connected ? IDS_BUTTON_DISCONNECT : IDS_BUTTON_CONNECT));
     const QString item = ResText(connected ? IDS_MENU_DISCONNECT : IDS_MENU_CONNECT);
     if (QAction* a = FindMenuCommand(m_menuBar, ID_CARD_CONNECT)) a->setText(item);
     if (QAction* a = FindMenuCommand(m_trayMenu.get(), ID_TRAY_CONNECT)) a->setText(item);
@@ -90,7 +91,7 @@ void CUtilityDlg::ConnectCommand() {
         if (!up && m_connectingDlg.IsRunning()) m_connectingDlg.SendCancel();
         return;
     }
-    const QString name = m_entryCombo->currentText();
+    const QString name = ui_->entryCombo->currentText();
     const bool pelican = m_config.PelicanMode != 0;
     // An entry that cannot be mended fails the dial, which reports it.
     if (!pelican) (void)d.RepairEntry(name.toStdString(), 0, nullptr);
@@ -106,12 +107,12 @@ void CUtilityDlg::ConnectCommand() {
     }
     m_card->SetDialupUsable(true);
     RefillEntryCombo(d.Usage.EntryIndex);
-    const int again = m_entryCombo->findText(name, Qt::MatchStartsWith);
+    const int again = ui_->entryCombo->findText(name, Qt::MatchStartsWith);
     if (name.isEmpty() || again < 0) {
         CloseUnlessWatching();
         return;
     }
-    m_entryCombo->setCurrentIndex(again);
+    ui_->entryCombo->setCurrentIndex(again);
     int level = -1;
     if (m_modem.GetSignalLevel(level) != 0) {
         ShowCommError();
@@ -221,7 +222,7 @@ void CUtilityDlg::OnConnectionEvent(ConnectionEvent event) {
             if (m_card->State().m_state == ForeignConnection) {
                 m_card->SetState(TakeStateAfterConnection());
                 SetConnectTexts(false);
-                m_connectButton->setEnabled(true);
+                ui_->connectButton->setEnabled(true);
                 m_card->UpdateControls();
             } else if (m_card->State().m_state == OwnConnection) {
                 EndConnection({.showDisconnected = true});
@@ -238,7 +239,7 @@ void CUtilityDlg::OnConnectionEvent(ConnectionEvent event) {
 
 void CUtilityDlg::EndConnection(const EndConnectionOptions& o) {
     CDialupManager& d = m_dialup;
-    m_connectButton->setEnabled(false);
+    ui_->connectButton->setEnabled(false);
     RefreshConnectionStatus();
     if (!o.noResultDialog && o.waitHangUp && o.withProgress) {
         d.HangUp(true, false);
@@ -253,7 +254,7 @@ void CUtilityDlg::EndConnection(const EndConnectionOptions& o) {
     SetConnectTexts(false);
     m_trayIcon.ModifyConnectionEnded();
     m_card->SetState(after);
-    for (QPushButton* b : {m_connectButton, m_removeButton, m_signalButton}) b->setEnabled(true);
+    for (QPushButton* b : {ui_->connectButton, ui_->removeButton, ui_->signalButton}) b->setEnabled(true);
     m_card->UpdateControls();
     if (o.showDisconnected) {
         BringToFront();
@@ -287,9 +288,9 @@ void CUtilityDlg::RefreshConnectionStatus() {
     FormatByteCount64(volume, static_cast<std::uint64_t>(bytes < 0 ? 0 : bytes) / 1024, false,
                       false);
     volume += " kBytes";
-    m_entryText->setText(QString::fromStdString(name));
-    m_timeText->setText(QString::fromStdString(time));
-    m_volumeText->setText(QString::fromStdString(volume));
+    ui_->entryText->setText(QString::fromStdString(name));
+    ui_->timeText->setText(QString::fromStdString(time));
+    ui_->volumeText->setText(QString::fromStdString(volume));
     if (d.Usage.CheckChargeNotice(bytes)) {
         BringToFront();
         ShowMessage(IDS_CHARGE_NOTICE_CAPTION, IDS_CHARGE_NOTICE_TEXT, MB_ICONWARNING);
