@@ -6,9 +6,9 @@
 #include "windows/kit/EventLoopPause.h"
 #include "windows/main/ConnectionSide.h"
 #include "windows/main/DeviceWatch.h"
+#include "platform/process/Pause.h"
 #include "windows/rules/CardCommandFrame.h"
 #include "windows/rules/PowerRules.h"
-#include "platform/process/Pause.h"
 
 CardController::CardController(cardlink::CCardModem& modem, CDialupManager& dialup,
                                std::string& portName, const CUtilityConfig& config, CardView& view,
@@ -29,8 +29,6 @@ CardController::CardController(cardlink::CCardModem& modem, CDialupManager& dial
     connect(&oneShotTimer_, &QTimer::timeout, this, &CardController::OnOneShotTimer);
     connect(&devices_, &DeviceWatch::deviceChanged, this, &CardController::OnDeviceChange);
 }
-
-CardController::~CardController() = default;
 
 void CardController::ReadEntryNames() {
     EnsureFactoryEntry(dialup_);
@@ -171,24 +169,23 @@ void CardController::OnDeviceChange(std::uint32_t event, const std::string& inte
             else
                 ArriveOnce(true, up);
             break;
-        case CardNotice::Removal:
+        case CardNotice::Removal: {
             if (st_.m_state == NoCard) return;
-            if (st_.m_state == OwnConnection || st_.m_state == ForeignConnection) {
-                // The connection's end follows from the dial or the monitor, with its message,
-                // result dialog and record; the window then shows that the card is gone.
+            // During a connection its end follows from the dial or the monitor, with its
+            // message, result dialog and record; the window then shows that the card is gone.
+            const bool connected = st_.m_state == OwnConnection || st_.m_state == ForeignConnection;
+            if (connected)
                 connection_.OnCardGoneWhileConnected();
-                modem_.ClosePort();
-                st_.m_bPinLockOn = false;
-                st_.m_bDialupUsable = true;
-                return;
-            }
-            if (st_.m_state == SignalWatch) EndSignalWatchQuietly();
-            st_.m_state = NoCard;
+            else if (st_.m_state == SignalWatch)
+                EndSignalWatchQuietly();
             modem_.ClosePort();
             st_.m_bPinLockOn = false;
             st_.m_bDialupUsable = true;
+            if (connected) return;
+            st_.m_state = NoCard;
             UpdateControls();
             break;
+        }
         case CardNotice::None:
             break;
     }

@@ -39,7 +39,7 @@ public:
                    const CUtilityConfig& config, CardView& view, ConnectionSide& connection,
                    DeviceWatch& devices, EventLoopPause& pause,
                    CCardPreparation::Clock clock = std::chrono::steady_clock::now);
-    ~CardController() override;
+    ~CardController() override = default;
 
     const MainWindowState& State() const { return st_; }
     bool PortOpen() const { return modem_.IsOpen(); }
