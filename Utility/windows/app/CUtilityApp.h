@@ -56,7 +56,7 @@ private:
     // The windows' thread pauses in a local event loop (a card still busy, a port tried again).
     EventLoopPause m_pause;
     // SIGINT, SIGTERM and SIGHUP from the start: the plain quit until the main window takes them.
-    QuitSignalWatch m_quitSignals;
+    QuitSignalWatch m_quitSignals{m_pause};
     int m_instanceWaitMs = platform::kInstanceLockWaitMs;
     platform::InstanceLock m_hInstanceMutex;
     cardlink::CCardModem m_cardModem;

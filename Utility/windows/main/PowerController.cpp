@@ -42,12 +42,8 @@ void PowerController::Start() {
     // SIGTERM, SIGINT and SIGHUP (a stop by the session, Ctrl+C, a closed terminal) end the
     // session as well.
     quitSignals_.TakeOver(this, [this] {
-        if (quitAsked_) return;
-        quitAsked_ = true;
-        pause_.OutsidePause(this, [this] {
-            connection_.EndSession();
-            QuitNow();
-        });
+        connection_.EndSession();
+        QuitNow();
     });
 }
 

@@ -3,8 +3,8 @@
 // sleep while a PIN command or the dial-up settings run, the card around a sleep, the session
 // manager's end and the quit signals, and the end of the program. It has no window.
 //
-// logind's signals and the quit signals that come during a paused card exchange are handled
-// once it is over: each of them closes the card's port.
+// logind's signals that come during a paused card exchange are handled once it is over (they
+// close the card's port); the quit signals wait as well (QuitSignalWatch).
 #include <QObject>
 #include <functional>
 
@@ -57,5 +57,4 @@ private:
     QuitSignalWatch& quitSignals_;
     EventLoopPause& pause_;
     LoopsEnd endLoops_;
-    bool quitAsked_ = false;
 };

@@ -2,6 +2,7 @@
 // virtual card behind the card controller.
 #include <QSignalSpy>
 #include <QTimer>
+#include <csignal>
 #include <fstream>
 #include <sstream>
 
@@ -47,7 +48,7 @@ protected:
     }
 
     CPowerEvents logind_;  // not started but by Start, which finds no bus
-    QuitSignalWatch quitSignals_;
+    QuitSignalWatch quitSignals_{pause_};
     std::vector<bool> loopsEnded_;
     std::unique_ptr<PowerController> power_;
 };
@@ -149,6 +150,23 @@ TEST_F(PowerControllerTest, ASleepSignalDuringAPauseWaitsForItsEnd) {
     EXPECT_FALSE(suspendedInPause);
     EXPECT_FALSE(card_->State().m_bSuspending);
     EXPECT_TRUE(PumpUntil([&] { return card_->State().m_bSuspending; }, 1000));
+}
+
+// A quit signal that comes while a card exchange pauses ends the session once it is over.
+TEST_F(PowerControllerTest, AQuitSignalDuringAPauseEndsTheSessionAfterIt) {
+    ::setenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/system_bus_socket", 1);
+    StartCard();
+    StartedCard();
+    MakePower().Start();
+    std::vector<std::string> callsInPause{"not looked at"};
+    QTimer::singleShot(10ms, &logind_, [] { ::raise(SIGTERM); });
+    QTimer::singleShot(60ms, &logind_, [&] { callsInPause = connection_.calls; });
+    platform::PauseFor(100ms);
+    EXPECT_EQ(callsInPause, std::vector<std::string>{}) << "the session ended inside the pause";
+    EXPECT_TRUE(PumpUntil([&] { return connection_.calls.size() == 2; }, 3000));
+    EXPECT_EQ(connection_.calls, (std::vector<std::string>{"end session", "close for quit"}));
+    EXPECT_EQ(loopsEnded_, std::vector<bool>{true});
+    EXPECT_FALSE(modem_.IsOpen());
 }
 
 // The end of the session: the connection is settled, the port closed, the window and the
