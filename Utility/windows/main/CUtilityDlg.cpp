@@ -172,25 +172,9 @@ void CUtilityDlg::ShowControls() {
     ui_->entryCombo->setEnabled(e.comboShown);
     if (e.refillCombo) RefillEntryCombo(m_dialup.Usage.EntryIndex);
 
-    const std::pair<int, bool> items[] = {
-        {ID_CARD_SIGNAL, e.menuSignal},
-        {ID_CARD_CONNECT, e.menuConnect},
-        {ID_CARD_REMOVE, e.menuRemove},
-        {ID_SET_DIALUP, e.menuDialupSettings},
-        {ID_SET_PIN_LOCK, e.menuPinOnOff},
-        {ID_SET_PIN_CHANGE, e.menuChangePin},
-        {ID_SET_DIALUP_STATUS, e.menuDialupStatus},
-        {ID_HELP_CARD_INFO, e.menuCardInfo},
-    };
-    for (auto [id, on] : items)
+    for (auto [id, on] : MainMenuEnabling(e))
         if (QAction* a = FindMenuCommand(m_menuBar, id)) a->setEnabled(on);
-    const std::pair<int, bool> trayItems[] = {
-        {ID_TRAY_SIGNAL, e.traySignal},
-        {ID_TRAY_CONNECT, e.trayConnect},
-        {ID_TRAY_REMOVE, e.trayRemove},
-        {ID_TRAY_STATUS, e.trayDialupStatus},
-    };
-    for (auto [id, on] : trayItems)
+    for (auto [id, on] : TrayMenuEnabling(e))
         if (QAction* a = FindMenuCommand(m_trayMenu.get(), id)) a->setEnabled(on);
 }
 
