@@ -24,7 +24,7 @@
 
 #include "windows/app/CUtilityApp.h"
 #include "windows/kit/ModalHook.h"
-#include "windows/main/CUtilityDlg.h"
+#include "windows/main/CardController.h"
 #include "platform/files/Ini.h"
 
 extern char** environ;
@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
     const char* appArgv[] = {"zr5ka-utility"};
     const bool ok = app.InitInstance(1, appArgv);
     const double readyMs = SinceProcessStart();
-    if (!ok || app.MainWindow()->WindowState().m_state != Ready) std::printf("utility did not reach Ready\n");
+    if (!ok || app.Card().State().m_state != Ready) std::printf("utility did not reach Ready\n");
     Report(pin ? "utility, PIN entered at start" : "utility, no PIN", readyMs);
     app.ExitInstance();
     kill(simPid, SIGTERM);

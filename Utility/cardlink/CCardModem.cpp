@@ -1,12 +1,12 @@
 #include "cardlink/CCardModem.h"
 
 #include <chrono>
-#include <thread>
 #include <utility>
 
 #include "cardlink/AnswerFraming.h"
 #include "cardlink/AtResponse.h"
 #include "platform/base/AsciiCase.h"
+#include "platform/process/Pause.h"
 
 namespace cardlink {
 
@@ -15,10 +15,6 @@ namespace {
 constexpr std::uint32_t kEngineReadInterval = 1;  // ms of quiet line that end a burst
 
 using Clock = std::chrono::steady_clock;
-
-void SleepMs(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
 
 }  // namespace
 
@@ -48,7 +44,7 @@ int CCardModem::SendCommand(const std::string& command) {
     if (result == kSerialOpenFailed) {
         const std::string path = m_strDevicePath;
         OpenPort(path);
-        SleepMs(kReopenPauseMs);
+        platform::PauseFor(std::chrono::milliseconds(kReopenPauseMs));
         result = WriteString(line);
     }
     return result == kSerialOk ? kEngineOk : kEngineSendFailed;
@@ -137,7 +133,7 @@ int CCardModem::Transact(const std::string& command, std::string& response, int 
         ++made;
         if (made < attempts && result != kEngineOk) {
             Close();
-            SleepMs(kReopenPauseMs);
+            platform::PauseFor(std::chrono::milliseconds(kReopenPauseMs));
             const std::string path = m_strDevicePath;
             OpenPort(path);  // a port that stays closed fails the next attempt with 4 or 6
         }

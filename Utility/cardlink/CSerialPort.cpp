@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "cardlink/PortLock.h"
+#include "platform/process/Pause.h"
 
 namespace cardlink {
 
@@ -27,10 +28,6 @@ bool DeviceCannotDoIt(int err) {
 bool SetModemLines(int fd, unsigned long request, int lines) {
     if (::ioctl(fd, request, &lines) == 0) return true;
     return DeviceCannotDoIt(errno);
-}
-
-void SleepMs(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
 }  // namespace
@@ -50,7 +47,7 @@ int CSerialPort::Open(const std::string& portName) {
     m_strDevicePath = DevicePathFor(portName);
     if (OpenOnce() == kSerialOk) return kSerialOk;
     Close();
-    SleepMs(m_openRetryDelayMs);
+    platform::PauseFor(std::chrono::milliseconds(m_openRetryDelayMs));
     const int result = OpenOnce();
     if (result != kSerialOk) Close();
     return result;

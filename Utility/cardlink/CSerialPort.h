@@ -57,7 +57,8 @@ public:
     // A bare name becomes "/dev/NAME"; a path is used as it is.
     static std::string DevicePathFor(const std::string& portName);
 
-    // The pause before the second open attempt: 5000 ms unless set otherwise (tests).
+    // The pause before the second open attempt (platform::PauseFor, so the windows' thread keeps
+    // its events going): 5000 ms unless set otherwise (tests).
     static constexpr int kOpenRetryDelayMs = 5000;
     void SetOpenRetryDelay(int ms) { m_openRetryDelayMs = ms; }
     // Received bytes waiting beyond this are dropped, so a flooding device cannot exhaust memory.

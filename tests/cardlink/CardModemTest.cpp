@@ -1,7 +1,9 @@
 // The AT engine and the card command set over the real serial channel, against the virtual card.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
@@ -10,6 +12,7 @@
 #include "CardSimProcess.h"
 #include "cardlink/CCardModem.h"
 #include "cardlink/PortLock.h"
+#include "platform/process/Pause.h"
 
 using namespace cardlink;
 
@@ -196,6 +199,27 @@ TEST(CardModem, PortGoneForGoodFailsWithSix) {
     EXPECT_EQ(modem.Transact("ATI0", response, 300, 3), kEngineSendFailed);
     std::string text;
     EXPECT_EQ(modem.GetIdentity0(text), kCardNoAnswer);
+}
+
+// Between its attempts at a card that went the engine waits through the calling thread's pause
+// (the windows keep their events going in it), never a sleep of its own.
+TEST(CardModem, AttemptsAtAGoneCardWaitThroughTheThreadsPause) {
+    CardSimProcess card;
+    CCardModem modem;
+    Prepare(modem, card.link());
+    std::vector<std::chrono::milliseconds> asked;
+    platform::PauseInstaller pause([&](std::chrono::milliseconds d) { asked.push_back(d); });
+    ASSERT_EQ(card.Control("remove"), 0);
+    std::string response;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(modem.Transact("ATI0", response, 300, 3), kEngineSendFailed);
+    // Each attempt's answer time-out (300 ms) is spent; the pauses themselves cost nothing here.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(3 * 300 + 1500));
+    const std::chrono::milliseconds reopen(CCardModem::kReopenPauseMs);
+    EXPECT_NE(std::find(asked.begin(), asked.end(), reopen), asked.end());
+    for (const auto d : asked)
+        EXPECT_TRUE(d == reopen || d == std::chrono::milliseconds(CSerialPort::kOpenRetryDelayMs))
+            << d.count() << " ms";
 }
 
 TEST(CardModem, CardPulledAndPutBackIsFoundAgain) {

@@ -12,11 +12,13 @@
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "PtyPair.h"
 #include "TempDir.h"
 #include "cardlink/CSerialPort.h"
 #include "cardlink/PortLock.h"
+#include "platform/process/Pause.h"
 
 using namespace cardlink;
 
@@ -152,6 +154,19 @@ TEST(SerialPort, MissingDeviceFailsWithOne) {
     port.SetOpenRetryDelay(kShortRetryMs);
     EXPECT_EQ(port.Open("/nonexistent/ttyUSB7"), kSerialOpenFailed);
     EXPECT_FALSE(port.IsOpen());
+}
+
+// The pause before the second try is the calling thread's own (the windows keep their events
+// going in it); the port does not sleep by itself.
+TEST(SerialPort, TheRetryWaitsThroughTheThreadsPause) {
+    std::vector<std::chrono::milliseconds> asked;
+    platform::PauseInstaller pause([&](std::chrono::milliseconds d) { asked.push_back(d); });
+    CSerialPort port;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(port.Open("/nonexistent/ttyUSB7"), kSerialOpenFailed);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_EQ(asked, std::vector<std::chrono::milliseconds>{
+                         std::chrono::milliseconds(CSerialPort::kOpenRetryDelayMs)});
 }
 
 TEST(SerialPort, NotATerminalFailsWithTwo) {

@@ -12,22 +12,86 @@
 #include "cardlink/CardDetection.h"
 #include "cardlink/KnownModems.h"
 #include "cardlink/OsClass.h"
-#include "windows/main/CUtilityDlg.h"
-#include "windows/rules/WindowMessages.h"
+#include "platform/devices/DeviceMonitor.h"
 #include "platform/process/SessionChannel.h"
+#include "platform/process/SessionMessages.h"
 #include "res/StringIds.h"
+#include "windows/kit/ResImages.h"
+#include "windows/kit/ResText.h"
+#include "windows/main/CTrayIcon.h"
+#include "windows/main/CTrayWindow.h"
+#include "windows/main/CUtilityDlg.h"
+#include "windows/main/CardCommands.h"
+#include "windows/main/CardController.h"
+#include "windows/main/CardDialogs.h"
+#include "windows/main/DeviceWatch.h"
+#include "windows/main/MenuCommands.h"
+#include "windows/main/PowerController.h"
+#include "windows/main/PowerEvents.h"
+#include "windows/main/SessionChannelWatch.h"
+#include "windows/main/TrayController.h"
 
 namespace {
 CUtilityApp* g_app = nullptr;
 constexpr const char* kCardModemName = "VOLANTE ZR5KA Modem";
 }  // namespace
 
+// In the order they are built: each is given what it works with; the window first gets the
+// parts that need no controller, and its controllers when it is initialised.
+struct CUtilityApp::MainParts {
+    explicit MainParts(CUtilityApp& app);
+
+    platform::DeviceMonitor devices;
+    DeviceWatch deviceWatch;
+    SessionChannelWatch channel;
+    CPowerEvents logind;
+    // Before the window: a window destroyed while in the tray takes its icon with it.
+    CTrayIcon trayIcon;
+    CUtilityDlg window;
+    CTrayWindow trayWindow;
+    CardDialogs cardDialogs;
+    TrayController tray;
+    CardController card;
+    CardCommands cardCommands;
+    MenuCommands menuCommands;
+    PowerController power;
+};
+
+CUtilityApp::MainParts::MainParts(CUtilityApp& a)
+    : deviceWatch(devices, a.m_pause),
+      channel(a.m_pause),
+      trayIcon(&ResIcon, ResText(IDS_PRODUCT_NAME).toStdString()),
+      window(a.m_cardModem, a.m_dialup, a.m_config, trayIcon),
+      trayWindow(window, trayIcon),
+      cardDialogs(window, a.m_cardModem, a.m_dialup, a.m_strPortName),
+      tray(trayIcon, trayWindow),
+      card(a.m_cardModem, a.m_dialup, a.m_strPortName, a.m_config, cardDialogs, window, deviceWatch,
+           a.m_pause),
+      cardCommands(card, a.m_cardModem, cardDialogs, a.m_config),
+      menuCommands(window, card, cardCommands, a.m_dialup, a.m_cardModem, a.m_strPortName,
+                   a.m_config, a.m_strIniPath),
+      power(logind, card, window, a.m_quitSignals, a.m_pause) {
+    // Put away on any path (also a tray that turned up late) or shown again, the window shows
+    // its state there: the state icon in the tray, the picture in the window.
+    QObject::connect(&trayWindow, &CTrayWindow::putAway, &tray, &TrayController::OnPutAway);
+    QObject::connect(&tray, &TrayController::placed, &card,
+                     [this] { card.RefreshStateDisplay(false); });
+    QObject::connect(&card, &CardController::displayChanged, &tray, &TrayController::ShowCardState);
+    QObject::connect(&card, &CardController::restoreRequested, &tray,
+                     &TrayController::RestoreIfAway);
+    QObject::connect(&channel, &SessionChannelWatch::trayNotify, &tray,
+                     &TrayController::OnTrayNotify);
+    QObject::connect(&channel, &SessionChannelWatch::cardPresence, &card,
+                     &CardController::OnCardPresence);
+    QObject::connect(&power, &PowerController::ending, &channel, &SessionChannelWatch::Close);
+}
+
 CUtilityApp::CUtilityApp() {
     g_app = this;
 }
 
 CUtilityApp::~CUtilityApp() {
-    m_pMainWnd.reset();
+    m_main.reset();
     if (g_app == this) g_app = nullptr;
 }
 
@@ -96,12 +160,41 @@ bool CUtilityApp::InitInstance(int argc, const char* const* argv) {
     m_strPortName = LoadPortName(m_strIniPath);
     if (m_strPortName.empty()) FindCardPort(m_strPortName, m_config.PelicanMode != 0);
 
-    m_pMainWnd = std::make_unique<CUtilityDlg>(*this);
-    return m_pMainWnd->Create();
+    m_main = std::make_unique<MainParts>(*this);
+    MainParts& m = *m_main;
+    // The window of this session, reachable by a second copy and by zr5ka-cli.
+    (void)m.channel.Listen(platform::SessionChannelPath(kMainWindowClass));
+    m.trayWindow.InstallMinimiseHook();
+    const bool startInTray = m_config.IconizedStart == 1 || m_bAutoStartLaunch;
+    if (!m.window.Create({m.card, m.cardCommands, m.cardDialogs, m.menuCommands, m.tray, m.power},
+                         startInTray))
+        return false;
+    m_hInstanceMutex.InitialisationDone();
+    return true;
+}
+
+CUtilityDlg* CUtilityApp::MainWindow() const {
+    return m_main ? &m_main->window : nullptr;
+}
+
+CardController& CUtilityApp::Card() {
+    return m_main->card;
+}
+
+CardCommands& CUtilityApp::Commands() {
+    return m_main->cardCommands;
+}
+
+TrayController& CUtilityApp::Tray() {
+    return m_main->tray;
+}
+
+PowerController& CUtilityApp::Power() {
+    return m_main->power;
 }
 
 int CUtilityApp::ExitInstance() {
-    m_pMainWnd.reset();
+    m_main.reset();
     m_dialup.Usage.HistoryDb.Close();
     m_hInstanceMutex.Close();
     return 0;

@@ -1,17 +1,23 @@
 #pragma once
-// The application object: owns every long-lived object, runs the start-up checks and creates the
-// main window. Exactly one exists while the utility runs.
+// The application object: owns every long-lived object, runs the start-up checks, and builds the
+// main window with its controllers, giving each what it works with. Exactly one exists while the
+// utility runs.
 #include <memory>
 #include <string>
 
+#include "cardlink/CCardModem.h"
 #include "common/DataPaths.h"
 #include "common/UtilityConfig.h"
-#include "cardlink/CCardModem.h"
 #include "dialup/CDialupManager.h"
-#include "windows/app/QuitSignalWatch.h"
 #include "platform/files/InstanceLock.h"
+#include "windows/kit/EventLoopPause.h"
+#include "windows/main/QuitSignalWatch.h"
 
 class CUtilityDlg;
+class CardCommands;
+class CardController;
+class PowerController;
+class TrayController;
 
 class CUtilityApp {
 public:
@@ -25,19 +31,33 @@ public:
 
     // Start-up: true once the main window exists; false ends the process at once.
     bool InitInstance(int argc, const char* const* argv);
-    // Closes the history database and the instance lock; the exit code.
+    // Closes the main window, the history database and the instance lock; the exit code.
     int ExitInstance();
 
-    // Releases the "initialising" part of the single-instance lock (the main window is ready).
-    void InitialisationDone() { m_hInstanceMutex.InitialisationDone(); }
+    // A quit signal has come, also one during start-up (then the main loop is not begun).
+    bool QuitRequested() const { return m_quitSignals.Requested(); }
+    // How long a second start waits for the first copy's initialisation (before InitInstance).
+    void SetInstanceWait(int ms) { m_instanceWaitMs = ms; }
 
-    CUtilityDlg* MainWindow() const { return m_pMainWnd.get(); }
+    // The long-lived objects, and after a successful InitInstance the main window with its
+    // controllers, as tests and the start-up benchmark look at them.
+    cardlink::CCardModem& CardModem() { return m_cardModem; }
+    CDialupManager& Dialup() { return m_dialup; }
+    const CUtilityConfig& Config() const { return m_config; }
+    CUtilityDlg* MainWindow() const;
+    CardController& Card();
+    CardCommands& Commands();
+    TrayController& Tray();
+    PowerController& Power();
 
-    // How long a second start waits for the first copy's initialisation (a setting for tests).
-    int m_instanceWaitMs = platform::kInstanceLockWaitMs;
+private:
+    bool TakeInstanceLock();
 
+    // The windows' thread pauses in a local event loop (a card still busy, a port tried again).
+    EventLoopPause m_pause;
     // SIGINT, SIGTERM and SIGHUP from the start: the plain quit until the main window takes them.
-    QuitSignalWatch m_quitSignals;
+    QuitSignalWatch m_quitSignals{m_pause};
+    int m_instanceWaitMs = platform::kInstanceLockWaitMs;
     platform::InstanceLock m_hInstanceMutex;
     cardlink::CCardModem m_cardModem;
     CDialupManager m_dialup;
@@ -50,7 +70,7 @@ public:
     CUtilityConfig m_config;
     bool m_bAutoStartLaunch = false;
 
-private:
-    bool TakeInstanceLock();
-    std::unique_ptr<CUtilityDlg> m_pMainWnd;
+    // The main window, its controllers and what they watch (CUtilityApp.cpp).
+    struct MainParts;
+    std::unique_ptr<MainParts> m_main;
 };

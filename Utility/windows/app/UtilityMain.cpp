@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     int rc = 0;
     // A quit signal during start-up (the PIN dialog) ended its loops: the main loop is not begun.
     if (app.InitInstance(static_cast<int>(argp.size()), argp.data()) &&
-        !app.m_quitSignals.Requested())
+        !app.QuitRequested())
         rc = QApplication::exec();
     const int exitCode = app.ExitInstance();
     return rc != 0 ? rc : exitCode;

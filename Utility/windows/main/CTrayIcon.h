@@ -4,7 +4,9 @@
 // the icon exists only between Add and Delete. A left click is reported as leftClicked (the
 // window restores itself from the tray), a right click opens the tray menu at the pointer.
 #include <QIcon>
+#include <QMenu>
 #include <QObject>
+#include <QPointer>
 #include <QRect>
 #include <QSystemTrayIcon>
 #include <cstdint>
@@ -14,7 +16,6 @@
 
 #include "windows/main/TrayHostWatch.h"
 
-class QMenu;
 
 class CTrayIcon : public QObject {
     Q_OBJECT
@@ -91,7 +92,7 @@ private:
     std::string defaultTip_;
     QSystemTrayIcon icon_;
     CTrayHostWatch hostWatch_;
-    QMenu* menu_ = nullptr;
+    QPointer<QMenu> menu_;  // the window's, which may go first
     bool added_ = false;
     int iconId_ = 0;
     std::string tip_;

@@ -98,6 +98,10 @@ void CTrayWindow::RestoreFromTray(bool animate) {
     BringToFront(window_);
 }
 
+bool CTrayWindow::IsMinimised() const {
+    return window_.isMinimized();
+}
+
 void CTrayWindow::InstallMinimiseHook() {
     window_.installEventFilter(this);
 }

@@ -9,19 +9,22 @@
 #include <QRect>
 #include <QTimer>
 
+#include "windows/main/TrayPlace.h"
+
 class CTrayIcon;
 class QWidget;
 
-class CTrayWindow : public QObject {
+class CTrayWindow : public QObject, public TrayPlace {
     Q_OBJECT
 public:
     CTrayWindow(QWidget& window, CTrayIcon& icon);
     ~CTrayWindow() override;
 
-    void MinimiseToTray(bool animate);
-    void RestoreFromTray(bool animate);
+    void MinimiseToTray(bool animate) override;
+    void RestoreFromTray(bool animate) override;
     // False exactly while the window is put away in the tray.
-    bool IsWindowShown() const { return windowShown_; }
+    bool IsWindowShown() const override { return windowShown_; }
+    bool IsMinimised() const override;
     // The attempt of a pending add (1 to 3) while the tray is awaited, else 0.
     int PendingAddAttempt() const { return retry_.isActive() ? attempt_ : 0; }
 

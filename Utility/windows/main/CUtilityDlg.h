@@ -1,70 +1,62 @@
 #pragma once
 // The main window (template 102): the card's state picture, the connection to use, time and
-// volume on line, and the connect, remove and signal buttons. It owns the card life cycle.
+// volume on line, and the connect, remove and signal buttons. A view over the controllers: it
+// shows their state and hands them the user's commands.
 #include <QDialog>
 #include <QTimer>
-#include <array>
 #include <chrono>
-#include <functional>
+#include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "windows/dialup/CDialupConnectingDlg.h"
+#include "common/UtilityConfig.h"
 #include "dialup/ConnectionEvent.h"
-#include "windows/dialup/CDialupDisconnectingDlg.h"
-#include "windows/rules/CardPreparation.h"
 #include "platform/process/MessageTarget.h"
+#include "windows/dialup/CDialupConnectingDlg.h"
+#include "windows/dialup/CDialupDisconnectingDlg.h"
+#include "windows/main/ConnectionSide.h"
 #include "windows/usage/CCfgDialupStatusDlg.h"
-#include "windows/rules/CardPreparationHost.h"
-#include "windows/main/CTrayIcon.h"
-#include "windows/main/CTrayWindow.h"
-#include "windows/rules/MainWindowState.h"
-#include "windows/main/PowerEvents.h"
-#include "platform/devices/DeviceMonitor.h"
-#include "platform/process/SessionChannel.h"
 
-class CUtilityApp;
-class QComboBox;
-class QLabel;
+namespace cardlink {
+class CCardModem;
+}
+class CDialupManager;
+class CTrayIcon;
+class CardCommands;
+class CardController;
+class CardDialogs;
+class MenuCommands;
+class PowerController;
+class TrayController;
 class QMenu;
 class QMenuBar;
-class QPushButton;
-class QSocketNotifier;
+namespace Ui {
+class CUtilityDlg;
+}
 
-class CUtilityDlg : public QDialog, public ICardPreparationHost {
+// The controllers and commands the window shows and hands the user's commands to.
+struct MainWindowParts {
+    CardController& card;
+    CardCommands& cardCommands;
+    CardDialogs& cardDialogs;
+    MenuCommands& menuCommands;
+    TrayController& tray;
+    PowerController& power;
+};
+
+class CUtilityDlg : public QDialog, public ConnectionSide {
     Q_OBJECT
 public:
-    explicit CUtilityDlg(CUtilityApp& app);
+    CUtilityDlg(cardlink::CCardModem& modem, CDialupManager& dialup, const CUtilityConfig& config,
+                CTrayIcon& trayIcon);
     ~CUtilityDlg() override;
 
-    // Window initialisation; true when the window exists (it is then shown unless it starts in
-    // the tray).
-    bool Create();
+    // Window initialisation with its controllers; true when the window exists (it is then
+    // shown unless it starts in the tray).
+    bool Create(const MainWindowParts& parts, bool startInTray);
 
-    void UpdateControls() override;
-    void RefreshStateDisplay(bool poll);
-    void ToggleSignalWatch();
-    // Ends a running signal display without touching the card first (after a failed read the
-    // card may be gone; asking it again would only bring a second message).
-    void StopSignalWatch();
-    void FillEntryCombo();
-    void RefillEntryCombo(int slot) override;
-
-    bool InitialiseCard() { return m_prep.InitialiseCard(); }
-    bool CheckApnSync() { return m_prep.CheckApnSync(); }
-    bool HandleCardArrival(bool discover) { return m_prep.HandleCardArrival(discover); }
-    // The frame of every card command (mainwnd/CardCommandFrame.h): the card brought up, work,
-    // the port closed unless the signal display runs. False when the card did not come up.
-    bool RunCardCommand(const std::function<void()>& work);
-
-    // Messages from outside the window.
-    int OnTrayNotify(std::int64_t iconId, std::int64_t mouseMessage);
-    int OnCardPresence(std::int64_t present);
-    // A device-interface notification (arrival or removal of a modem interface).
-    void OnDeviceChange(std::uint32_t event, const std::string& interfaceName);
-
-    // Connecting and disconnecting.
+    // The connection (CUtilityDlgConnect.cpp, CUtilityDlgJournal.cpp, CUtilityDlgSession.cpp):
+    // one controller of its own later.
     void ConnectCommand();
     void Dial(const std::string& entryName);
     struct EndConnectionOptions {
@@ -75,83 +67,37 @@ public:
     };
     void EndConnection(const EndConnectionOptions& options);
     void RefreshConnectionStatus();
-    void RemoveCommand();
     void StatusCommand();
-    // The history list and the totals sheet (CUtilityDlgHistory.cpp).
-    void HistoryCommand();
-    void TotalsCommand();
     // What the monitor and the dial post to the window.
     void OnPosted(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
     void OnConnectionEvent(ConnectionEvent event);
     void OnRasDialEvent(std::uintptr_t state, std::intptr_t error);
-
-    // The machine's sleep and the end of the session (CUtilityDlgPower.cpp).
-    void OnSleepSignal(bool start);
-    void OnShutdownSignal(bool start);
-    // What the end of the session does with a connection of the utility's own: recorded once
-    // with now as its end and hung up at once, without a dialog.
-    void EndSession();
-    // The block on sleep follows the PIN commands and the dial-up settings.
-    void UpdateSleepBlock();
-    void SetPinCommandRunning(bool running);
-
-    // The tray: the window is put away there or brought back.
-    void MinimiseToTray(bool animate);
-    void RestoreFromTray(bool animate);
-
-    // The card members as they stand; only the window and its card preparation change them.
-    const MainWindowState& WindowState() const { return m_s; }
-    CTrayIcon& TrayIcon() { return m_trayIcon; }
-    QMenu& TrayMenu() { return *m_trayMenu; }
-
-    // ICardPreparationHost
-    void BringToFront() override;
-    int ShowMessage(int captionId, int textId, unsigned style) override;
-    void ShowCommError() override;
-    int RunPinDialog(int remaining, std::string& pin) override;
-    int RunPukDialog(int remaining, std::string& puk, std::string& newPin) override;
-    int RunSyncApnDialog(std::array<std::string, 10>& cardApns) override;
-    void RaiseAndRestore() override;
+    // ConnectionSide
+    void OnCardGoneWhileConnected() override;
+    void EndSession() override;
+    void CloseForQuit() override;
 
 protected:
     void reject() override;  // Escape does nothing
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // Tests put the window into a state the card cannot bring it to in time (a connection up).
-    friend struct MainWindowTestSeam;
-
     void BuildControls();
+    // What the card's state makes usable (ControlEnabling), and the connection names.
+    void ShowControls();
+    void RefillEntryCombo(int slot);
+    // The signal display's texts: tray item 32805 and button 1038 (its width by the mode).
     void ApplySignalModeTexts();
-    void SetSignalButtonText(int stringId);
-    void EndSignalWatchQuietly();
+    void ShowSignalWatch(bool running);
     void OnCommand(int id);
-    // The settings and help menu commands (CUtilityDlgMenu.cpp); false for another id.
-    bool OnMenuCommand(int id);
-    void CardInfoCommand();
-    void UtilitySettingsCommand();
-    void PinLockCommand();
-    void PinChangeCommand();
-    void EnterPukNotEntered();
-    void AboutCommand();
-    void HelpCommand();
-    // Item 16 of the system menu, in the window's context menu.
-    static constexpr int kSystemMenuAbout = 16;
-    void AddSystemMenuItems();
-    // Dial-up settings (CUtilityDlgDialupSettings.cpp).
-    void DialupSettingsCommand();
-    void OnSessionMessages();
-    void OnDeviceEvents();
     void CloseCommand();
-    void StartPowerEvents();
-    // The journal of the running connection (CUtilityDlgJournal.cpp).
+
+    // The connection's own steps.
+    void BringToFront();
+    int ShowMessage(int captionId, int textId, unsigned style);
+    void ShowCommError();
     void SettleLeftConnections();
     void KeepRunningJournal(bool adopted);
-    void Suspend();
-    void Resume();
-    // Ends the utility without a question (a quit signal, shutdown).
-    void QuitNow();
-    void UpdateTrayIcon(int iconId);
     void StartConnectionMonitor();
     void StopConnectionMonitor();
     void RecordEndedConnection();
@@ -168,31 +114,23 @@ private:
         CUtilityDlg& window;
     };
 
-    CUtilityApp& m_app;
-    MainWindowState m_s;
-    CCardPreparation m_prep;
+    cardlink::CCardModem& m_modem;
+    CDialupManager& m_dialup;
+    const CUtilityConfig& m_config;
+    CTrayIcon& m_trayIcon;
+    CardController* m_card = nullptr;
+    CardCommands* m_cardCommands = nullptr;
+    CardDialogs* m_cardDialogs = nullptr;
+    MenuCommands* m_menuCommands = nullptr;
+    TrayController* m_tray = nullptr;
+    PowerController* m_power = nullptr;
 
+    std::unique_ptr<Ui::CUtilityDlg> ui_;
     QMenuBar* m_menuBar = nullptr;
     std::unique_ptr<QMenu> m_trayMenu;
-    // The tray icon before the window's life in the tray: a window destroyed in the tray takes
-    // its icon with it.
-    CTrayIcon m_trayIcon;
-    CTrayWindow m_tray;
-    QLabel* m_picture = nullptr;             // 1037
-    QLabel* m_entryLabel = nullptr;          // 1039
-    QComboBox* m_entryCombo = nullptr;       // 1057
-    QLabel* m_entryText = nullptr;           // 1040
-    QLabel* m_timeLabel = nullptr;           // 1041
-    QLabel* m_timeText = nullptr;            // 1042
-    QLabel* m_volumeLabel = nullptr;         // 1043
-    QLabel* m_volumeText = nullptr;          // 1044
-    QPushButton* m_connectButton = nullptr;  // 1018
-    QPushButton* m_removeButton = nullptr;   // 1019
-    QPushButton* m_signalButton = nullptr;   // 1038
 
-    QTimer m_timerSignalPoll;     // 1
-    QTimer m_timerSignalOneshot;  // 2
-    QTimer m_timerConnection;     // 3
+    // The connection's.
+    QTimer m_timerConnection;  // 3
     WindowPoster m_poster{*this};
     CDialupConnectingDlg m_connectingDlg;
     CDialupDisconnectingDlg m_disconnectingDlg;
@@ -202,14 +140,6 @@ private:
     bool m_bConnectionUnrecorded = false;
     // The card was removed while a connection was up or being dialled.
     bool m_bCardGoneWhileConnected = false;
-
-    platform::SessionChannelServer m_channel;
-    std::unique_ptr<QSocketNotifier> m_channelNotifier;
-    platform::DeviceMonitor m_devMonitor;
-    std::vector<std::unique_ptr<QSocketNotifier>> m_devNotifiers;
-    CPowerEvents m_power;
     std::chrono::steady_clock::time_point m_lastJournalWrite{};
     bool m_journalFailSaid = false;
-    bool m_initialised = false;
-    bool m_preparing = false;  // a card preparation runs (its dialogs dispatch device events)
 };

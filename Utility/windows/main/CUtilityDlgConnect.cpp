@@ -1,5 +1,5 @@
 // The main window's side of a dial-up connection: connect and disconnect, the dial's progress,
-// the connection monitor's events, the once-a-second refresh, the remove command and closing.
+// the connection monitor's events, the once-a-second refresh and closing.
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -8,11 +8,14 @@
 #include <QPushButton>
 #include <QThread>
 
-#include "windows/app/CUtilityApp.h"
+#include "dialup/CDialupManager.h"
 #include "common/Format.h"
 #include "windows/kit/MessageBox.h"
-#include "cardlink/CardDetection.h"
+#include "cardlink/CCardModem.h"
 #include "windows/main/CUtilityDlg.h"
+#include "windows/main/CTrayIcon.h"
+#include "windows/main/CardController.h"
+#include "windows/main/TrayController.h"
 #include "windows/rules/StatusTip.h"
 #include "windows/rules/WindowMessages.h"
 #include "platform/base/OleDate.h"
@@ -22,6 +25,7 @@
 #include "windows/kit/Menus.h"
 #include "windows/kit/ResText.h"
 #include "windows/usage/CDialupResultDlg.h"
+#include "ui_CUtilityDlg.h"
 
 namespace {
 
@@ -63,20 +67,21 @@ void CUtilityDlg::OnPosted(unsigned message, std::uintptr_t wParam, std::intptr_
 }
 
 void CUtilityDlg::SetConnectTexts(bool connected) {
-    m_connectButton->setText(ResText(connected ? IDS_BUTTON_DISCONNECT : IDS_BUTTON_CONNECT));
+    ui_->connectButton->setText(ResText(connected ? IDS_BUTTON_DISCONNECT : IDS_BUTTON_CONNECT));
     const QString item = ResText(connected ? IDS_MENU_DISCONNECT : IDS_MENU_CONNECT);
     if (QAction* a = FindMenuCommand(m_menuBar, ID_CARD_CONNECT)) a->setText(item);
     if (QAction* a = FindMenuCommand(m_trayMenu.get(), ID_TRAY_CONNECT)) a->setText(item);
 }
 
 void CUtilityDlg::CloseUnlessWatching() {
-    if (m_s.m_state != SignalWatch) m_app.m_cardModem.ClosePort();
+    if (m_card->State().m_state != SignalWatch) m_modem.ClosePort();
 }
 
 void CUtilityDlg::ConnectCommand() {
-    CDialupManager& d = m_app.m_dialup;
+    CDialupManager& d = m_dialup;
     const bool up = d.IsConnected() == 1;
-    if (up || m_s.m_state == OwnConnection || m_s.m_state == ForeignConnection) {
+    const std::int32_t state = m_card->State().m_state;
+    if (up || state == OwnConnection || state == ForeignConnection) {
         if (up && ShowMessage(IDS_DISCONNECT_CONFIRM_CAPTION, IDS_DISCONNECT_CONFIRM_TEXT,
                               MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
             return;
@@ -86,35 +91,35 @@ void CUtilityDlg::ConnectCommand() {
         if (!up && m_connectingDlg.IsRunning()) m_connectingDlg.SendCancel();
         return;
     }
-    const QString name = m_entryCombo->currentText();
-    const bool pelican = m_app.m_config.PelicanMode != 0;
+    const QString name = ui_->entryCombo->currentText();
+    const bool pelican = m_config.PelicanMode != 0;
     // An entry that cannot be mended fails the dial, which reports it.
     if (!pelican) (void)d.RepairEntry(name.toStdString(), 0, nullptr);
-    if (!InitialiseCard()) {
-        m_app.m_cardModem.ClosePort();
+    if (!m_card->InitialiseCard()) {
+        m_modem.ClosePort();
         return;
     }
-    if (!CheckApnSync()) {
-        m_s.m_bDialupUsable = false;
-        UpdateControls();
+    if (!m_card->CheckApnSync()) {
+        m_card->SetDialupUsable(false);
+        m_card->UpdateControls();
         CloseUnlessWatching();
         return;
     }
-    m_s.m_bDialupUsable = true;
+    m_card->SetDialupUsable(true);
     RefillEntryCombo(d.Usage.EntryIndex);
-    const int again = m_entryCombo->findText(name, Qt::MatchStartsWith);
+    const int again = ui_->entryCombo->findText(name, Qt::MatchStartsWith);
     if (name.isEmpty() || again < 0) {
         CloseUnlessWatching();
         return;
     }
-    m_entryCombo->setCurrentIndex(again);
+    ui_->entryCombo->setCurrentIndex(again);
     int level = -1;
-    if (m_app.m_cardModem.GetSignalLevel(level) != 0) {
+    if (m_modem.GetSignalLevel(level) != 0) {
         ShowCommError();
-        m_app.m_cardModem.ClosePort();
+        m_modem.ClosePort();
         return;
     }
-    m_s.m_antennaLevel = level;
+    m_card->SetAntennaLevel(level);
     CloseUnlessWatching();
     if (!pelican && level < 1) {
         ShowMessage(IDS_OUT_OF_SERVICE_CAPTION, IDS_OUT_OF_SERVICE_TEXT, MB_ICONERROR);
@@ -128,13 +133,13 @@ void CUtilityDlg::ConnectCommand() {
 }
 
 void CUtilityDlg::Dial(const std::string& entryName) {
-    if (m_s.m_state == SignalWatch) ToggleSignalWatch();
-    m_s.m_state = OwnConnection;
-    UpdateControls();
-    m_app.m_cardModem.ClosePort();
+    if (m_card->State().m_state == SignalWatch) m_card->ToggleSignalWatch();
+    m_card->SetState(OwnConnection);
+    m_card->UpdateControls();
+    m_modem.ClosePort();
     QThread::msleep(100);  // the modem port must be free for the dialer
     const int rc =
-        m_app.m_dialup.DialEntry(entryName.c_str(), nullptr, nullptr, nullptr, &m_poster);
+        m_dialup.DialEntry(entryName.c_str(), nullptr, nullptr, nullptr, &m_poster);
     if (rc != 0) {
         // Only these two come from a pppd that could not even be started (the layer keeps why).
         const bool notStarted =
@@ -142,8 +147,8 @@ void CUtilityDlg::Dial(const std::string& entryName) {
         const QString detail =
             notStarted ? QString::fromStdString(platform::RasDialFailureDetail(0)) : QString();
         EndConnection({.noResultDialog = true});
-        m_s.m_state = CardError;
-        UpdateControls();
+        m_card->SetState(CardError);
+        m_card->UpdateControls();
         if (m_connectingDlg.IsRunning()) m_connectingDlg.SendCancel();
         ShowMessageDetailed(this, IDS_DIAL_FAILED_CAPTION, ResFormat(IDS_DIAL_FAILED_TEXT, rc),
                             detail, MB_ICONWARNING);
@@ -153,15 +158,15 @@ void CUtilityDlg::Dial(const std::string& entryName) {
     if (m_connectingDlg.DoModal() == IDCANCEL) {
         // Cancelled by the user (a failed dial has left OwnConnection already): hang up through
         // the connect command, which asks nothing while no connection is up.
-        if (m_s.m_state == OwnConnection)
+        if (m_card->State().m_state == OwnConnection)
             QMetaObject::invokeMethod(
                 this, [this] { OnCommand(ID_CARD_CONNECT); }, Qt::QueuedConnection);
         return;
     }
     // A line that dropped at once has been ended already, inside the dialog's loop.
-    if (m_s.m_state != OwnConnection) return;
-    if (m_s.m_bWindowShown) {
-        MinimiseToTray(true);
+    if (m_card->State().m_state != OwnConnection) return;
+    if (m_tray->WindowShown()) {
+        m_tray->MinimiseToTray(true);
     } else {
         setEnabled(false);
         hide();
@@ -174,7 +179,7 @@ void CUtilityDlg::OnRasDialEvent(std::uintptr_t state, std::intptr_t error) {
         const bool connecting = m_connectingDlg.IsRunning();
         // The cause in words, read before the hang-up lets the dial go.
         const QString detail =
-            QString::fromStdString(platform::RasDialFailureDetail(m_app.m_dialup.Connection));
+            QString::fromStdString(platform::RasDialFailureDetail(m_dialup.Connection));
         EndConnection({.noResultDialog = true});
         if (connecting) {
             m_connectingDlg.SendCancel();
@@ -196,10 +201,10 @@ void CUtilityDlg::OnRasDialEvent(std::uintptr_t state, std::intptr_t error) {
 void CUtilityDlg::OnConnectionEvent(ConnectionEvent event) {
     switch (event) {
         case ConnectionEvent::Up:  // a connection over the card's modem came up
-            if (m_s.m_state != OwnConnection) {
-                m_s.m_stateBeforeConnection = m_s.m_state;
-                m_s.m_state = ForeignConnection;
-                UpdateControls();
+            if (m_card->State().m_state != OwnConnection) {
+                m_card->SetStateBeforeConnection(m_card->State().m_state);
+                m_card->SetState(ForeignConnection);
+                m_card->UpdateControls();
                 SetConnectTexts(true);
             }
             m_bConnectionUnrecorded = true;
@@ -211,18 +216,18 @@ void CUtilityDlg::OnConnectionEvent(ConnectionEvent event) {
             m_timerConnection.stop();
             if (m_statusDlg.IsRunning()) m_statusDlg.PostClose();
             if (!m_bEndSessionRecorded && m_bConnectionUnrecorded)
-                m_app.m_dialup.Usage.RecordConnection(false);
+                m_dialup.Usage.RecordConnection(false);
             m_bConnectionUnrecorded = false;
             m_bEndSessionRecorded = false;  // a session that went on records its next one
-            if (m_s.m_state == ForeignConnection) {
-                m_s.m_state = TakeStateAfterConnection();
+            if (m_card->State().m_state == ForeignConnection) {
+                m_card->SetState(TakeStateAfterConnection());
                 SetConnectTexts(false);
-                m_connectButton->setEnabled(true);
-                UpdateControls();
-            } else if (m_s.m_state == OwnConnection) {
+                ui_->connectButton->setEnabled(true);
+                m_card->UpdateControls();
+            } else if (m_card->State().m_state == OwnConnection) {
                 EndConnection({.showDisconnected = true});
             }
-            if (!m_s.m_bWindowShown || isMinimized()) m_trayIcon.ModifyDefaultTip();
+            if (!m_tray->WindowShown() || isMinimized()) m_trayIcon.ModifyDefaultTip();
             break;
         case ConnectionEvent::HangUpDone:
             if (m_disconnectingDlg.IsRunning()) m_disconnectingDlg.SendOk();
@@ -233,8 +238,8 @@ void CUtilityDlg::OnConnectionEvent(ConnectionEvent event) {
 }
 
 void CUtilityDlg::EndConnection(const EndConnectionOptions& o) {
-    CDialupManager& d = m_app.m_dialup;
-    m_connectButton->setEnabled(false);
+    CDialupManager& d = m_dialup;
+    ui_->connectButton->setEnabled(false);
     RefreshConnectionStatus();
     if (!o.noResultDialog && o.waitHangUp && o.withProgress) {
         d.HangUp(true, false);
@@ -244,13 +249,13 @@ void CUtilityDlg::EndConnection(const EndConnectionOptions& o) {
     }
     d.SetConnectionEnd(platform::COleDateTime::GetCurrentTime());
     const std::int32_t after = TakeStateAfterConnection();
-    m_s.m_state = after;
-    RefreshStateDisplay(true);
+    m_card->SetState(after);
+    m_card->RefreshStateDisplay(true);
     SetConnectTexts(false);
     m_trayIcon.ModifyConnectionEnded();
-    m_s.m_state = after;
-    for (QPushButton* b : {m_connectButton, m_removeButton, m_signalButton}) b->setEnabled(true);
-    UpdateControls();
+    m_card->SetState(after);
+    for (QPushButton* b : {ui_->connectButton, ui_->removeButton, ui_->signalButton}) b->setEnabled(true);
+    m_card->UpdateControls();
     if (o.showDisconnected) {
         BringToFront();
         ShowMessage(IDS_PRODUCT_NAME, IDS_CONNECTION_LOST, MB_ICONWARNING);
@@ -259,14 +264,14 @@ void CUtilityDlg::EndConnection(const EndConnectionOptions& o) {
         CDialupResultDlg result(d, !o.showDisconnected, this);
         result.DoModal();
     }
-    if (!m_s.m_bWindowShown) {
+    if (!m_tray->WindowShown()) {
         setEnabled(false);
         hide();
     }
 }
 
 void CUtilityDlg::RefreshConnectionStatus() {
-    CDialupManager& d = m_app.m_dialup;
+    CDialupManager& d = m_dialup;
     if (d.Usage.IsPeriodOver()) d.Usage.ReloadPeriodTotals();
     d.UpdateStatistics();
     std::string name;
@@ -283,29 +288,18 @@ void CUtilityDlg::RefreshConnectionStatus() {
     FormatByteCount64(volume, static_cast<std::uint64_t>(bytes < 0 ? 0 : bytes) / 1024, false,
                       false);
     volume += " kBytes";
-    m_entryText->setText(QString::fromStdString(name));
-    m_timeText->setText(QString::fromStdString(time));
-    m_volumeText->setText(QString::fromStdString(volume));
+    ui_->entryText->setText(QString::fromStdString(name));
+    ui_->timeText->setText(QString::fromStdString(time));
+    ui_->volumeText->setText(QString::fromStdString(volume));
     if (d.Usage.CheckChargeNotice(bytes)) {
         BringToFront();
         ShowMessage(IDS_CHARGE_NOTICE_CAPTION, IDS_CHARGE_NOTICE_TEXT, MB_ICONWARNING);
     }
-    if (!m_s.m_bWindowShown || isMinimized())
+    if (!m_tray->WindowShown() || isMinimized())
         m_trayIcon.ModifyConnectionTip(
             BuildConnectionTip(ResText(IDS_PRODUCT_NAME).toStdString(), name, time, volume));
     if (m_statusDlg.IsRunning()) m_statusDlg.PostRefresh();
     if (m_bConnectionUnrecorded && !m_bEndSessionRecorded) KeepRunningJournal(false);
-}
-
-void CUtilityDlg::RemoveCommand() {
-    if (m_s.m_state == SignalWatch) StopSignalWatch();
-    m_app.m_cardModem.ClosePort();
-    const int rc = EjectCard(m_app.m_config.PelicanMode != 0);
-    activateWindow();
-    if (rc == kEjectCardEjected)
-        ShowMessage(IDS_REMOVE_CARD_CAPTION, IDS_REMOVE_CARD_TEXT, MB_ICONINFORMATION);
-    else
-        ShowMessage(IDS_REMOVE_FAILED_CAPTION, IDS_REMOVE_FAILED_TEXT, MB_ICONWARNING);
 }
 
 void CUtilityDlg::StatusCommand() {
@@ -313,7 +307,7 @@ void CUtilityDlg::StatusCommand() {
 }
 
 bool CUtilityDlg::ConfirmClose() {
-    if (m_app.m_dialup.IsConnected() == 1 && m_s.m_state == OwnConnection) {
+    if (m_dialup.IsConnected() == 1 && m_card->State().m_state == OwnConnection) {
         if (ShowMessage(IDS_EXIT_CONFIRM_CAPTION, IDS_EXIT_CONFIRM_TEXT,
                         MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
             return false;
@@ -323,18 +317,19 @@ bool CUtilityDlg::ConfirmClose() {
 }
 
 void CUtilityDlg::StartConnectionMonitor() {
-    m_app.m_dialup.StartMonitor(&m_poster, WM_CONNECTION_EVENT);
+    m_dialup.StartMonitor(&m_poster, WM_CONNECTION_EVENT);
 }
 
 void CUtilityDlg::StopConnectionMonitor() {
-    m_app.m_dialup.StopMonitor();
+    m_dialup.StopMonitor();
 }
 
 std::int32_t CUtilityDlg::TakeStateAfterConnection() {
     const bool cardGone = m_bCardGoneWhileConnected;
     m_bCardGoneWhileConnected = false;
     if (cardGone) return NoCard;
-    return m_s.m_state == OwnConnection ? Ready : m_s.m_stateBeforeConnection;
+    const MainWindowState& s = m_card->State();
+    return s.m_state == OwnConnection ? Ready : s.m_stateBeforeConnection;
 }
 
 void CUtilityDlg::RecordEndedConnection() {
@@ -342,13 +337,13 @@ void CUtilityDlg::RecordEndedConnection() {
     // still wait in the queue, or the monitor may have stopped before it saw the end. Either
     // way the connection would be missing from the history; it is recorded here instead.
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-    if (!m_bConnectionUnrecorded || m_bEndSessionRecorded || m_app.m_dialup.IsConnected() == 1)
+    if (!m_bConnectionUnrecorded || m_bEndSessionRecorded || m_dialup.IsConnected() == 1)
         return;
     bool ended = false;
     {
-        auto lock = m_app.m_dialup.LockConnectionFields();
-        ended = m_app.m_dialup.ConnectionEnd.IsValid();
+        auto lock = m_dialup.LockConnectionFields();
+        ended = m_dialup.ConnectionEnd.IsValid();
     }
-    m_app.m_dialup.Usage.RecordConnection(!ended);
+    m_dialup.Usage.RecordConnection(!ended);
     m_bConnectionUnrecorded = false;
 }

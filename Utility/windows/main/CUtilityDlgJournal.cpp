@@ -4,8 +4,9 @@
 #include <cstdio>
 #include <optional>
 
-#include "windows/app/CUtilityApp.h"
+#include "dialup/CDialupManager.h"
 #include "windows/main/CUtilityDlg.h"
+#include "windows/main/CardController.h"
 #include "platform/process/ProcessName.h"
 
 namespace {
@@ -19,18 +20,18 @@ void Say(const std::vector<std::string>& said) {
 void CUtilityDlg::SettleLeftConnections() {
     // A row whose pppd still runs waits for the monitor to adopt it again.
     std::vector<std::string> said;
-    const std::int32_t rc = m_app.m_dialup.Usage.SettleRunning(
+    const std::int32_t rc = m_dialup.Usage.SettleRunning(
         platform::COleDateTime::GetCurrentTime(),
         [](const RunningConnection& r) { return platform::IsProcessNamed(r.link, "pppd"); }, said);
     Say(said);
     if (rc != kHistoryOk && rc != kHistoryNotOpen)
         std::fprintf(stderr, "zr5ka-utility: the running connections left behind could not be "
                              "recorded (history result %d); they are kept for the next start\n", rc);
-    if (!said.empty()) m_app.m_dialup.Usage.ReloadPeriodTotals();
+    if (!said.empty()) m_dialup.Usage.ReloadPeriodTotals();
 }
 
 void CUtilityDlg::KeepRunningJournal(bool adopted) {
-    CDialupManager& d = m_app.m_dialup;
+    CDialupManager& d = m_dialup;
     const auto now = std::chrono::steady_clock::now();
     if (!adopted && !RunningRefreshDue(m_lastJournalWrite, now)) return;
     const platform::HRasConn link = d.Connection.load();
@@ -71,7 +72,7 @@ void CUtilityDlg::KeepRunningJournal(bool adopted) {
     }
     // The journal is for the utility's own connections (and one of them adopted again after a
     // crash); another program's connection is recorded by the program that dialled it.
-    if (!kept && m_s.m_state != OwnConnection) return;
+    if (!kept && m_card->State().m_state != OwnConnection) return;
     const std::int32_t rc = d.Usage.RefreshRunning(static_cast<std::int64_t>(link), entry, ms, sent,
                                              received, stamp);
     if (rc != kHistoryOk && rc != kHistoryNotOpen && !m_journalFailSaid) {

@@ -1,7 +1,7 @@
 #include "windows/rules/CardPreparation.h"
 
 #include <chrono>
-#include <thread>
+#include <utility>
 
 #include "windows/rules/MessageStyle.h"
 #include "cardlink/CCardModem.h"
@@ -9,6 +9,7 @@
 #include "cardlink/CardDetection.h"
 #include "dialup/CDialupManager.h"
 #include "dialup/FactoryEntry.h"
+#include "platform/process/Pause.h"
 #include "res/StringIds.h"
 
 using cardlink::CmeErrorCode;
@@ -26,13 +27,16 @@ bool AcceptedIdentity(const std::string& maker, const std::string& model, bool p
 
 CCardPreparation::CCardPreparation(MainWindowState& state, cardlink::CCardModem& modem,
                                    CDialupManager& dialup, std::string& portName,
-                                   const CUtilityConfig& config, ICardPreparationHost& host)
+                                   const CUtilityConfig& config, CardPrompts& prompts,
+                                   ICardPreparationHost& host, Clock clock)
     : st_(state),
       modem_(modem),
       dialup_(dialup),
       portName_(portName),
       config_(config),
-      host_(host) {}
+      prompts_(prompts),
+      host_(host),
+      clock_(std::move(clock)) {}
 
 bool CCardPreparation::Fail(std::int32_t newState) {
     st_.m_state = newState;
@@ -47,20 +51,20 @@ bool CCardPreparation::FailNoCard() {
 }
 
 bool CCardPreparation::CommErrorNoCard() {
-    host_.ShowCommError();
+    prompts_.ShowCommError();
     return FailNoCard();
 }
 
 bool CCardPreparation::CommError(std::int32_t newState) {
-    host_.ShowCommError();
+    prompts_.ShowCommError();
     return Fail(newState);
 }
 
 bool CCardPreparation::InitialiseCard() {
     if (modem_.IsOpen()) return true;
     if (modem_.OpenPort(portName_) == 1) {
-        host_.BringToFront();
-        host_.ShowMessage(IDS_PORT_OPEN_ERROR_CAPTION, IDS_PORT_OPEN_ERROR_TEXT, mb::kIconError);
+        prompts_.BringToFront();
+        prompts_.ShowMessage(IDS_PORT_OPEN_ERROR_CAPTION, IDS_PORT_OPEN_ERROR_TEXT, mb::kIconError);
         return Fail(CardError);
     }
     if (modem_.InitModem() != 0) return CommErrorNoCard();
@@ -75,7 +79,7 @@ bool CCardPreparation::InitialiseCard() {
             st_.m_bPinLockOn = true;
             break;
         default:
-            host_.ShowCommError();
+            prompts_.ShowCommError();
             return false;  // the state stays Ready
     }
     host_.UpdateControls();
@@ -91,8 +95,8 @@ bool CCardPreparation::CheckIdentity() {
     }
     if (!makerOk || !modelOk) return CommErrorNoCard();
     if (!AcceptedIdentity(maker, model, config_.PelicanMode != 0)) {
-        host_.BringToFront();
-        host_.ShowMessage(IDS_DEVICE_CHECK_CAPTION, IDS_DEVICE_CHECK_TEXT, mb::kIconError);
+        prompts_.BringToFront();
+        prompts_.ShowMessage(IDS_DEVICE_CHECK_CAPTION, IDS_DEVICE_CHECK_TEXT, mb::kIconError);
         return FailNoCard();
     }
     return true;
@@ -104,13 +108,12 @@ bool CCardPreparation::ReadRetryCount(int& count) {
 }
 
 bool CCardPreparation::RunPinStateLoop() {
-    using Clock = std::chrono::steady_clock;
     for (;;) {
         int status = modem_.GetPinStatus();
-        const auto busySince = Clock::now();
+        const auto busySince = clock_();
         while (status == cardlink::kSimBusy &&
-               Clock::now() - busySince < std::chrono::milliseconds(simBusyLimitMs_)) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(kSimBusyPollMs));
+               clock_() - busySince < std::chrono::milliseconds(kSimBusyLimitMs)) {
+            platform::PauseFor(std::chrono::milliseconds(kSimBusyPollMs));
             status = modem_.GetPinStatus();
         }
         Step step = Step::Stop;
@@ -127,13 +130,14 @@ bool CCardPreparation::RunPinStateLoop() {
             case cardlink::kSimFailure:
                 return HandleSimFailure();
             case cardlink::kSimWrong:
-                host_.BringToFront();
-                host_.ShowMessage(IDS_USIM_UNSUPPORTED_CAPTION, IDS_USIM_UNSUPPORTED_TEXT,
+                prompts_.BringToFront();
+                prompts_.ShowMessage(IDS_USIM_UNSUPPORTED_CAPTION, IDS_USIM_UNSUPPORTED_TEXT,
                                   mb::kIconError);
                 return Fail(UsimUnsupported);
             case cardlink::kSimNotInserted:
-                host_.BringToFront();
-                host_.ShowMessage(IDS_USIM_MISSING_CAPTION, IDS_USIM_MISSING_TEXT, mb::kIconError);
+                prompts_.BringToFront();
+                prompts_.ShowMessage(IDS_USIM_MISSING_CAPTION, IDS_USIM_MISSING_TEXT,
+                                     mb::kIconError);
                 return Fail(UsimMissing);
             default:  // another answer, a failed command, or a card that stays busy
                 return CommErrorNoCard();
@@ -148,9 +152,9 @@ CCardPreparation::Step CCardPreparation::HandlePinRequired() {
         CommError(CardError);
         return Step::Stop;
     }
-    host_.BringToFront();
+    prompts_.BringToFront();
     std::string pin;
-    const int answer = host_.RunPinDialog(count, pin);
+    const int answer = prompts_.RunPinDialog(count, pin);
     if (answer == IDCANCEL) {
         Fail(PinNotEntered);
         return Step::Stop;
@@ -159,16 +163,16 @@ CCardPreparation::Step CCardPreparation::HandlePinRequired() {
     const int rc = modem_.EnterPin(pin);
     if (rc == 0) return Step::AskAgain;
     if (rc == kCmeIncorrectPassword) {
-        host_.BringToFront();
+        prompts_.BringToFront();
         if (count < 2)
-            host_.ShowMessage(IDS_PIN_LOCKED_CAPTION, IDS_PIN_LOCKED_TEXT, mb::kIconError);
+            prompts_.ShowMessage(IDS_PIN_LOCKED_CAPTION, IDS_PIN_LOCKED_TEXT, mb::kIconError);
         else
-            host_.ShowMessage(IDS_PIN_MISMATCH_CAPTION, IDS_PIN_MISMATCH_TEXT, mb::kIconError);
+            prompts_.ShowMessage(IDS_PIN_MISMATCH_CAPTION, IDS_PIN_MISMATCH_TEXT, mb::kIconError);
         return Step::AskAgain;
     }
     if (rc == kCmePukRequired) {
-        host_.BringToFront();
-        host_.ShowMessage(IDS_PIN_LOCKED_CAPTION, IDS_PIN_LOCKED_TEXT, mb::kIconError);
+        prompts_.BringToFront();
+        prompts_.ShowMessage(IDS_PIN_LOCKED_CAPTION, IDS_PIN_LOCKED_TEXT, mb::kIconError);
         return Step::AskAgain;
     }
     CommError(CardError);
@@ -181,9 +185,9 @@ CCardPreparation::Step CCardPreparation::HandlePukRequired() {
         CommError(CardError);
         return Step::Stop;
     }
-    host_.BringToFront();
+    prompts_.BringToFront();
     std::string puk, newPin;
-    const int answer = host_.RunPukDialog(count, puk, newPin);
+    const int answer = prompts_.RunPukDialog(count, puk, newPin);
     if (answer == IDCANCEL) {
         Fail(PukNotEntered);
         return Step::Stop;
@@ -192,18 +196,18 @@ CCardPreparation::Step CCardPreparation::HandlePukRequired() {
     const int rc = modem_.EnterPin(puk, &newPin);
     if (rc == 0) return Step::AskAgain;
     if (rc == kCmeIncorrectPassword) {
-        host_.BringToFront();
+        prompts_.BringToFront();
         if (count < 2) {
-            host_.ShowMessage(IDS_USIM_BLOCKED_CAPTION, IDS_USIM_BLOCKED_TEXT, mb::kIconError);
+            prompts_.ShowMessage(IDS_USIM_BLOCKED_CAPTION, IDS_USIM_BLOCKED_TEXT, mb::kIconError);
             Fail(UsimLocked);
             return Step::Stop;
         }
-        host_.ShowMessage(IDS_PUK_MISMATCH_CAPTION, IDS_PUK_MISMATCH_TEXT, mb::kIconError);
+        prompts_.ShowMessage(IDS_PUK_MISMATCH_CAPTION, IDS_PUK_MISMATCH_TEXT, mb::kIconError);
         return Step::AskAgain;
     }
     if (rc == kCmeSimFailure) {
-        host_.BringToFront();
-        host_.ShowMessage(IDS_USIM_BLOCKED_CAPTION, IDS_USIM_BLOCKED_TEXT, mb::kIconError);
+        prompts_.BringToFront();
+        prompts_.ShowMessage(IDS_USIM_BLOCKED_CAPTION, IDS_USIM_BLOCKED_TEXT, mb::kIconError);
         Fail(UsimLocked);
         return Step::Stop;
     }
@@ -216,13 +220,13 @@ bool CCardPreparation::HandleSimFailure() {
     int count = -1;
     const int rc = modem_.GetPinRetryCount(count);
     if (rc == cardlink::kCardNotOk) {
-        host_.BringToFront();
-        host_.ShowMessage(IDS_USIM_FAILURE_CAPTION, IDS_USIM_FAILURE_TEXT, mb::kIconError);
+        prompts_.BringToFront();
+        prompts_.ShowMessage(IDS_USIM_FAILURE_CAPTION, IDS_USIM_FAILURE_TEXT, mb::kIconError);
         return Fail(UsimFailure);
     }
     if (rc == 0 && count == 0) {
-        host_.BringToFront();
-        host_.ShowMessage(IDS_PUK_LOCKED_CAPTION, IDS_PUK_LOCKED_TEXT, mb::kIconError);
+        prompts_.BringToFront();
+        prompts_.ShowMessage(IDS_PUK_LOCKED_CAPTION, IDS_PUK_LOCKED_TEXT, mb::kIconError);
         return Fail(UsimLocked);
     }
     return CommError(CardError);
@@ -234,7 +238,7 @@ bool CCardPreparation::CheckApnSync() {
     std::vector<std::string> entries;
     dialup_.ListEntrySlots(entries);
     if (modem_.ReadContextList(st_.m_entryNames) != 0) {
-        host_.ShowCommError();
+        prompts_.ShowCommError();
         return false;
     }
     bool agree = true;
@@ -242,15 +246,15 @@ bool CCardPreparation::CheckApnSync() {
         agree = agree && entries[k] == st_.m_entryNames[k];
     if (agree) return true;
     st_.m_bDialupSettingsOpen = true;
-    host_.BringToFront();
-    const int answer = host_.RunSyncApnDialog(st_.m_entryNames);
+    prompts_.BringToFront();
+    const int answer = prompts_.RunSyncApnDialog(st_.m_entryNames);
     st_.m_bDialupSettingsOpen = false;
     if (answer == IDOK) {
-        host_.ShowMessage(IDS_SYNC_DONE_CAPTION, IDS_SYNC_DONE_TEXT, mb::kIconInformation);
+        prompts_.ShowMessage(IDS_SYNC_DONE_CAPTION, IDS_SYNC_DONE_TEXT, mb::kIconInformation);
         return true;
     }
     if (answer == IDCANCEL) {
-        host_.ShowMessage(IDS_SYNC_CANCELLED_CAPTION, IDS_SYNC_CANCELLED_TEXT,
+        prompts_.ShowMessage(IDS_SYNC_CANCELLED_CAPTION, IDS_SYNC_CANCELLED_TEXT,
                           mb::kIconInformation);
         return false;
     }

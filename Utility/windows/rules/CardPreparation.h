@@ -1,6 +1,8 @@
 #pragma once
 // Card preparation: bringing the card into a usable state (identity, PIN or PUK, PIN lock) and
 // keeping the dial-up entries in step with the card's access points.
+#include <chrono>
+#include <functional>
 #include <string>
 
 #include "common/UtilityConfig.h"
@@ -18,10 +20,13 @@ public:
     // longer than this is treated as not answering.
     static constexpr int kSimBusyLimitMs = 20000;
     static constexpr int kSimBusyPollMs = 100;
+    // What the busy card's time is measured with (the steady clock; tests give their own, moved
+    // on by the pause they install).
+    using Clock = std::function<std::chrono::steady_clock::time_point()>;
 
     CCardPreparation(MainWindowState& state, cardlink::CCardModem& modem, CDialupManager& dialup,
-                     std::string& portName, const CUtilityConfig& config,
-                     ICardPreparationHost& host);
+                     std::string& portName, const CUtilityConfig& config, CardPrompts& prompts,
+                     ICardPreparationHost& host, Clock clock = std::chrono::steady_clock::now);
 
     // True when the card is ready (Ready, or SignalWatch with the port open). Never closes the
     // port: the caller does, unless the state is SignalWatch.
@@ -30,8 +35,6 @@ public:
     bool CheckApnSync();
     // Discovery (when asked), then InitialiseCard and CheckApnSync; true when the card came up.
     bool HandleCardArrival(bool discoverPort);
-
-    void SetSimBusyLimitMs(int ms) { simBusyLimitMs_ = ms; }
 
 private:
     bool Fail(std::int32_t newState);  // UpdateControls, false
@@ -51,6 +54,7 @@ private:
     CDialupManager& dialup_;
     std::string& portName_;
     const CUtilityConfig& config_;
+    CardPrompts& prompts_;
     ICardPreparationHost& host_;
-    int simBusyLimitMs_ = kSimBusyLimitMs;
+    Clock clock_;
 };

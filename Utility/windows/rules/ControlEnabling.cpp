@@ -29,3 +29,21 @@ ControlEnabling ComputeControlEnabling(std::int32_t state, bool dialupUsable, bo
     }
     return e;
 }
+
+std::array<MenuItemEnabling, 8> MainMenuEnabling(const ControlEnabling& e) {
+    return {{{32785, e.menuSignal},
+             {32788, e.menuConnect},
+             {32787, e.menuRemove},
+             {32791, e.menuDialupSettings},
+             {32792, e.menuPinOnOff},
+             {32793, e.menuChangePin},
+             {32794, e.menuDialupStatus},
+             {32797, e.menuCardInfo}}};
+}
+
+std::array<MenuItemEnabling, 4> TrayMenuEnabling(const ControlEnabling& e) {
+    return {{{32805, e.traySignal},
+             {32806, e.trayConnect},
+             {32807, e.trayRemove},
+             {32808, e.trayDialupStatus}}};
+}

@@ -1,5 +1,6 @@
 #pragma once
 // Which controls and menu items of the main window are usable in each card state.
+#include <array>
 #include <cstdint>
 
 #include "windows/rules/CardState.h"
@@ -32,6 +33,14 @@ struct ControlEnabling {
 };
 
 ControlEnabling ComputeControlEnabling(std::int32_t state, bool dialupUsable, bool pinLockOn);
+
+// The menu items the enabling sets, by command id: of the main menu (161) and the tray menu (169).
+struct MenuItemEnabling {
+    int command;
+    bool enabled;
+};
+std::array<MenuItemEnabling, 8> MainMenuEnabling(const ControlEnabling& e);
+std::array<MenuItemEnabling, 4> TrayMenuEnabling(const ControlEnabling& e);
 
 // Commands that are never grayed: exit, utility settings, history, totals, version, help and the
 // tray's restore item.

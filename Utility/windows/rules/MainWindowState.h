@@ -1,5 +1,5 @@
 #pragma once
-// The main window's card members, shared by the window and by card preparation.
+// The card's members of the main window, kept by the card controller and card preparation.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -12,7 +12,6 @@ struct MainWindowState {
     bool m_bPinLockOn = false;
     bool m_bDialupUsable = true;
     int m_antennaLevel = -1;
-    bool m_bWindowShown = true;
     bool m_bDialupSettingsOpen = false;
     // A PIN check or PIN change command runs (sleep is blocked meanwhile).
     bool m_bPinCommandRunning = false;

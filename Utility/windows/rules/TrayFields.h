@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "windows/rules/StatusTip.h"       // kTrayTipBytes, kBalloonTextBytes
-#include "windows/rules/WindowMessages.h"  // kTrayIconId, WM_LBUTTONUP, WM_RBUTTONUP
+#include "platform/process/SessionMessages.h"  // kTrayIconId, WM_LBUTTONUP, WM_RBUTTONUP
 
 inline constexpr unsigned kTrayIconField = 0x02;  // NIF_ICON
 inline constexpr unsigned kTrayTipField = 0x04;   // NIF_TIP

@@ -59,7 +59,7 @@ TEST_F(MainWindowTest, ConnectAsksThenReportsADialThatCannotWorkHere) {
     for (int i = 0; i < 200 && State() == OwnConnection; ++i) Pump(50);
     EXPECT_NE(State(), OwnConnection);
     EXPECT_EQ(Ctl<QPushButton>(1018)->text(), ResText(IDS_BUTTON_CONNECT));
-    EXPECT_FALSE(app_->m_dialup.IsConnected() == 1);
+    EXPECT_FALSE(app_->Dialup().IsConnected() == 1);
 }
 
 // An error of the dial after the connecting dialog was cancelled (the hang-up the cancel asked
@@ -68,7 +68,7 @@ TEST_F(MainWindowTest, DialErrorAfterTheCancelIsAnAbort) {
     StartAgreeingCard();
     ModalScript script;
     ASSERT_TRUE(Start());
-    MainWindowTestSeam::SetState(Window(), OwnConnection);
+    Card().SetState(OwnConnection);
     script.BoxText(IDS_DIAL_ABORTED_CAPTION, ResFormat(IDS_DIAL_ABORTED_TEXT, 678));
     Window().OnRasDialEvent(3, 678);
     EXPECT_EQ(State(), Ready);
@@ -82,8 +82,8 @@ TEST_F(MainWindowTest, CardGoneWhileConnectedEndsWithTheConnection) {
     StartAgreeingCard();
     ModalScript script;
     ASSERT_TRUE(Start());
-    MainWindowTestSeam::SetState(Window(), OwnConnection);
-    Window().OnCardPresence(0);
+    Card().SetState(OwnConnection);
+    Card().OnCardPresence(false);
     EXPECT_EQ(State(), OwnConnection);
     script.Box(IDS_PRODUCT_NAME, IDS_CONNECTION_LOST, IDOK, MB_ICONWARNING);
     script.Dialog([](QDialog& d) { Control<QPushButton>(&d, 1)->click(); });
@@ -102,18 +102,18 @@ TEST_F(MainWindowTest, ClosingRecordsAConnectionWhoseEndWasNotReportedYet) {
             ModalScript script;
             ASSERT_TRUE(Start());
             CUtilityDlg& w = Window();
-            MainWindowTestSeam::SetState(w, OwnConnection);
+            Card().SetState(OwnConnection);
             w.OnConnectionEvent(ConnectionEvent::Up);
             {
-                auto lock = app_->m_dialup.LockConnectionFields();
-                app_->m_dialup.ConnectionEntryName = "moera.example.jp";
-                app_->m_dialup.ConnectMilliseconds = 61000;
-                app_->m_dialup.BytesSent = 1000;
-                app_->m_dialup.BytesReceived = 2000;
+                auto lock = app_->Dialup().LockConnectionFields();
+                app_->Dialup().ConnectionEntryName = "moera.example.jp";
+                app_->Dialup().ConnectMilliseconds = 61000;
+                app_->Dialup().BytesSent = 1000;
+                app_->Dialup().BytesReceived = 2000;
             }
             // What the disconnect did: the end time, the window ready again.
-            app_->m_dialup.SetConnectionEnd(platform::COleDateTime::GetCurrentTime());
-            MainWindowTestSeam::SetState(w, Ready);
+            app_->Dialup().SetConnectionEnd(platform::COleDateTime::GetCurrentTime());
+            Card().SetState(Ready);
             if (reportQueued)
                 QMetaObject::invokeMethod(
                     &w,
@@ -145,7 +145,7 @@ TEST_F(MainWindowTest, LevelZeroRefusesToConnect) {
     script.Box(IDS_OUT_OF_SERVICE_CAPTION, IDS_OUT_OF_SERVICE_TEXT, IDOK, MB_ICONERROR);
     Ctl<QPushButton>(1018)->click();
     EXPECT_EQ(State(), Ready);
-    EXPECT_FALSE(app_->m_cardModem.IsOpen());
+    EXPECT_FALSE(app_->CardModem().IsOpen());
 }
 
 TEST_F(MainWindowTest, AnsweringNoStartsNothing) {

@@ -168,8 +168,8 @@ protected:
         std::string why;
         ASSERT_TRUE(xtest::ChooseMenuCommand(Bar(), ID_SET_DIALUP, &why)) << why;
         EXPECT_EQ(xtest::OtherVisibleWindow(&Window()), nullptr) << "a window was left open";
-        EXPECT_FALSE(app_->m_cardModem.IsOpen()) << "the port is closed after the command";
-        EXPECT_FALSE(Window().WindowState().m_bDialupSettingsOpen);
+        EXPECT_FALSE(app_->CardModem().IsOpen()) << "the port is closed after the command";
+        EXPECT_FALSE(Card().State().m_bDialupSettingsOpen);
     }
     std::string Contexts() { return Cli({"--port", card_->link(), "contexts"}); }
     std::string Entries() { return Cli({"entries"}); }
@@ -198,7 +198,7 @@ TEST_F(DialupSettingsX, AddInAFreeSlotReachesTheCardThePhonebookAndTheStore) {
     });
     script.Dialog(TypeEntry("c.example", "a\"b=c'd", "p=\"w'd"));
     ChooseDialupSettings();
-    EXPECT_EQ(Window().WindowState().m_entryNames[2], "c.example");
+    EXPECT_EQ(Card().State().m_entryNames[2], "c.example");
 
     EXPECT_TRUE(HasLine(Contexts(), "slot2=c.example")) << Contexts();
     EXPECT_TRUE(HasLine(Entries(), "slot2=c.example")) << Entries();
@@ -207,9 +207,9 @@ TEST_F(DialupSettingsX, AddInAFreeSlotReachesTheCardThePhonebookAndTheStore) {
     EXPECT_TRUE(HasLine(show, "phone=*99***3#")) << show;
     EXPECT_TRUE(HasLine(show, "password=set")) << show;
     // The store's password is the one typed (the dial takes the store's).
-    const int slot = app_->m_dialup.FindEntrySlot("c.example");
+    const int slot = app_->Dialup().FindEntrySlot("c.example");
     ASSERT_EQ(slot, 2);
-    EXPECT_EQ(app_->m_dialup.EntryPassword(slot), "p=\"w'd");
+    EXPECT_EQ(app_->Dialup().EntryPassword(slot), "p=\"w'd");
     EXPECT_TRUE(HasLine(Settings(), "EntryIndex=0"));
 }
 
@@ -374,7 +374,7 @@ TEST_F(DialupSettingsX, ACardVanishingDuringTheWriteLeavesNothingHalfWritten) {
     ChooseDialupSettings();
     EXPECT_TRUE(HasLine(Entries(), "slot3=")) << Entries();
     EXPECT_TRUE(HasLine(Cli({"entry-show", "d.example"}), "result=623"));
-    EXPECT_EQ(app_->m_dialup.FindEntrySlot("d.example"), -1);
+    EXPECT_EQ(app_->Dialup().FindEntrySlot("d.example"), -1);
     // What the card did with the unanswered write is its own; the next check of the two sides
     // finds any difference.
 }
@@ -425,7 +425,7 @@ TEST_F(DialupSettingsX, PlanPageChecksWhileTypingAndOnLeavingAndOkStoresThePlan)
                              "PacketCharge2=0.05", "MaxCharge2=5000", "PacketSize=128",
                              "NoticeCharge=4000", "NoticeRatio=80", "ChargeDay=20"})
         EXPECT_TRUE(HasLine(s, line)) << line << "\n" << s;
-    EXPECT_EQ(app_->m_dialup.Usage.ActivePlan, 3) << "the plan was recomputed";
+    EXPECT_EQ(app_->Dialup().Usage.ActivePlan, 3) << "the plan was recomputed";
 }
 
 // Figures that cannot be taken: a clear message each, and Cancel stores nothing.
@@ -481,7 +481,7 @@ TEST_F(DialupSettingsX, AfterTheSynchronisationWasCancelledTheCommandIsTheWayBac
         .Box(IDS_SYNC_CANCEL_ASK_CAPTION, IDS_SYNC_CANCEL_ASK_TEXT, IDYES)
         .Box(IDS_SYNC_CANCELLED_CAPTION, IDS_SYNC_CANCELLED_TEXT);
     StartShown();
-    EXPECT_FALSE(Window().WindowState().m_bDialupUsable);
+    EXPECT_FALSE(Card().State().m_bDialupUsable);
     EXPECT_FALSE(Ctl<QPushButton>(1018)->isEnabled());
     script
         .Dialog([](QDialog& d) { Press(Button(d, 1)); })  // method 0: initialise
@@ -492,7 +492,7 @@ TEST_F(DialupSettingsX, AfterTheSynchronisationWasCancelledTheCommandIsTheWayBac
             Press(Button(sheet, 2));
         });
     ChooseDialupSettings();
-    EXPECT_TRUE(Window().WindowState().m_bDialupUsable);
+    EXPECT_TRUE(Card().State().m_bDialupUsable);
     EXPECT_TRUE(Ctl<QPushButton>(1018)->isEnabled());
     EXPECT_TRUE(HasLine(Contexts(), std::string("slot0=") + kDefaultApn));
 }

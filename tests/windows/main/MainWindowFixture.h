@@ -18,9 +18,16 @@
 #include "windows/app/CUtilityApp.h"
 #include "cardlink/CardSimProcess.h"
 #include "windows/ModalScript.h"
+#include "windows/main/CTrayIcon.h"
 #include "windows/main/CUtilityDlg.h"
+#include "windows/main/CardCommands.h"
+#include "windows/main/CardController.h"
+#include "windows/main/PowerController.h"
+#include "windows/main/PowerEvents.h"
+#include "windows/main/TrayController.h"
 #include "platform/files/Ini.h"
 #include "windows/kit/ControlIds.h"
+#include "windows/kit/Menus.h"
 
 inline constexpr const char* kDefaultApn = "mobile.quillon.ne.jp";
 
@@ -31,16 +38,6 @@ inline std::vector<std::string> Announced(const std::string& deviceDir,
     args.insert(args.end(), {"--device-dir", deviceDir, "--context", "1=mobile.quillon.ne.jp"});
     return args;
 }
-
-// The window's state where a test sets it: a connection the card does not bring up in time,
-// the window put away without the tray.
-struct MainWindowTestSeam {
-    static void SetState(CUtilityDlg& w, std::int32_t state) { w.m_s.m_state = state; }
-    static void SetWindowShown(CUtilityDlg& w, bool shown) { w.m_s.m_bWindowShown = shown; }
-    // A menu command as if chosen (tests without a pointer).
-    static void Command(CUtilityDlg& w, int id) { w.OnCommand(id); }
-    static CPowerEvents& Power(CUtilityDlg& w) { return w.m_power; }
-};
 
 class MainWindowTest : public ::testing::Test {
 protected:
@@ -73,8 +70,8 @@ protected:
 
     bool Start(std::vector<const char*> argv = {"zr5ka-utility"}) {
         app_ = std::make_unique<CUtilityApp>();
-        app_->m_instanceWaitMs = 5000;
-        app_->m_cardModem.SetOpenRetryDelay(50);  // a port that is not there: no 5 s wait
+        app_->SetInstanceWait(5000);
+        app_->CardModem().SetOpenRetryDelay(50);  // a port that is not there: no 5 s wait
         return app_->InitInstance(static_cast<int>(argv.size()), argv.data());
     }
     void Stop() {
@@ -84,7 +81,14 @@ protected:
     }
 
     CUtilityDlg& Window() { return *app_->MainWindow(); }
-    std::int32_t State() { return Window().WindowState().m_state; }
+    CardController& Card() { return app_->Card(); }
+    std::int32_t State() { return Card().State().m_state; }
+    // A command of the window's menu bar, as if chosen (tests without a pointer).
+    void MenuCommand(int id) {
+        QAction* item = FindMenuCommand(Window().findChild<QMenuBar*>(), id);
+        ASSERT_NE(item, nullptr) << id;
+        item->trigger();
+    }
     template <class T>
     T* Ctl(int id) {
         return Control<T>(&Window(), id);

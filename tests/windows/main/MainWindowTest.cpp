@@ -25,7 +25,7 @@ TEST_F(MainWindowTest, WithoutACardStartsInNoCard) {
     EXPECT_FALSE(Ctl<QPushButton>(1038)->isEnabled());
     EXPECT_FALSE(Ctl<QComboBox>(1057)->isVisible());
     // The first start created the factory entry.
-    EXPECT_EQ(Window().WindowState().m_entryNames[0], kDefaultApn);
+    EXPECT_EQ(Card().State().m_entryNames[0], kDefaultApn);
 }
 
 TEST_F(MainWindowTest, ReadyWithoutPinAndTheEntryPreselected) {
@@ -33,11 +33,11 @@ TEST_F(MainWindowTest, ReadyWithoutPinAndTheEntryPreselected) {
     ModalScript script;
     ASSERT_TRUE(Start());
     EXPECT_EQ(State(), Ready);
-    EXPECT_FALSE(Window().WindowState().m_bPinLockOn);
-    EXPECT_TRUE(Window().WindowState().m_bDialupUsable);
+    EXPECT_FALSE(Card().State().m_bPinLockOn);
+    EXPECT_TRUE(Card().State().m_bDialupUsable);
     EXPECT_TRUE(Ctl<QPushButton>(1018)->isEnabled());
     EXPECT_EQ(Ctl<QComboBox>(1057)->currentText().toStdString(), kDefaultApn);
-    EXPECT_FALSE(app_->m_cardModem.IsOpen());  // the port is closed outside SignalWatch
+    EXPECT_FALSE(app_->CardModem().IsOpen());  // the port is closed outside SignalWatch
 }
 
 TEST_F(MainWindowTest, PinDialogAnsweredThenReady) {
@@ -46,7 +46,7 @@ TEST_F(MainWindowTest, PinDialogAnsweredThenReady) {
     script.Dialog(Pin("1234", "3 回"));
     ASSERT_TRUE(Start());
     EXPECT_EQ(State(), Ready);
-    EXPECT_TRUE(Window().WindowState().m_bPinLockOn);
+    EXPECT_TRUE(Card().State().m_bPinLockOn);
 }
 
 TEST_F(MainWindowTest, WrongPinThenTheDialogAgainWithTwoLeft) {
@@ -91,9 +91,9 @@ TEST_F(MainWindowTest, CancelledPinIsAskedAgainByTheNextCardCommand) {
     }
     ModalScript script;
     script.Dialog(Pin("1234"));
-    EXPECT_TRUE(Window().InitialiseCard());
+    EXPECT_TRUE(Card().InitialiseCard());
     EXPECT_EQ(State(), Ready);
-    app_->m_cardModem.ClosePort();
+    app_->CardModem().ClosePort();
 }
 
 TEST_F(MainWindowTest, UsimProblemsAndForeignDevices) {
@@ -116,7 +116,7 @@ TEST_F(MainWindowTest, UsimProblemsAndForeignDevices) {
             script.Box(c.caption, c.text, IDOK, MB_ICONERROR);
             EXPECT_TRUE(Start());
             EXPECT_EQ(State(), c.state) << c.args.back();
-            EXPECT_FALSE(app_->m_cardModem.IsOpen());
+            EXPECT_FALSE(app_->CardModem().IsOpen());
         }
         Stop();
         card_.reset();
@@ -145,7 +145,7 @@ TEST_F(MainWindowTest, DifferingApnListsCancelledHideTheComboAndDisableConnect) 
     script.Dialog(Cancel()).Box(150, 151, IDYES).Box(152, 153, IDOK, MB_ICONINFORMATION);
     ASSERT_TRUE(Start());
     EXPECT_EQ(State(), Ready);
-    EXPECT_FALSE(Window().WindowState().m_bDialupUsable);
+    EXPECT_FALSE(Card().State().m_bDialupUsable);
     EXPECT_FALSE(Ctl<QComboBox>(1057)->isVisible());
     EXPECT_FALSE(Ctl<QPushButton>(1018)->isEnabled());
 }
@@ -162,9 +162,9 @@ TEST_F(MainWindowTest, DifferingApnListsCopiedToTheCardAllowDialling) {
         .Box(IDS_SYNC_DONE_CAPTION, IDS_SYNC_DONE_TEXT, IDOK, MB_ICONINFORMATION);
     ASSERT_TRUE(Start());
     EXPECT_EQ(State(), Ready);
-    EXPECT_TRUE(Window().WindowState().m_bDialupUsable);
+    EXPECT_TRUE(Card().State().m_bDialupUsable);
     EXPECT_TRUE(Ctl<QComboBox>(1057)->isVisible());
-    EXPECT_EQ(Window().WindowState().m_entryNames[0], kDefaultApn);  // the card holds the entries now
+    EXPECT_EQ(Card().State().m_entryNames[0], kDefaultApn);  // the card holds the entries now
 }
 
 TEST_F(MainWindowTest, SignalDisplayOneClickStopsByItselfAndClosesThePort) {
@@ -174,12 +174,12 @@ TEST_F(MainWindowTest, SignalDisplayOneClickStopsByItselfAndClosesThePort) {
     ASSERT_TRUE(Start());
     Ctl<QPushButton>(1038)->click();
     EXPECT_EQ(State(), SignalWatch);
-    EXPECT_EQ(Window().WindowState().m_antennaLevel, 3);
-    EXPECT_TRUE(app_->m_cardModem.IsOpen());
+    EXPECT_EQ(Card().State().m_antennaLevel, 3);
+    EXPECT_TRUE(app_->CardModem().IsOpen());
     EXPECT_EQ(Ctl<QPushButton>(1038)->text(), ResText(183));
     for (int i = 0; i < 100 && State() == SignalWatch; ++i) Pump(50);
     EXPECT_EQ(State(), Ready);
-    EXPECT_FALSE(app_->m_cardModem.IsOpen());
+    EXPECT_FALSE(app_->CardModem().IsOpen());
     EXPECT_EQ(Ctl<QPushButton>(1038)->text(), ResText(181));
 }
 
@@ -196,7 +196,7 @@ TEST_F(MainWindowTest, SignalDisplayAlwaysModeRunsUntilStopped) {
     EXPECT_EQ(State(), SignalWatch);
     Ctl<QPushButton>(1038)->click();
     EXPECT_EQ(State(), Ready);
-    EXPECT_FALSE(app_->m_cardModem.IsOpen());
+    EXPECT_FALSE(app_->CardModem().IsOpen());
 }
 
 TEST_F(MainWindowTest, AFailedLevelReadShowsOneErrorAndStopsTheDisplay) {
@@ -208,10 +208,10 @@ TEST_F(MainWindowTest, AFailedLevelReadShowsOneErrorAndStopsTheDisplay) {
     ASSERT_EQ(State(), SignalWatch);
     ASSERT_EQ(card_->Control("remove"), 0);
     script.Box(195, 196, IDOK, MB_ICONERROR);
-    Window().RefreshStateDisplay(true);  // the poll of timer 1
+    Card().RefreshStateDisplay(true);  // the poll of timer 1
     Pump(200);                           // the queued stop
     EXPECT_NE(State(), SignalWatch);
-    EXPECT_FALSE(app_->m_cardModem.IsOpen());
+    EXPECT_FALSE(app_->CardModem().IsOpen());
 }
 
 TEST_F(MainWindowTest, CardPresenceMessagesFromOutside) {
@@ -233,7 +233,7 @@ TEST_F(MainWindowTest, ASecondCopyRestoresTheFirstAndEnds) {
     ModalScript script;
     ASSERT_TRUE(Start());
     Window().hide();
-    MainWindowTestSeam::SetWindowShown(Window(), false);
+    app_->Tray().OnPutAway();
     const std::string bin = std::string(ZR5KA_BINARY_DIR) + "/zr5ka-utility";
     pid_t pid = fork();
     if (pid == 0) {
@@ -245,8 +245,8 @@ TEST_F(MainWindowTest, ASecondCopyRestoresTheFirstAndEnds) {
     for (int i = 0; i < 1000 && waitpid(pid, &status, WNOHANG) == 0; ++i) Pump(20);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
-    for (int i = 0; i < 100 && !Window().WindowState().m_bWindowShown; ++i) Pump(20);
-    EXPECT_TRUE(Window().WindowState().m_bWindowShown);
+    for (int i = 0; i < 100 && !app_->Tray().WindowShown(); ++i) Pump(20);
+    EXPECT_TRUE(app_->Tray().WindowShown());
     EXPECT_TRUE(Window().isVisible());
 }
 
@@ -276,7 +276,7 @@ TEST_F(MainWindowTest, CardRemovedAndInsertedAgain) {
     ASSERT_EQ(card_->Control("insert"), 0);
     for (int i = 0; i < 300 && State() != Ready; ++i) Pump(20);
     EXPECT_EQ(State(), Ready);
-    EXPECT_FALSE(app_->m_cardModem.IsOpen());
+    EXPECT_FALSE(app_->CardModem().IsOpen());
 }
 
 TEST_F(MainWindowTest, ADeviceEventStormEndsConsistent) {
@@ -294,7 +294,7 @@ TEST_F(MainWindowTest, ADeviceEventStormEndsConsistent) {
     for (int i = 0; i < 300 && State() != Ready; ++i) Pump(20);
     Pump(500);
     EXPECT_EQ(State(), Ready);
-    EXPECT_FALSE(app_->m_cardModem.IsOpen());
+    EXPECT_FALSE(app_->CardModem().IsOpen());
 }
 
 TEST_F(MainWindowTest, RemovalDuringTheSignalDisplayEndsItWithoutAnError) {
@@ -306,7 +306,7 @@ TEST_F(MainWindowTest, RemovalDuringTheSignalDisplayEndsItWithoutAnError) {
     ASSERT_EQ(card_->Control("remove"), 0);
     for (int i = 0; i < 200 && State() != NoCard; ++i) Pump(20);
     EXPECT_EQ(State(), NoCard);
-    EXPECT_FALSE(app_->m_cardModem.IsOpen());
+    EXPECT_FALSE(app_->CardModem().IsOpen());
     EXPECT_EQ(Ctl<QPushButton>(1038)->text(), ResText(IDS_SIGNAL_BUTTON_ONESHOT));
     Pump(300);  // no port error follows
 }

@@ -57,7 +57,7 @@ protected:
         Ctl<QPushButton>(1038)->click();
         ASSERT_EQ(State(), SignalWatch);
     }
-    bool PortOpen() { return app_->m_cardModem.IsOpen(); }
+    bool PortOpen() { return app_->CardModem().IsOpen(); }
     void WaitNoCard() { ASSERT_TRUE(WaitFor([&] { return State() == NoCard; })); }
 };
 
@@ -208,7 +208,9 @@ protected:
     std::int32_t Saved(const char* key) {
         return platform::GetPrivateProfileInt("UTL_CONFIG", key, -99, paths_.ini);
     }
-    QAction* TraySignalItem() { return FindMenuCommand(&Window().TrayMenu(), ID_TRAY_SIGNAL); }
+    QAction* TraySignalItem() {
+        return FindMenuCommand(app_->Tray().Icon().Menu(), ID_TRAY_SIGNAL);
+    }
     QPushButton* SignalButton() { return Ctl<QPushButton>(1038); }
 };
 
@@ -242,7 +244,7 @@ TEST_F(UtilitySettingsX, EveryValueChangedIsInTheSettingsFileAfterOk) {
     EXPECT_EQ(Saved("CardDtctRising"), 0);
     EXPECT_EQ(Saved("AntDispOneshot"), 1);
     EXPECT_EQ(Saved("AntDispOneshotTime"), 45);
-    EXPECT_EQ(app_->m_config.AntDispOneshotTime, 45);
+    EXPECT_EQ(app_->Config().AntDispOneshotTime, 45);
     EXPECT_FALSE(PortOpen()) << "no card access";
 }
 
@@ -381,8 +383,8 @@ TEST_F(UtilitySettingsX, CancelChangesNothingAndTheAlwaysModeOpensWithTheSeconds
     });
     Choose(ID_SET_UTILITY);
     EXPECT_EQ(ReadAll(paths_.ini), before);
-    EXPECT_EQ(app_->m_config.AntDispOneshot, 0);
-    EXPECT_EQ(app_->m_config.IconizedStart, 0);
+    EXPECT_EQ(app_->Config().AntDispOneshot, 0);
+    EXPECT_EQ(app_->Config().IconizedStart, 0);
     EXPECT_EQ(SignalButton()->text(), ResText(IDS_SIGNAL_BUTTON_ALWAYS));
 }
 
@@ -447,7 +449,7 @@ TEST_F(UtilitySettingsX, ASettingsFileThatCannotBeWrittenIsSaid) {
     });
     script.Box(IDS_WRITE_ERROR_CAPTION, IDS_WRITE_ERROR_TEXT);
     Choose(ID_SET_UTILITY);
-    EXPECT_EQ(app_->m_config.AntDispOneshotTime, 20) << "in force until the next start";
+    EXPECT_EQ(app_->Config().AntDispOneshotTime, 20) << "in force until the next start";
 }
 
 // PIN check and PIN change -------------------------------------------------------------------
@@ -496,7 +498,7 @@ TEST_F(PinCommandsX, PinCheckSwitchedOnWithAWrongPinOnTheWayThenOffAgain) {
         .Box(IDS_PIN_MISMATCH_CAPTION, IDS_PIN_MISMATCH_TEXT, IDOK, MB_ICONERROR)
         .Dialog(Pin("1234", "2 回"));
     Choose(ID_SET_PIN_LOCK);
-    EXPECT_TRUE(Window().WindowState().m_bPinLockOn);
+    EXPECT_TRUE(Card().State().m_bPinLockOn);
     EXPECT_TRUE(ItemEnabled(ID_SET_PIN_CHANGE));
     EXPECT_FALSE(PortOpen());
     EXPECT_NE(Cli("lock-state").find("lock=on"), std::string::npos);
@@ -508,10 +510,10 @@ TEST_F(PinCommandsX, PinCheckSwitchedOnWithAWrongPinOnTheWayThenOffAgain) {
         Control<QPushButton>(&d, 2)->click();
     }).Dialog(Cancel());
     Choose(ID_SET_PIN_LOCK);
-    EXPECT_TRUE(Window().WindowState().m_bPinLockOn);
+    EXPECT_TRUE(Card().State().m_bPinLockOn);
     script.Dialog(SwitchTo(1026, 1025)).Dialog(Pin("1234", "3 回"));
     Choose(ID_SET_PIN_LOCK);
-    EXPECT_FALSE(Window().WindowState().m_bPinLockOn);
+    EXPECT_FALSE(Card().State().m_bPinLockOn);
     EXPECT_FALSE(ItemEnabled(ID_SET_PIN_CHANGE));
     EXPECT_NE(Cli("lock-state").find("lock=off"), std::string::npos);
     EXPECT_EQ(State(), Ready);
@@ -613,7 +615,7 @@ TEST_F(PinCommandsX, PinChangeWithThePinCheckSwitchedOffMeanwhileIsRefused) {
     EXPECT_NE(Cli("set-lock off", "1234\\n").find("result=0x0000"), std::string::npos);
     script.Box(IDS_PIN_CHANGE_REFUSED_CAPTION, IDS_PIN_CHANGE_REFUSED_TEXT, IDOK, MB_ICONWARNING);
     Choose(ID_SET_PIN_CHANGE);
-    EXPECT_FALSE(Window().WindowState().m_bPinLockOn);
+    EXPECT_FALSE(Card().State().m_bPinLockOn);
     EXPECT_FALSE(ItemEnabled(ID_SET_PIN_CHANGE));
     EXPECT_FALSE(PortOpen());
 }

@@ -95,10 +95,10 @@ protected:
         // logind counts the delay once it has answered; the utility holds it once that answer
         // has been read. A sleep in between lets a delay go that never was the utility's.
         ASSERT_TRUE(LogindMock::WaitFor(
-            [this] { return MainWindowTestSeam::Power(Window()).HoldsSleepDelay(); }))
+            [this] { return app_->Power().Logind().HoldsSleepDelay(); }))
             << "the utility never got its sleep delay";
         const auto hold = QObject::connect(
-            &MainWindowTestSeam::Power(Window()), &CPowerEvents::sleepDelayReleasing, [this] {
+            &app_->Power().Logind(), &CPowerEvents::sleepDelayReleasing, [this] {
                 for (int i = 0; i < 500 && logged_ && !LineDropped(); ++i) ::usleep(10000);
                 dropSeenAtRelease_ = !logged_ || LineDropped();
                 releaseMark_ = Slurp(LogPath()).size();
@@ -109,8 +109,8 @@ protected:
         ASSERT_TRUE(released) << "the sleep delay was not let go";
         EXPECT_TRUE(dropSeenAtRelease_) << "the card's line was held when the sleep delay was let "
                                            "go:\n" << Slurp(LogPath());
-        EXPECT_FALSE(app_->m_cardModem.IsOpen()) << "the port is open when the machine may sleep";
-        EXPECT_TRUE(Window().WindowState().m_bSuspending);
+        EXPECT_FALSE(app_->CardModem().IsOpen()) << "the port is open when the machine may sleep";
+        EXPECT_TRUE(Card().State().m_bSuspending);
     }
     void Wake() {
         if (logged_) {
@@ -119,7 +119,7 @@ protected:
         }
         Logind().EmitSleep(false);
         ASSERT_TRUE(WaitDelay(1)) << "no new sleep delay after the wake-up";
-        EXPECT_FALSE(Window().WindowState().m_bSuspending);
+        EXPECT_FALSE(Card().State().m_bSuspending);
     }
     // The card's line dropped as its log shows it now: its last event a close.
     bool LineDropped() {
@@ -139,7 +139,7 @@ protected:
         const std::string log = Slurp(LogPath());
         return mark < log.size() ? log.substr(mark) : std::string();
     }
-    const MainWindowState& S() { return Window().WindowState(); }
+    const MainWindowState& S() { return Card().State(); }
 
     bool logged_ = false;
     bool dropSeenAtRelease_ = false;
@@ -157,7 +157,7 @@ TEST_F(PowerEventsTest, DelaysHeldFromTheStartAndSleepInReadyLeavesThePortClosed
     EXPECT_FALSE(S().m_bResumePending);
     Wake();
     EXPECT_EQ(State(), Ready);
-    EXPECT_FALSE(app_->m_cardModem.IsOpen()) << "opened once after the wake-up and closed again";
+    EXPECT_FALSE(app_->CardModem().IsOpen()) << "opened once after the wake-up and closed again";
     EXPECT_TRUE(WaitOpenedOnceAfterTheRelease()) << LogSince(releaseMark_);
     // Closing the window lets logind's inhibitors go.
     Stop();
@@ -169,9 +169,9 @@ TEST_F(PowerEventsTest, SleepDuringTheSignalDisplayStopsItAndWakesInReady) {
     StartLoggedCard();
     ASSERT_TRUE(Start());
     ASSERT_TRUE(WaitDelay(1));
-    MainWindowTestSeam::Command(Window(), ID_TRAY_SIGNAL);
+    Card().ToggleSignalWatch();
     ASSERT_EQ(State(), SignalWatch);
-    ASSERT_TRUE(app_->m_cardModem.IsOpen());
+    ASSERT_TRUE(app_->CardModem().IsOpen());
     EXPECT_EQ(Logind().Count("sleep", "block"), 0) << "the signal display does not hold sleep off";
     Sleep();
     EXPECT_EQ(State(), Ready);
@@ -193,7 +193,7 @@ TEST_F(PowerEventsTest, ForcedSleepDuringAPinDialogClosesThePortAndTheDialogGoes
         std::string why;
         ASSERT_TRUE(WaitBlock(1, &why)) << "no block while the PIN command runs";
         EXPECT_EQ(QString::fromStdString(why), ResText(IDS_STANDBY_PIN_TEXT));
-        ASSERT_TRUE(app_->m_cardModem.IsOpen());
+        ASSERT_TRUE(app_->CardModem().IsOpen());
         const std::size_t mark = Slurp(LogPath()).size();
         Sleep();
         EXPECT_TRUE(S().m_bResumePending);
@@ -201,7 +201,7 @@ TEST_F(PowerEventsTest, ForcedSleepDuringAPinDialogClosesThePortAndTheDialogGoes
         EXPECT_EQ(LineEvents(LogSince(mark)), std::vector<std::string>{"-- closed"})
             << "the card was spoken to, or its line not dropped";
         Wake();
-        EXPECT_TRUE(app_->m_cardModem.IsOpen()) << "the dialog's port is open again";
+        EXPECT_TRUE(app_->CardModem().IsOpen()) << "the dialog's port is open again";
         auto woken = LineSinceRelease();
         woken.resize(std::min<std::size_t>(woken.size(), 2));
         EXPECT_EQ(woken, (std::vector<std::string>{"-- opened", "< ATE0Q0V1+CMEE=0"}))
@@ -212,7 +212,7 @@ TEST_F(PowerEventsTest, ForcedSleepDuringAPinDialogClosesThePortAndTheDialogGoes
         Control<QRadioButton>(&d, 1025)->click();
         Control<QPushButton>(&d, 1)->click();
     }).Dialog(Pin("1234", "3 回"));
-    MainWindowTestSeam::Command(Window(), ID_SET_PIN_LOCK);
+    app_->Commands().PinLock();
     EXPECT_TRUE(S().m_bPinLockOn) << "the command finished on the reopened port";
     EXPECT_TRUE(WaitBlock(0)) << "the block outlived the PIN command";
     EXPECT_EQ(Logind().Count("sleep", "delay"), 1);
@@ -231,7 +231,7 @@ TEST_F(PowerEventsTest, BlockHeldExactlyWhileThePinChangeRuns) {
         EXPECT_EQ(QString::fromStdString(why), ResText(IDS_STANDBY_PIN_TEXT));
         Control<QPushButton>(&d, 2)->click();
     });
-    MainWindowTestSeam::Command(Window(), ID_SET_PIN_CHANGE);
+    app_->Commands().PinChange();
     EXPECT_TRUE(WaitBlock(0));
 }
 
@@ -271,14 +271,14 @@ TEST_F(PowerEventsTest, WakeUpWithoutSleepAndSleepTwiceAreSaidAndIgnored) {
         ASSERT_TRUE(LogindMock::WaitFor([&] { return err.Text().find("sleep twice") != std::string::npos; }));
         EXPECT_TRUE(S().m_bResumePending) << "the second sleep forgot the open port";
         Wake();
-        EXPECT_TRUE(app_->m_cardModem.IsOpen());
+        EXPECT_TRUE(app_->CardModem().IsOpen());
         Logind().EmitSleep(false);  // the wake-up twice
         ASSERT_TRUE(LogindMock::WaitFor([&] { return Occurrences(err.Text(), "without a sleep") == 2; }));
         EXPECT_EQ(Logind().Count("sleep", "delay"), 1);
         Control<QPushButton>(&d, 2)->click();
     });
-    MainWindowTestSeam::Command(Window(), ID_SET_PIN_LOCK);
-    EXPECT_FALSE(app_->m_cardModem.IsOpen());
+    app_->Commands().PinLock();
+    EXPECT_FALSE(app_->CardModem().IsOpen());
 }
 
 // A logind that answers every Inhibit with an error, and one that answers nothing: the window
@@ -307,9 +307,9 @@ TEST_F(PowerEventsTest, LogindAnsweringErrorsOrNothingCostsOnlyTheInhibitors) {
         EXPECT_TRUE(LogindMock::WaitFor([&] { return err.Text().find(c.said) != std::string::npos; }, 12000))
             << err.Text();
         // The window goes on: the signal display runs.
-        MainWindowTestSeam::Command(Window(), ID_TRAY_SIGNAL);
+        Card().ToggleSignalWatch();
         EXPECT_EQ(State(), SignalWatch);
-        MainWindowTestSeam::Command(Window(), ID_TRAY_SIGNAL);
+        Card().ToggleSignalWatch();
         Stop();
         card_.reset();
         QTest::qWait(2500);  // the sleeping mock answers the last call before the next case
@@ -339,7 +339,7 @@ TEST_F(PowerEventsTest, BlockHeldWhileTheDialupSettingsRunAndAForcedSleepLeavesT
         EXPECT_EQ(Logind().Count("sleep", "block"), 1) << "the block went with the sleep";
         d.reject();
     });
-    MainWindowTestSeam::Command(Window(), ID_SET_DIALUP);
+    MenuCommand(ID_SET_DIALUP);
     EXPECT_TRUE(WaitBlock(0)) << "the block outlived the sheet";
 }
 

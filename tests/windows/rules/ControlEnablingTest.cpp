@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -45,6 +47,33 @@ TEST(ControlEnabling, TableByStateUsableAndPinLock) {
     for (const auto& c : cases)
         EXPECT_EQ(Row(ComputeControlEnabling(c.state, c.usable, c.pinLock)), c.row)
             << "state " << c.state << " usable " << c.usable << " pin lock " << c.pinLock;
+}
+
+// Every command of the two menus is either never grayed or set by the state, and none both.
+TEST(ControlEnabling, EachMenuCommandIsSetByTheStateOrNeverGrayed) {
+    const int mainMenu[] = {32785, 32787, 32788, 32789, 32790, 32791, 32792,
+                            32793, 32794, 32795, 32796, 32797, 32801, 32802};
+    const int trayMenu[] = {32805, 32806, 32807, 32808, 32809};
+    const ControlEnabling e = ComputeControlEnabling(Ready, true, true);
+    std::vector<int> set;
+    for (const auto& item : MainMenuEnabling(e)) set.push_back(item.command);
+    for (const auto& item : TrayMenuEnabling(e)) set.push_back(item.command);
+    for (int id : kNeverGrayedCommands) set.push_back(id);
+    std::vector<int> all(std::begin(mainMenu), std::end(mainMenu));
+    all.insert(all.end(), std::begin(trayMenu), std::end(trayMenu));
+    std::sort(set.begin(), set.end());
+    std::sort(all.begin(), all.end());
+    EXPECT_EQ(set, all);
+}
+
+// The menu items carry the table's flags: Ready with the lists agreeing and the PIN check off.
+TEST(ControlEnabling, MenuItemsCarryTheFlagsOfTheirCommand) {
+    const ControlEnabling e = ComputeControlEnabling(Ready, true, false);
+    std::string main, tray;
+    for (const auto& item : MainMenuEnabling(e)) main += item.enabled ? 'E' : '-';
+    for (const auto& item : TrayMenuEnabling(e)) tray += item.enabled ? 'E' : '-';
+    EXPECT_EQ(main, "EEEEE--E");  // 32785 32788 32787 32791 32792 32793 32794 32797
+    EXPECT_EQ(tray, "EEE-");      // 32805 32806 32807 32808
 }
 
 TEST(CardState, PicturesAndTrayIcons) {

@@ -3,18 +3,20 @@
 // takes them over, a signal is the plain quit: every running event loop ends, a dialog's of
 // start-up (the PIN dialog) as well as the main one, so the utility ends normally with exit
 // status 0. Once the main window runs, a signal is the end of the session: a closed terminal or
-// a stop by the session ends it as logind's shutdown does.
+// a stop by the session ends it as logind's shutdown does. A signal that comes while the
+// windows' thread pauses in a card exchange is taken once the pause is over.
 #include <QPointer>
 #include <functional>
 #include <memory>
 
+class EventLoopPause;
 class QSocketNotifier;
 
 // One at a time in a process: it installs the handlers and puts the default actions back.
 class QuitSignalWatch {
 public:
     // Call once the application object exists.
-    QuitSignalWatch();
+    explicit QuitSignalWatch(EventLoopPause& pause);
     ~QuitSignalWatch();
     QuitSignalWatch(const QuitSignalWatch&) = delete;
     QuitSignalWatch& operator=(const QuitSignalWatch&) = delete;
@@ -28,6 +30,7 @@ public:
 private:
     void OnSignal();
 
+    EventLoopPause& pause_;
     int fd_ = -1;
     bool requested_ = false;
     bool acting_ = false;

@@ -1,12 +1,14 @@
-#include "windows/app/QuitSignalWatch.h"
+#include "windows/main/QuitSignalWatch.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <cstdio>
 
 #include "platform/process/QuitSignals.h"
+#include "windows/kit/EventLoopPause.h"
 
-QuitSignalWatch::QuitSignalWatch() : fd_(platform::WatchQuitSignals()) {
+QuitSignalWatch::QuitSignalWatch(EventLoopPause& pause)
+    : pause_(pause), fd_(platform::WatchQuitSignals()) {
     if (fd_ < 0) {
         std::fprintf(stderr,
                      "zr5ka-utility: SIGINT, SIGTERM and SIGHUP cannot be watched; "
@@ -29,6 +31,7 @@ void QuitSignalWatch::TakeOver(QObject* owner, std::function<void()> action) {
 }
 
 void QuitSignalWatch::OnSignal() {
+    if (pause_.HoldBack(*notifier_)) return;
     if (!platform::TakeQuitSignals(fd_)) return;
     requested_ = true;
     if (owner_ && action_) {
