@@ -81,17 +81,17 @@ bool CUtilityApp::InitInstance(int argc, const char* const* argv) {
         return false;
     }
 
-    LoadChargePlan(m_strIniPath, m_dialup.Usage);
+    LoadChargePlan(m_strIniPath, m_dialup.Usage());
     m_dialup.Initialize(m_strDatPath.c_str(), m_strPbkPath.c_str(), kCardModemName,
                         m_config.PelicanMode);
-    if (const std::string why = StoreProblem(m_dialup); !why.empty()) {
+    if (const std::string why = StoreProblem(m_dialup.Store()); !why.empty()) {
         std::fprintf(stderr, "zr5ka-utility: %s\n", why.c_str());
         ShowWriteError();  // the store's error, before the entries are offered
     }
     // A history that cannot be opened leaves the utility running; the reason stays in
     // LastOpenResult() for the history commands.
-    (void)m_dialup.Usage.HistoryDb.Open(m_strMdbPath, std::string(ZR5KA_BUILD_PASSPHRASE));
-    m_dialup.Usage.ReloadPeriodTotals();
+    (void)m_dialup.Usage().HistoryDb.Open(m_strMdbPath, std::string(ZR5KA_BUILD_PASSPHRASE));
+    m_dialup.Usage().ReloadPeriodTotals();
 
     m_strPortName = LoadPortName(m_strIniPath);
     if (m_strPortName.empty()) FindCardPort(m_strPortName, m_config.PelicanMode != 0);
@@ -102,7 +102,7 @@ bool CUtilityApp::InitInstance(int argc, const char* const* argv) {
 
 int CUtilityApp::ExitInstance() {
     m_pMainWnd.reset();
-    m_dialup.Usage.HistoryDb.Close();
+    m_dialup.Usage().HistoryDb.Close();
     m_hInstanceMutex.Close();
     return 0;
 }

@@ -53,7 +53,7 @@ CUtilityDlg::CUtilityDlg(CUtilityApp& app)
       m_prep(m_s, app.m_cardModem, app.m_dialup, app.m_strPortName, app.m_config, *this),
       m_trayIcon(&ResIcon, ResText(IDS_PRODUCT_NAME).toStdString()),
       m_tray(*this, m_trayIcon),
-      m_statusDlg(app.m_dialup) {
+      m_statusDlg(app.m_dialup.Usage()) {
     setObjectName("102");
     setWindowTitle(ResText(IDS_PRODUCT_NAME));
     setWindowIcon(ResIcon(128));
@@ -171,7 +171,7 @@ bool CUtilityDlg::Create() {
         }
     }
     // No card modem yet: the dial finds none and says so then.
-    (void)m_app.m_dialup.SelectModem(m_app.m_config.PelicanMode != 0);
+    (void)m_app.m_dialup.Store().Book().SelectModem(m_app.m_config.PelicanMode != 0);
 
     if (m_app.m_strPortName.empty()) {
         m_s.m_state = NoCard;
@@ -183,7 +183,7 @@ bool CUtilityDlg::Create() {
     }
     m_app.m_cardModem.ClosePort();
     UpdateControls();
-    RefillEntryCombo(m_app.m_dialup.Usage.EntryIndex);
+    RefillEntryCombo(m_app.m_dialup.Usage().EntryIndex);
 
     adjustSize();
     if (QScreen* screen = QApplication::primaryScreen())
@@ -242,7 +242,7 @@ void CUtilityDlg::UpdateControls() {
     m_entryText->setVisible(e.entryTextShown);
     m_entryCombo->setVisible(e.comboShown);
     m_entryCombo->setEnabled(e.comboShown);
-    if (e.refillCombo) RefillEntryCombo(m_app.m_dialup.Usage.EntryIndex);
+    if (e.refillCombo) RefillEntryCombo(m_app.m_dialup.Usage().EntryIndex);
 
     const std::pair<int, bool> items[] = {
         {ID_CARD_SIGNAL, e.menuSignal},
@@ -327,13 +327,13 @@ void CUtilityDlg::EndSignalWatchQuietly() {
 }
 
 void CUtilityDlg::FillEntryCombo() {
-    EnsureFactoryEntry(m_app.m_dialup);
+    EnsureFactoryEntry(m_app.m_dialup.Store());
     std::vector<std::string> names;
-    m_app.m_dialup.ListEntrySlots(names);
+    m_app.m_dialup.Store().ListEntrySlots(names);
     m_s.m_entryNames = {};
     for (std::size_t k = 0; k < names.size() && k < m_s.m_entryNames.size(); ++k)
         m_s.m_entryNames[k] = names[k];
-    RefillEntryCombo(m_app.m_dialup.Usage.EntryIndex);
+    RefillEntryCombo(m_app.m_dialup.Usage().EntryIndex);
 }
 
 void CUtilityDlg::RefillEntryCombo(int slot) {

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "windows/dialup/CDialupConnectingDlg.h"
-#include "dialup/ConnectionEvent.h"
+#include "usage/ConnectionSnapshot.h"
 #include "windows/dialup/CDialupDisconnectingDlg.h"
 #include "windows/rules/CardPreparation.h"
-#include "platform/process/MessageTarget.h"
+#include "platform/ppp/Ras.h"
 #include "windows/usage/CCfgDialupStatusDlg.h"
 #include "windows/rules/CardPreparationHost.h"
 #include "windows/main/CTrayIcon.h"
@@ -80,10 +80,9 @@ public:
     // The history list and the totals sheet (CUtilityDlgHistory.cpp).
     void HistoryCommand();
     void TotalsCommand();
-    // What the monitor and the dial post to the window.
-    void OnPosted(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
-    void OnConnectionEvent(ConnectionEvent event);
-    void OnRasDialEvent(std::uintptr_t state, std::intptr_t error);
+    // What the monitor and the dial tell the window (queued to its thread).
+    void OnConnectionChange(const ConnectionChange& change);
+    void OnRasDialEvent(unsigned state, int error);
 
     // The machine's sleep and the end of the session (CUtilityDlgPower.cpp).
     void OnSleepSignal(bool start);
@@ -161,12 +160,9 @@ private:
     void CloseUnlessWatching();
     bool ConfirmClose();
 
-    // The window's message queue as the dial-up layer sees it.
-    struct WindowPoster : platform::MessageTarget {
-        explicit WindowPoster(CUtilityDlg& w) : window(w) {}
-        void Post(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override;
-        CUtilityDlg& window;
-    };
+    // From the monitor's and the dial's threads: queued calls to the window's.
+    void QueueConnectionChange(const ConnectionChange& change);
+    void QueueDialProgress(const platform::DialProgress& progress);
 
     CUtilityApp& m_app;
     MainWindowState m_s;
@@ -193,7 +189,6 @@ private:
     QTimer m_timerSignalPoll;     // 1
     QTimer m_timerSignalOneshot;  // 2
     QTimer m_timerConnection;     // 3
-    WindowPoster m_poster{*this};
     CDialupConnectingDlg m_connectingDlg;
     CDialupDisconnectingDlg m_disconnectingDlg;
     CCfgDialupStatusDlg m_statusDlg;

@@ -14,7 +14,6 @@
 #include "cardlink/CardDetection.h"
 #include "windows/main/CUtilityDlg.h"
 #include "windows/rules/StatusTip.h"
-#include "windows/rules/WindowMessages.h"
 #include "platform/base/OleDate.h"
 #include "platform/ppp/PppdErrors.h"
 #include "platform/ppp/Ras.h"
@@ -25,7 +24,7 @@
 
 namespace {
 
-int ProgressTextOf(std::uintptr_t state) {
+int ProgressTextOf(unsigned state) {
     switch (state) {
         case platform::kRasStateOpenPort:
             return IDS_DIAL_OPEN_PORT;
@@ -46,20 +45,18 @@ int ProgressTextOf(std::uintptr_t state) {
 
 }  // namespace
 
-void CUtilityDlg::WindowPoster::Post(unsigned message, std::uintptr_t wParam,
-                                     std::intptr_t lParam) {
-    // From the monitor and the dial threads: a queued call, handled in the window's own turn
-    // (also inside a modal dialog's loop).
+void CUtilityDlg::QueueConnectionChange(const ConnectionChange& change) {
+    // From the monitor's thread: a queued call, handled in the window's own turn (also inside a
+    // modal dialog's loop).
     QMetaObject::invokeMethod(
-        &window, [w = &window, message, wParam, lParam] { w->OnPosted(message, wParam, lParam); },
-        Qt::QueuedConnection);
+        this, [this, change] { OnConnectionChange(change); }, Qt::QueuedConnection);
 }
 
-void CUtilityDlg::OnPosted(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
-    if (message == WM_CONNECTION_EVENT)
-        OnConnectionEvent(static_cast<ConnectionEvent>(wParam));
-    else if (message == platform::kRasDialEventMessage)
-        OnRasDialEvent(wParam, lParam);
+void CUtilityDlg::QueueDialProgress(const platform::DialProgress& progress) {
+    // From the dial's thread, as the monitor's changes.
+    QMetaObject::invokeMethod(
+        this, [this, progress] { OnRasDialEvent(progress.state, progress.error); },
+        Qt::QueuedConnection);
 }
 
 void CUtilityDlg::SetConnectTexts(bool connected) {
@@ -75,7 +72,7 @@ void CUtilityDlg::CloseUnlessWatching() {
 
 void CUtilityDlg::ConnectCommand() {
     CDialupManager& d = m_app.m_dialup;
-    const bool up = d.IsConnected() == 1;
+    const bool up = d.Dialing().IsConnected();
     if (up || m_s.m_state == OwnConnection || m_s.m_state == ForeignConnection) {
         if (up && ShowMessage(IDS_DISCONNECT_CONFIRM_CAPTION, IDS_DISCONNECT_CONFIRM_TEXT,
                               MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
@@ -89,7 +86,7 @@ void CUtilityDlg::ConnectCommand() {
     const QString name = m_entryCombo->currentText();
     const bool pelican = m_app.m_config.PelicanMode != 0;
     // An entry that cannot be mended fails the dial, which reports it.
-    if (!pelican) (void)d.RepairEntry(name.toStdString(), 0, nullptr);
+    if (!pelican) (void)d.Store().Book().RepairEntry(name.toStdString(), 0, nullptr);
     if (!InitialiseCard()) {
         m_app.m_cardModem.ClosePort();
         return;
@@ -101,7 +98,7 @@ void CUtilityDlg::ConnectCommand() {
         return;
     }
     m_s.m_bDialupUsable = true;
-    RefillEntryCombo(d.Usage.EntryIndex);
+    RefillEntryCombo(d.Usage().EntryIndex);
     const int again = m_entryCombo->findText(name, Qt::MatchStartsWith);
     if (name.isEmpty() || again < 0) {
         CloseUnlessWatching();
@@ -133,14 +130,17 @@ void CUtilityDlg::Dial(const std::string& entryName) {
     UpdateControls();
     m_app.m_cardModem.ClosePort();
     QThread::msleep(100);  // the modem port must be free for the dialer
-    const int rc =
-        m_app.m_dialup.DialEntry(entryName.c_str(), nullptr, nullptr, nullptr, &m_poster);
+    CDialupManager& d = m_app.m_dialup;
+    d.Usage().ForgetConnectionEnd();  // nothing to record until this one ends
+    const int rc = d.Dialing().Dial(
+        entryName, [this](const platform::DialProgress& p) { QueueDialProgress(p); });
+    d.Usage().FollowConnection(d.Monitor().Snapshot());
     if (rc != 0) {
         // Only these two come from a pppd that could not even be started (the layer keeps why).
         const bool notStarted =
             rc == platform::kRasErrorRasmanCannotInitialize || rc == platform::kRasErrorAccessDenied;
         const QString detail =
-            notStarted ? QString::fromStdString(platform::RasDialFailureDetail(0)) : QString();
+            notStarted ? QString::fromStdString(Dialer::StartFailureDetail()) : QString();
         EndConnection({.noResultDialog = true});
         m_s.m_state = CardError;
         UpdateControls();
@@ -169,22 +169,19 @@ void CUtilityDlg::Dial(const std::string& entryName) {
     m_trayIcon.ModifyConnected(entryName);
 }
 
-void CUtilityDlg::OnRasDialEvent(std::uintptr_t state, std::intptr_t error) {
+void CUtilityDlg::OnRasDialEvent(unsigned state, int error) {
     if (error > 0) {
         const bool connecting = m_connectingDlg.IsRunning();
         // The cause in words, read before the hang-up lets the dial go.
-        const QString detail =
-            QString::fromStdString(platform::RasDialFailureDetail(m_app.m_dialup.Connection));
+        const QString detail = QString::fromStdString(m_app.m_dialup.Dialing().FailureDetail());
         EndConnection({.noResultDialog = true});
         if (connecting) {
             m_connectingDlg.SendCancel();
             ShowMessageDetailed(this, IDS_DIAL_FAILED_CAPTION,
-                                ResFormat(IDS_DIAL_FAILED_TEXT, static_cast<int>(error)), detail,
-                                MB_ICONWARNING);
+                                ResFormat(IDS_DIAL_FAILED_TEXT, error), detail, MB_ICONWARNING);
         } else {
             ShowMessageDetailed(this, IDS_DIAL_ABORTED_CAPTION,
-                                ResFormat(IDS_DIAL_ABORTED_TEXT, static_cast<int>(error)), detail,
-                                MB_ICONWARNING);
+                                ResFormat(IDS_DIAL_ABORTED_TEXT, error), detail, MB_ICONWARNING);
         }
         return;
     }
@@ -193,8 +190,10 @@ void CUtilityDlg::OnRasDialEvent(std::uintptr_t state, std::intptr_t error) {
     if (state == platform::kRasStateConnected) m_connectingDlg.PostOk();
 }
 
-void CUtilityDlg::OnConnectionEvent(ConnectionEvent event) {
-    switch (event) {
+void CUtilityDlg::OnConnectionChange(const ConnectionChange& change) {
+    CUsageAccount& usage = m_app.m_dialup.Usage();
+    usage.FollowConnection(change.snapshot);
+    switch (change.event) {
         case ConnectionEvent::Up:  // a connection over the card's modem came up
             if (m_s.m_state != OwnConnection) {
                 m_s.m_stateBeforeConnection = m_s.m_state;
@@ -208,10 +207,11 @@ void CUtilityDlg::OnConnectionEvent(ConnectionEvent event) {
             KeepRunningJournal(true);
             break;
         case ConnectionEvent::Down:
+            // A line that dropped by itself ends when the monitor saw it.
+            usage.ConnectionEndSeen(change.snapshot.end);
             m_timerConnection.stop();
             if (m_statusDlg.IsRunning()) m_statusDlg.PostClose();
-            if (!m_bEndSessionRecorded && m_bConnectionUnrecorded)
-                m_app.m_dialup.Usage.RecordConnection(false);
+            if (!m_bEndSessionRecorded && m_bConnectionUnrecorded) usage.RecordConnection(false);
             m_bConnectionUnrecorded = false;
             m_bEndSessionRecorded = false;  // a session that went on records its next one
             if (m_s.m_state == ForeignConnection) {
@@ -237,12 +237,13 @@ void CUtilityDlg::EndConnection(const EndConnectionOptions& o) {
     m_connectButton->setEnabled(false);
     RefreshConnectionStatus();
     if (!o.noResultDialog && o.waitHangUp && o.withProgress) {
-        d.HangUp(true, false);
+        d.Monitor().RequestHangUp();
         m_disconnectingDlg.DoModal();
     } else {
-        d.HangUp(false, o.waitHangUp);
+        d.Dialing().HangUp(o.waitHangUp);
+        d.Usage().FollowConnection(d.Monitor().Snapshot());
     }
-    d.SetConnectionEnd(platform::COleDateTime::GetCurrentTime());
+    d.Usage().SetConnectionEnd(platform::COleDateTime::GetCurrentTime());
     const std::int32_t after = TakeStateAfterConnection();
     m_s.m_state = after;
     RefreshStateDisplay(true);
@@ -256,7 +257,7 @@ void CUtilityDlg::EndConnection(const EndConnectionOptions& o) {
         ShowMessage(IDS_PRODUCT_NAME, IDS_CONNECTION_LOST, MB_ICONWARNING);
     }
     if (!o.noResultDialog) {
-        CDialupResultDlg result(d, !o.showDisconnected, this);
+        CDialupResultDlg result(d.Usage(), !o.showDisconnected, this);
         result.DoModal();
     }
     if (!m_s.m_bWindowShown) {
@@ -267,18 +268,13 @@ void CUtilityDlg::EndConnection(const EndConnectionOptions& o) {
 
 void CUtilityDlg::RefreshConnectionStatus() {
     CDialupManager& d = m_app.m_dialup;
-    if (d.Usage.IsPeriodOver()) d.Usage.ReloadPeriodTotals();
-    d.UpdateStatistics();
-    std::string name;
-    std::int64_t bytes = 0;
-    std::uint64_t ms = 0;
-    {
-        auto lock = d.LockConnectionFields();
-        name = d.ConnectionEntryName;
-        bytes = d.BytesSent + d.BytesReceived;
-        ms = d.ConnectMilliseconds;
-    }
-    const std::string time = FormatConnectionTime(ms);
+    if (d.Usage().IsPeriodOver()) d.Usage().ReloadPeriodTotals();
+    // The figures change only when counted; the monitor's own steps come as changes.
+    if (d.Monitor().UpdateStatistics() == 0) d.Usage().FollowConnection(d.Monitor().Snapshot());
+    const ConnectionSnapshot& c = d.Usage().Connection();
+    const std::string name = c.entry;
+    const std::int64_t bytes = c.sent + c.received;
+    const std::string time = FormatConnectionTime(c.milliseconds);
     std::string volume;
     FormatByteCount64(volume, static_cast<std::uint64_t>(bytes < 0 ? 0 : bytes) / 1024, false,
                       false);
@@ -286,7 +282,7 @@ void CUtilityDlg::RefreshConnectionStatus() {
     m_entryText->setText(QString::fromStdString(name));
     m_timeText->setText(QString::fromStdString(time));
     m_volumeText->setText(QString::fromStdString(volume));
-    if (d.Usage.CheckChargeNotice(bytes)) {
+    if (d.Usage().CheckChargeNotice(bytes)) {
         BringToFront();
         ShowMessage(IDS_CHARGE_NOTICE_CAPTION, IDS_CHARGE_NOTICE_TEXT, MB_ICONWARNING);
     }
@@ -313,7 +309,7 @@ void CUtilityDlg::StatusCommand() {
 }
 
 bool CUtilityDlg::ConfirmClose() {
-    if (m_app.m_dialup.IsConnected() == 1 && m_s.m_state == OwnConnection) {
+    if (m_app.m_dialup.Dialing().IsConnected() && m_s.m_state == OwnConnection) {
         if (ShowMessage(IDS_EXIT_CONFIRM_CAPTION, IDS_EXIT_CONFIRM_TEXT,
                         MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
             return false;
@@ -323,11 +319,12 @@ bool CUtilityDlg::ConfirmClose() {
 }
 
 void CUtilityDlg::StartConnectionMonitor() {
-    m_app.m_dialup.StartMonitor(&m_poster, WM_CONNECTION_EVENT);
+    m_app.m_dialup.Monitor().Start(
+        [this](const ConnectionChange& change) { QueueConnectionChange(change); });
 }
 
 void CUtilityDlg::StopConnectionMonitor() {
-    m_app.m_dialup.StopMonitor();
+    m_app.m_dialup.Monitor().Stop();
 }
 
 std::int32_t CUtilityDlg::TakeStateAfterConnection() {
@@ -342,13 +339,11 @@ void CUtilityDlg::RecordEndedConnection() {
     // still wait in the queue, or the monitor may have stopped before it saw the end. Either
     // way the connection would be missing from the history; it is recorded here instead.
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-    if (!m_bConnectionUnrecorded || m_bEndSessionRecorded || m_app.m_dialup.IsConnected() == 1)
-        return;
-    bool ended = false;
-    {
-        auto lock = m_app.m_dialup.LockConnectionFields();
-        ended = m_app.m_dialup.ConnectionEnd.IsValid();
-    }
-    m_app.m_dialup.Usage.RecordConnection(!ended);
+    CDialupManager& d = m_app.m_dialup;
+    if (!m_bConnectionUnrecorded || m_bEndSessionRecorded || d.Dialing().IsConnected()) return;
+    // The monitor may have seen the end without telling it (it was being stopped).
+    const ConnectionSnapshot c = d.Monitor().Snapshot();
+    if (c.state == ConnectionState::Ended) d.Usage().ConnectionEndSeen(c.end);
+    d.Usage().RecordConnection(!d.Usage().ConnectionEnd().IsValid());
     m_bConnectionUnrecorded = false;
 }

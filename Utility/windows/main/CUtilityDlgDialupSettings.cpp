@@ -20,16 +20,16 @@ void CUtilityDlg::DialupSettingsCommand() {
 
     CDialupManager& dialup = m_app.m_dialup;
     ApnSyncTarget target{m_app.m_cardModem, dialup, m_app.m_strPortName, m_s.m_entryNames};
-    CCfgDialupSheet sheet(target, dialup.Usage, m_app.m_config.PelicanMode != 0, this);
+    CCfgDialupSheet sheet(target, dialup.Usage(), m_app.m_config.PelicanMode != 0, this);
     m_s.m_bDialupSettingsOpen = true;  // sleep is refused meanwhile
     UpdateSleepBlock();
     const int result = sheet.DoModal();
     m_s.m_bDialupSettingsOpen = false;
     UpdateSleepBlock();
     if (result == IDOK) {
-        dialup.Usage.RecomputePlan();
-        dialup.Usage.ReloadPeriodTotals();
+        dialup.Usage().RecomputePlan();
+        dialup.Usage().ReloadPeriodTotals();
     }
-    SaveChargePlan(m_app.m_strIniPath, dialup.Usage);
-    RefillEntryCombo(dialup.Usage.EntryIndex);
+    SaveChargePlan(m_app.m_strIniPath, dialup.Usage());
+    RefillEntryCombo(dialup.Usage().EntryIndex);
 }

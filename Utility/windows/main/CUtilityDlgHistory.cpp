@@ -5,12 +5,12 @@
 #include "windows/usage/CCfgHistoryTotalSheet.h"
 
 void CUtilityDlg::HistoryCommand() {
-    CCfgHistoryListDlg dlg(m_app.m_dialup.Usage, m_app.m_strIniPath, this);
+    CCfgHistoryListDlg dlg(m_app.m_dialup.Usage(), m_app.m_strIniPath, this);
     dlg.DoModal();
-    if (dlg.m_bHistoryCleared) m_app.m_dialup.Usage.ReloadPeriodTotals();
+    if (dlg.m_bHistoryCleared) m_app.m_dialup.Usage().ReloadPeriodTotals();
 }
 
 void CUtilityDlg::TotalsCommand() {
-    CCfgHistoryTotalSheet sheet(m_app.m_dialup.Usage, this);
+    CCfgHistoryTotalSheet sheet(m_app.m_dialup.Usage(), this);
     sheet.DoModal();
 }

@@ -19,61 +19,52 @@ void Say(const std::vector<std::string>& said) {
 void CUtilityDlg::SettleLeftConnections() {
     // A row whose pppd still runs waits for the monitor to adopt it again.
     std::vector<std::string> said;
-    const std::int32_t rc = m_app.m_dialup.Usage.SettleRunning(
+    const std::int32_t rc = m_app.m_dialup.Usage().SettleRunning(
         platform::COleDateTime::GetCurrentTime(),
         [](const RunningConnection& r) { return platform::IsProcessNamed(r.link, "pppd"); }, said);
     Say(said);
     if (rc != kHistoryOk && rc != kHistoryNotOpen)
         std::fprintf(stderr, "zr5ka-utility: the running connections left behind could not be "
                              "recorded (history result %d); they are kept for the next start\n", rc);
-    if (!said.empty()) m_app.m_dialup.Usage.ReloadPeriodTotals();
+    if (!said.empty()) m_app.m_dialup.Usage().ReloadPeriodTotals();
 }
 
 void CUtilityDlg::KeepRunningJournal(bool adopted) {
     CDialupManager& d = m_app.m_dialup;
     const auto now = std::chrono::steady_clock::now();
     if (!adopted && !RunningRefreshDue(m_lastJournalWrite, now)) return;
-    const platform::HRasConn link = d.Connection.load();
+    const ConnectionSnapshot c = d.Usage().Connection();
+    const std::int64_t link = c.link;
     if (link == 0) return;
-    std::string entry;
-    std::uint64_t ms = 0;
-    std::int64_t sent = 0, received = 0;
-    {
-        auto lock = d.LockConnectionFields();
-        entry = d.ConnectionEntryName;
-        ms = d.ConnectMilliseconds;
-        sent = d.BytesSent;
-        received = d.BytesReceived;
-    }
     const platform::COleDateTime stamp = platform::COleDateTime::GetCurrentTime();
-    bool kept = d.Usage.RunningLink == static_cast<std::int64_t>(link);
+    bool kept = d.Usage().RunningLink == link;
     if (adopted) {
         // Rows of other links are over; the row of this one (the same pppd, adopted again after a
         // crash) goes on and is recorded with the connection's end.
-        const double start =
-            (stamp - platform::COleDateTimeSpan(static_cast<double>(ms / 1000) / 86400.0)).m_dt;
-        const auto same = static_cast<std::int64_t>(link);
+        const double start = c.start.m_dt;
+        const std::int64_t same = link;
+        const std::string& entry = c.entry;
         std::vector<std::string> said;
         std::optional<RunningConnection> continued;
-        d.Usage.SettleRunning(stamp,
-                        [&](const RunningConnection& r) {
-                            const bool sameLink = IsSameRunningLink(r, same, entry, start);
-                            if (sameLink) continued = r;
-                            return sameLink;
-                        },
-                        said);
+        d.Usage().SettleRunning(
+            stamp,
+            [&](const RunningConnection& r) {
+                const bool sameLink = IsSameRunningLink(r, same, entry, start);
+                if (sameLink) continued = r;
+                return sameLink;
+            },
+            said);
         Say(said);
         if (continued) {
-            d.Usage.ContinueRunning(*continued);
+            d.Usage().ContinueRunning(*continued);
             kept = true;
         }
-        if (!said.empty()) d.Usage.ReloadPeriodTotals();
+        if (!said.empty()) d.Usage().ReloadPeriodTotals();
     }
     // The journal is for the utility's own connections (and one of them adopted again after a
     // crash); another program's connection is recorded by the program that dialled it.
     if (!kept && m_s.m_state != OwnConnection) return;
-    const std::int32_t rc = d.Usage.RefreshRunning(static_cast<std::int64_t>(link), entry, ms, sent,
-                                             received, stamp);
+    const std::int32_t rc = d.Usage().RefreshRunning(stamp);
     if (rc != kHistoryOk && rc != kHistoryNotOpen && !m_journalFailSaid) {
         std::fprintf(stderr, "zr5ka-utility: the running connection cannot be kept in the history "
                              "file (history result %d)\n", rc);

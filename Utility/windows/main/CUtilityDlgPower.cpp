@@ -123,12 +123,12 @@ void CUtilityDlg::OnShutdownSignal(bool start) {
 }
 
 void CUtilityDlg::EndSession() {
-    const SessionEndSteps steps = PlanSessionEnd(m_app.m_dialup.IsConnected() == 1, m_s.m_state,
-                                                 m_bEndSessionRecorded);
+    const SessionEndSteps steps =
+        PlanSessionEnd(m_app.m_dialup.Dialing().IsConnected(), m_s.m_state, m_bEndSessionRecorded);
     if (!steps.hangUp) return;
     BringToFront();
     if (steps.record) {
-        m_app.m_dialup.Usage.RecordConnection(true);
+        m_app.m_dialup.Usage().RecordConnection(true);
         m_bEndSessionRecorded = true;
     }
     EndConnection({.noResultDialog = true, .waitHangUp = false});

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include "e2e/ChildProcess.h"
-#include "windows/rules/WindowMessages.h"
 #include "platform/base/OleDate.h"
 
 namespace {
@@ -59,7 +58,7 @@ TEST_F(MainWindowTest, ConnectAsksThenReportsADialThatCannotWorkHere) {
     for (int i = 0; i < 200 && State() == OwnConnection; ++i) Pump(50);
     EXPECT_NE(State(), OwnConnection);
     EXPECT_EQ(Ctl<QPushButton>(1018)->text(), ResText(IDS_BUTTON_CONNECT));
-    EXPECT_FALSE(app_->m_dialup.IsConnected() == 1);
+    EXPECT_FALSE(app_->m_dialup.Dialing().IsConnected());
 }
 
 // An error of the dial after the connecting dialog was cancelled (the hang-up the cancel asked
@@ -87,7 +86,7 @@ TEST_F(MainWindowTest, CardGoneWhileConnectedEndsWithTheConnection) {
     EXPECT_EQ(State(), OwnConnection);
     script.Box(IDS_PRODUCT_NAME, IDS_CONNECTION_LOST, IDOK, MB_ICONWARNING);
     script.Dialog([](QDialog& d) { Control<QPushButton>(&d, 1)->click(); });
-    Window().OnConnectionEvent(ConnectionEvent::Down);
+    Window().OnConnectionChange({ConnectionEvent::Down, {}});
     EXPECT_EQ(State(), NoCard);
     EXPECT_EQ(Ctl<QPushButton>(1018)->text(), ResText(IDS_BUTTON_CONNECT));
 }
@@ -103,23 +102,24 @@ TEST_F(MainWindowTest, ClosingRecordsAConnectionWhoseEndWasNotReportedYet) {
             ASSERT_TRUE(Start());
             CUtilityDlg& w = Window();
             MainWindowTestSeam::SetState(w, OwnConnection);
-            w.OnConnectionEvent(ConnectionEvent::Up);
-            {
-                auto lock = app_->m_dialup.LockConnectionFields();
-                app_->m_dialup.ConnectionEntryName = "moera.example.jp";
-                app_->m_dialup.ConnectMilliseconds = 61000;
-                app_->m_dialup.BytesSent = 1000;
-                app_->m_dialup.BytesReceived = 2000;
-            }
+            ConnectionSnapshot up;
+            up.state = ConnectionState::Up;
+            up.entry = "moera.example.jp";
+            up.milliseconds = 61000;
+            up.sent = 1000;
+            up.received = 2000;
+            w.OnConnectionChange({ConnectionEvent::Up, up});
             // What the disconnect did: the end time, the window ready again.
-            app_->m_dialup.SetConnectionEnd(platform::COleDateTime::GetCurrentTime());
+            app_->m_dialup.Usage().SetConnectionEnd(platform::COleDateTime::GetCurrentTime());
             MainWindowTestSeam::SetState(w, Ready);
+            ConnectionSnapshot down = up;
+            down.state = ConnectionState::Ended;
+            down.end = platform::COleDateTime::GetCurrentTime();
             if (reportQueued)
                 QMetaObject::invokeMethod(
                     &w,
-                    [&w] {
-                        w.OnPosted(WM_CONNECTION_EVENT,
-                                   static_cast<std::uintptr_t>(ConnectionEvent::Down), 0);
+                    [&w, down] {
+                        w.OnConnectionChange({ConnectionEvent::Down, down});
                     },
                     Qt::QueuedConnection);
             w.close();
