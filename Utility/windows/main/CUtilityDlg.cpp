@@ -53,7 +53,8 @@ CUtilityDlg::CUtilityDlg(CUtilityApp& app)
       m_prep(m_s, app.m_cardModem, app.m_dialup, app.m_strPortName, app.m_config, *this),
       m_trayIcon(&ResIcon, ResText(IDS_PRODUCT_NAME).toStdString()),
       m_tray(*this, m_trayIcon),
-      m_statusDlg(app.m_dialup.Usage()) {
+      m_statusDlg(app.m_dialup.Usage()),
+      m_connection(ConnectionController::PartsOf(app.m_dialup), app.m_config, *this, *this) {
     setObjectName("102");
     setWindowTitle(ResText(IDS_PRODUCT_NAME));
     setWindowIcon(ResIcon(128));
@@ -66,8 +67,6 @@ CUtilityDlg::CUtilityDlg(CUtilityApp& app)
     connect(&m_timerSignalPoll, &QTimer::timeout, this, [this] { RefreshStateDisplay(true); });
     m_timerSignalOneshot.setSingleShot(true);
     connect(&m_timerSignalOneshot, &QTimer::timeout, this, [this] { ToggleSignalWatch(); });
-    m_timerConnection.setInterval(1000);
-    connect(&m_timerConnection, &QTimer::timeout, this, [this] { RefreshConnectionStatus(); });
 }
 
 CUtilityDlg::~CUtilityDlg() {
@@ -463,7 +462,6 @@ void CUtilityDlg::OnCommand(int id) {
 
 void CUtilityDlg::CloseCommand() {
     if (!ConfirmClose()) return;  // a connection of another program is left up
-    m_timerConnection.stop();
     StopConnectionMonitor();
     RecordEndedConnection();
     m_channelNotifier.reset();

@@ -11,10 +11,11 @@
 #include <vector>
 
 #include "windows/dialup/CDialupConnectingDlg.h"
-#include "usage/ConnectionSnapshot.h"
 #include "windows/dialup/CDialupDisconnectingDlg.h"
+#include "windows/main/ConnectionCardSide.h"
+#include "windows/main/ConnectionController.h"
+#include "windows/main/ConnectionView.h"
 #include "windows/rules/CardPreparation.h"
-#include "platform/ppp/Ras.h"
 #include "windows/usage/CCfgDialupStatusDlg.h"
 #include "windows/rules/CardPreparationHost.h"
 #include "windows/main/CTrayIcon.h"
@@ -32,7 +33,10 @@ class QMenuBar;
 class QPushButton;
 class QSocketNotifier;
 
-class CUtilityDlg : public QDialog, public ICardPreparationHost {
+class CUtilityDlg : public QDialog,
+                    public ICardPreparationHost,
+                    public ConnectionView,
+                    public ConnectionCardSide {
     Q_OBJECT
 public:
     explicit CUtilityDlg(CUtilityApp& app);
@@ -64,32 +68,20 @@ public:
     // A device-interface notification (arrival or removal of a modem interface).
     void OnDeviceChange(std::uint32_t event, const std::string& interfaceName);
 
-    // Connecting and disconnecting.
-    void ConnectCommand();
-    void Dial(const std::string& entryName);
-    struct EndConnectionOptions {
-        bool noResultDialog = false;    // no result dialog (a dial that never came up)
-        bool showDisconnected = false;  // tell the user the line was lost
-        bool waitHangUp = true;         // wait for the hang-up to finish
-        bool withProgress = false;      // with the disconnecting dialog while it runs
-    };
-    void EndConnection(const EndConnectionOptions& options);
-    void RefreshConnectionStatus();
+    // Connecting and disconnecting: the connection controller's.
+    ConnectionController& Connection() { return m_connection; }
+    void ConnectCommand() { m_connection.ConnectCommand(); }
     void RemoveCommand();
     void StatusCommand();
     // The history list and the totals sheet (CUtilityDlgHistory.cpp).
     void HistoryCommand();
     void TotalsCommand();
-    // What the monitor and the dial tell the window (queued to its thread).
-    void OnConnectionChange(const ConnectionChange& change);
-    void OnRasDialEvent(unsigned state, int error);
-
     // The machine's sleep and the end of the session (CUtilityDlgPower.cpp).
     void OnSleepSignal(bool start);
     void OnShutdownSignal(bool start);
     // What the end of the session does with a connection of the utility's own: recorded once
     // with now as its end and hung up at once, without a dialog.
-    void EndSession();
+    void EndSession() { m_connection.EndSession(); }
     // The block on sleep follows the PIN commands and the dial-up settings.
     void UpdateSleepBlock();
     void SetPinCommandRunning(bool running);
@@ -111,6 +103,43 @@ public:
     int RunPukDialog(int remaining, std::string& puk, std::string& newPin) override;
     int RunSyncApnDialog(std::array<std::string, 10>& cardApns) override;
     void RaiseAndRestore() override;
+
+    // ConnectionView (the rest are ICardPreparationHost's of the same name)
+    std::string ChosenEntry() const override;
+    bool ChooseEntryAgain(const std::string& name) override;
+    int ShowTextMessage(int captionId, const QString& text, unsigned style) override;
+    void ShowDetailedMessage(int captionId, const QString& text, const QString& detail,
+                             unsigned style) override;
+    int RunConnecting() override;
+    bool ConnectingShown() const override;
+    void SetConnectingText(const QString& text) override;
+    void FinishConnecting() override;
+    void CancelConnecting() override;
+    void RunDisconnecting() override;
+    bool DisconnectingShown() const override;
+    void FinishDisconnecting() override;
+    void ShowResult(bool includeRunning) override;
+    bool StatusShown() const override;
+    void RefreshStatus() override;
+    void CloseStatus() override;
+    void SetConnectTexts(bool connected) override;
+    void SetConnectButtonEnabled(bool enabled) override;
+    void EnableCommandButtons() override;
+    void ShowFigures(const std::string& entry, const std::string& time,
+                     const std::string& volume) override;
+    bool IsMinimised() const override;
+    void PutAwayInTray() override;
+    void HideAway() override;
+    void ShowConnectedInTray(const std::string& entry) override;
+    void ShowConnectionEnded() override;
+    void ShowConnectionTip(const std::string& tip) override;
+    void ShowDefaultTip() override;
+
+    // ConnectionCardSide (the rest are the window's members of the same name)
+    MainWindowState& SharedState() override { return m_s; }
+    void ClosePort() override;
+    int ReadSignalLevel(int& level) override;
+    bool TakeCardGoneWhileConnected() override;
 
 protected:
     void reject() override;  // Escape does nothing
@@ -143,26 +172,16 @@ private:
     void OnDeviceEvents();
     void CloseCommand();
     void StartPowerEvents();
-    // The journal of the running connection (CUtilityDlgJournal.cpp).
-    void SettleLeftConnections();
-    void KeepRunningJournal(bool adopted);
+    void SettleLeftConnections() { m_connection.SettleLeftConnections(); }
     void Suspend();
     void Resume();
     // Ends the utility without a question (a quit signal, shutdown).
     void QuitNow();
     void UpdateTrayIcon(int iconId);
-    void StartConnectionMonitor();
-    void StopConnectionMonitor();
-    void RecordEndedConnection();
-    // The state a connection's end leaves: no card if it went meanwhile, else the one before.
-    std::int32_t TakeStateAfterConnection();
-    void SetConnectTexts(bool connected);
-    void CloseUnlessWatching();
-    bool ConfirmClose();
-
-    // From the monitor's and the dial's threads: queued calls to the window's.
-    void QueueConnectionChange(const ConnectionChange& change);
-    void QueueDialProgress(const platform::DialProgress& progress);
+    void StartConnectionMonitor() { m_connection.StartMonitor(); }
+    void StopConnectionMonitor() { m_connection.StopMonitor(); }
+    void RecordEndedConnection() { m_connection.RecordEndedConnection(); }
+    bool ConfirmClose() { return m_connection.ConfirmClose(); }
 
     CUtilityApp& m_app;
     MainWindowState m_s;
@@ -188,13 +207,11 @@ private:
 
     QTimer m_timerSignalPoll;     // 1
     QTimer m_timerSignalOneshot;  // 2
-    QTimer m_timerConnection;     // 3
     CDialupConnectingDlg m_connectingDlg;
     CDialupDisconnectingDlg m_disconnectingDlg;
     CCfgDialupStatusDlg m_statusDlg;
-    bool m_bEndSessionRecorded = false;
-    // A connection came up (ConnectionEvent::Up) and is not in the history yet.
-    bool m_bConnectionUnrecorded = false;
+    // The connection side (its timer is timer 3).
+    ConnectionController m_connection;
     // The card was removed while a connection was up or being dialled.
     bool m_bCardGoneWhileConnected = false;
 
@@ -203,8 +220,6 @@ private:
     platform::DeviceMonitor m_devMonitor;
     std::vector<std::unique_ptr<QSocketNotifier>> m_devNotifiers;
     CPowerEvents m_power;
-    std::chrono::steady_clock::time_point m_lastJournalWrite{};
-    bool m_journalFailSaid = false;
     bool m_initialised = false;
     bool m_preparing = false;  // a card preparation runs (its dialogs dispatch device events)
 };

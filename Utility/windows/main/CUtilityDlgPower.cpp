@@ -122,21 +122,8 @@ void CUtilityDlg::OnShutdownSignal(bool start) {
     QuitNow();
 }
 
-void CUtilityDlg::EndSession() {
-    const SessionEndSteps steps =
-        PlanSessionEnd(m_app.m_dialup.Dialing().IsConnected(), m_s.m_state, m_bEndSessionRecorded);
-    if (!steps.hangUp) return;
-    BringToFront();
-    if (steps.record) {
-        m_app.m_dialup.Usage().RecordConnection(true);
-        m_bEndSessionRecorded = true;
-    }
-    EndConnection({.noResultDialog = true, .waitHangUp = false});
-}
-
 void CUtilityDlg::QuitNow() {
     // As the close command, without its question: nothing is left for the user to answer.
-    m_timerConnection.stop();
     StopConnectionMonitor();
     RecordEndedConnection();
     m_channelNotifier.reset();

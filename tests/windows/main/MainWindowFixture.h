@@ -32,10 +32,8 @@ inline std::vector<std::string> Announced(const std::string& deviceDir,
     return args;
 }
 
-// The window's state where a test sets it: a connection the card does not bring up in time,
-// the window put away without the tray.
+// The window's state where a test sets it: the window put away without the tray.
 struct MainWindowTestSeam {
-    static void SetState(CUtilityDlg& w, std::int32_t state) { w.m_s.m_state = state; }
     static void SetWindowShown(CUtilityDlg& w, bool shown) { w.m_s.m_bWindowShown = shown; }
     // A menu command as if chosen (tests without a pointer).
     static void Command(CUtilityDlg& w, int id) { w.OnCommand(id); }
