@@ -20,13 +20,9 @@ public:
                    int anyDevice);
 
     EntryStore& Store() { return store_; }
-    const EntryStore& Store() const { return store_; }
     Dialer& Dialing() { return dialer_; }
-    const Dialer& Dialing() const { return dialer_; }
     ConnectionMonitor& Monitor() { return monitor_; }
-    const ConnectionMonitor& Monitor() const { return monitor_; }
     CUsageAccount& Usage() { return usage_; }
-    const CUsageAccount& Usage() const { return usage_; }
 
 private:
     EntryStore store_;

@@ -33,7 +33,6 @@ public:
 
     // Connections over any device count, not only those over the card's modem.
     void SetAnyDevice(bool any) { anyDevice_ = any; }
-    bool AnyDevice() const { return anyDevice_; }
 
     // Starts the thread (nothing when it runs already); 0.
     int Start(Publish publish);

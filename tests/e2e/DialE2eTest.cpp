@@ -112,7 +112,7 @@ protected:
     TempDir data_, devices_;
     std::unique_ptr<ChildProcess> card_;
     std::string port_;
-    ConnectionSnapshot Now() const { return manager_.Monitor().Snapshot(); }
+    ConnectionSnapshot Now() { return manager_.Monitor().Snapshot(); }
 
     CDialupManager manager_;
     ChangeRecorder events_;
