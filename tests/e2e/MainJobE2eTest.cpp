@@ -520,8 +520,9 @@ TEST_F(MainJob, ConnectCommandDuringTheDialHangsUp) {
         Trigger(ID_TRAY_CONNECT);
         EXPECT_TRUE(WaitFor([&] { return !d.isVisible(); }, 30000)) << "the dialog ends";
     });
+    // The dial starts a moment after the click (the port is freed first), then runs its dialog.
     Ctl<QPushButton>(1018)->click();
-    EXPECT_EQ(State(), Ready);
+    EXPECT_TRUE(WaitFor([&] { return State() == Ready; }, kDialMs)) << State();
     QTest::qWait(3000);
     EXPECT_EQ(app_->m_dialup.Dialing().Handle(), 0u);
     StopExpectingNothingRecorded();
