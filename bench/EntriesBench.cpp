@@ -24,14 +24,14 @@ struct Folder {
 
 void BM_SaveEntries(benchmark::State& state) {
     Folder f;
-    for (auto _ : state) benchmark::DoNotOptimize(f.m.SaveEntries());
+    for (auto _ : state) benchmark::DoNotOptimize(f.m.Store().SaveEntries());
 }
 BENCHMARK(BM_SaveEntries);
 
 void BM_LoadEntries(benchmark::State& state) {
     Folder f;
-    if (f.m.SaveEntries() != 0) state.SkipWithError("the store could not be written");
-    for (auto _ : state) benchmark::DoNotOptimize(f.m.LoadEntries());
+    if (f.m.Store().SaveEntries() != 0) state.SkipWithError("the store could not be written");
+    for (auto _ : state) benchmark::DoNotOptimize(f.m.Store().LoadEntries());
 }
 BENCHMARK(BM_LoadEntries);
 
@@ -39,8 +39,8 @@ void BM_CreateAndDeleteEntry(benchmark::State& state) {
     Folder f;
     for (auto _ : state) {
         benchmark::DoNotOptimize(
-            f.m.CreateEntry(1, "bench.example.jp", "user", "password", "*99***2#"));
-        benchmark::DoNotOptimize(f.m.DeleteEntry("bench.example.jp"));
+            f.m.Store().CreateEntry(1, "bench.example.jp", "user", "password", "*99***2#"));
+        benchmark::DoNotOptimize(f.m.Store().DeleteEntry("bench.example.jp"));
     }
 }
 BENCHMARK(BM_CreateAndDeleteEntry);
@@ -48,10 +48,11 @@ BENCHMARK(BM_CreateAndDeleteEntry);
 void BM_ListTenEntrySlots(benchmark::State& state) {
     Folder f;
     for (int k = 0; k < 10; ++k)
-        if (f.m.CreateEntry(k, "slot" + std::to_string(k) + ".example.jp", "u", "p", "*99***1#"))
+        if (f.m.Store().CreateEntry(k, "slot" + std::to_string(k) + ".example.jp", "u", "p",
+                                    "*99***1#"))
             state.SkipWithError("an entry could not be created");
     std::vector<std::string> names;
-    for (auto _ : state) benchmark::DoNotOptimize(f.m.ListEntrySlots(names));
+    for (auto _ : state) benchmark::DoNotOptimize(f.m.Store().ListEntrySlots(names));
 }
 BENCHMARK(BM_ListTenEntrySlots);
 

@@ -84,8 +84,7 @@ int main(int argc, char** argv) {
     for (int rows : {0, 450000}) {
         const std::string mdb = dir + "/h" + std::to_string(rows) + ".mdb";
         const std::string ini = dir + "/h" + std::to_string(rows) + ".ini";
-        ConnectionFields connection;
-        CUsageAccount account(connection);
+        CUsageAccount account;
         OpenHistoryFile(account.HistoryDb, mdb);
         Fill(account.HistoryDb, rows);
         std::vector<double> t;

@@ -78,8 +78,20 @@ struct History {
     }
 
     std::string folder, path, currentStart, currentEnd;
-    ConnectionFields connection;
-    CUsageAccount account{connection};
+    // A connection of `ms` that ended at `end`, as the monitor tells it.
+    void Ended(std::int64_t sent, std::int64_t received, std::uint64_t ms,
+               const COleDateTime& end) {
+        ConnectionSnapshot c;
+        c.state = ConnectionState::Ended;
+        c.entry = "mopera.net";
+        c.sent = sent;
+        c.received = received;
+        c.milliseconds = ms;
+        c.end = end;
+        account.FollowConnection(c);
+        account.ConnectionEndSeen(end);
+    }
+    CUsageAccount account;
 };
 
 History& TheHistory() {
@@ -91,11 +103,7 @@ void BM_RecordConnection(benchmark::State& state) {
     History& h = TheHistory();
     h.account.ReloadPeriodTotals();
     for (auto _ : state) {
-        h.connection.ConnectionEntryName = "mopera.net";
-        h.connection.BytesSent = 123456;
-        h.connection.BytesReceived = 654321;
-        h.connection.ConnectMilliseconds = 600000;
-        h.connection.ConnectionEnd = COleDateTime::GetCurrentTime();
+        h.Ended(123456, 654321, 600000, COleDateTime::GetCurrentTime());
         if (h.account.RecordConnection(false) != kHistoryOk) state.SkipWithError("insert failed");
     }
 }
@@ -146,10 +154,7 @@ void BM_RecordConnectionPruning(benchmark::State& state) {
         state.PauseTiming();
         h.FillMonth(now, kMonths);
         state.ResumeTiming();
-        h.connection.ConnectionEntryName = "mopera.net";
-        h.connection.BytesSent = 1;
-        h.connection.ConnectMilliseconds = 1000;
-        h.connection.ConnectionEnd = now;
+        h.Ended(1, 0, 1000, now);
         if (h.account.RecordConnection(false) != kHistoryOk) state.SkipWithError("insert failed");
     }
 }

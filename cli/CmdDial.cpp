@@ -2,6 +2,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "CliCommand.h"
@@ -20,39 +21,36 @@ namespace {
 
 constexpr int kStatisticsEveryMs = 2000;
 
-constexpr unsigned kConnectionEventMessage = 0x8000 + 0x65;  // WM_APP+0x65
-
-// Messages posted by the dialing layer and the monitor, handed to the command's own thread.
-class MessageQueue : public platform::MessageTarget {
+// What the dialing layer or the monitor tells from its thread, handed to the command's own.
+template <class T>
+class Inbox {
 public:
-    struct Message {
-        unsigned message;
-        std::uintptr_t wParam;
-        std::intptr_t lParam;
-    };
-    void Post(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override {
-        queue_.Push({message, wParam, lParam});
-        ready_.Set();
+    // Valid while the inbox lives.
+    std::function<void(const T&)> Sink() {
+        return [this](const T& item) {
+            queue_.Push(item);
+            ready_.Set();
+        };
     }
-    // Waits for a message or an interruption (or timeoutMs); false when interrupted.
-    bool Next(Message& out, bool& got, int timeoutMs) {
+    // Waits for an item or an interruption (or timeoutMs); false when interrupted.
+    bool Next(T& out, bool& got, int timeoutMs) {
         got = false;
-        if (auto m = queue_.Pop()) {
-            out = *m;
+        if (auto item = queue_.Pop()) {
+            out = *item;
             got = true;
             return true;
         }
         const int which = platform::WaitAny({&InterruptEvent(), &ready_}, timeoutMs);
         if (which == 0) return false;
-        if (auto m = queue_.Pop()) {
-            out = *m;
+        if (auto item = queue_.Pop()) {
+            out = *item;
             got = true;
         }
         return true;
     }
 
 private:
-    platform::LockedQueue<Message> queue_;
+    platform::LockedQueue<T> queue_;
     platform::Event ready_;
 };
 
@@ -80,34 +78,35 @@ void PrintFailure(int error, platform::HRasConn conn) {
 int Dial(CliContext& ctx) {
     if (ctx.args.size() != 1) return CliUsageError("dial");
     InterruptEvent();
+    Inbox<platform::DialProgress> progress;
     CDialupManager ras;
     StartManager(ras);
-    MessageQueue queue;
-    const int rc = ras.DialEntry(ctx.args[0].c_str(), nullptr, nullptr, nullptr, &queue);
+    Dialer& dialer = ras.Dialing();
+    const int rc = dialer.Dial(ctx.args[0], progress.Sink());
     if (rc != 0) {
         PrintFailure(rc, 0);
         return 1;
     }
-    const platform::HRasConn conn = ras.Connection;
+    const platform::HRasConn conn = dialer.Handle();
     // The progress until connected or failed.
     for (;;) {
-        MessageQueue::Message m;
+        platform::DialProgress p;
         bool got;
-        if (!queue.Next(m, got, 1000)) {
-            ras.HangUp(false, true);
+        if (!progress.Next(p, got, 1000)) {
+            dialer.HangUp(true);
             std::puts("result=631");
             return 1;
         }
-        if (!got || m.message != platform::kRasDialEventMessage) continue;
+        if (!got) continue;
         // A failure comes with the state the dial had reached; that state was printed already.
-        if (m.lParam == 0) std::printf("state=0x%04X\n", static_cast<unsigned>(m.wParam));
+        if (p.error == 0) std::printf("state=0x%04X\n", p.state);
         std::fflush(stdout);
-        if (m.lParam != 0) {
-            PrintFailure(static_cast<int>(m.lParam), conn);
-            ras.HangUp(false, true);
+        if (p.error != 0) {
+            PrintFailure(p.error, conn);
+            dialer.HangUp(true);
             return 1;
         }
-        if (m.wParam == platform::kRasStateConnected) break;
+        if (p.state == platform::kRasStateConnected) break;
     }
     std::puts("result=0");
     std::fflush(stdout);
@@ -133,7 +132,7 @@ int Dial(CliContext& ctx) {
     int end = platform::kRasErrorUserDisconnection;
     if (which != 0 && platform::RasGetConnectStatus(conn, status) == 0 && status.dwError != 0)
         end = status.dwError;
-    ras.HangUp(false, true);
+    dialer.HangUp(true);
     std::printf("disconnected=%d\n", end);
     std::fflush(stdout);
     // Recorded as the utility records its own connections; while a copy of the utility runs, it
@@ -196,38 +195,35 @@ int Monitor(CliContext& ctx) {
         }
     }
     InterruptEvent();
+    Inbox<ConnectionChange> changes;
     CDialupManager ras;
     StartManager(ras);
-    if (anyDevice) ras.AnyDevice = 1;
-    MessageQueue queue;
-    ras.StartMonitor(&queue, kConnectionEventMessage);
+    ConnectionMonitor& monitor = ras.Monitor();
+    if (anyDevice) monitor.SetAnyDevice(true);
+    monitor.Start(changes.Sink());
     std::puts("monitor=started");
     std::fflush(stdout);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     bool connected = false;
     for (;;) {
         if (seconds >= 0 && std::chrono::steady_clock::now() >= end) break;
-        MessageQueue::Message m;
+        ConnectionChange change;
         bool got;
-        if (!queue.Next(m, got, 1000)) break;
-        if (got && m.message == kConnectionEventMessage) {
-            std::string entry;
-            {
-                auto lock = ras.LockConnectionFields();
-                entry = ras.ConnectionEntryName;
-            }
-            std::printf("event=%u entry=%s\n", static_cast<unsigned>(m.wParam), entry.c_str());
-            if (m.wParam == 0) connected = true;
-            if (m.wParam == 1) connected = false;
+        if (!changes.Next(change, got, 1000)) break;
+        if (got) {
+            std::printf("event=%u entry=%s\n", static_cast<unsigned>(change.event),
+                        change.snapshot.entry.c_str());
+            if (change.event == ConnectionEvent::Up) connected = true;
+            if (change.event == ConnectionEvent::Down) connected = false;
         }
-        if (connected && !got && ras.UpdateStatistics() == 0) {
-            auto lock = ras.LockConnectionFields();
-            std::printf("sent=%" PRId64 " received=%" PRId64 " milliseconds=%" PRIu64 "\n",
-                        ras.BytesSent, ras.BytesReceived, ras.ConnectMilliseconds);
+        if (connected && !got && monitor.UpdateStatistics() == 0) {
+            const ConnectionSnapshot s = monitor.Snapshot();
+            std::printf("sent=%" PRId64 " received=%" PRId64 " milliseconds=%" PRIu64 "\n", s.sent,
+                        s.received, s.milliseconds);
         }
         std::fflush(stdout);
     }
-    ras.StopMonitor();
+    monitor.Stop();
     std::puts("monitor=stopped");
     return 0;
 }

@@ -10,7 +10,7 @@
 #include "HiddenLine.h"
 #include "common/DataPaths.h"
 #include "common/SettingsFile.h"
-#include "dialup/CDialupManager.h"
+#include "dialup/EntryStore.h"
 #include "dialup/DialupResultText.h"
 #include "dialup/ModemChoice.h"
 #include "dialup/FactoryEntry.h"
@@ -22,11 +22,11 @@
 namespace {
 
 struct Manager {
-    CDialupManager dialup;
+    EntryStore store;
     int pelicanMode = 0;
 };
 
-// The manager as the utility starts it. Commands that change entries create the data folder.
+// The entry store as the utility starts it. Commands that change entries create the data folder.
 void Start(Manager& m, bool changes) {
     const DataPaths paths = CurrentDataPaths();
     if (changes) PrepareDataFolder(paths);
@@ -34,8 +34,8 @@ void Start(Manager& m, bool changes) {
     LoadUtilityConfig(paths.ini, config);
     m.pelicanMode = config.PelicanMode;
     const std::string modem(kCardModemName);
-    m.dialup.Initialize(paths.dat.c_str(), paths.pbk.c_str(), modem.c_str(), config.PelicanMode);
-    const std::string why = StoreProblem(m.dialup);
+    m.store.Initialize(paths.dat.c_str(), paths.pbk.c_str(), modem.c_str());
+    const std::string why = StoreProblem(m.store);
     if (!why.empty()) std::printf("reason=%s\n", why.c_str());
 }
 
@@ -78,7 +78,7 @@ int Entries(CliContext& ctx) {
     Manager m;
     Start(m, false);
     std::vector<std::string> names;
-    int rc = m.dialup.ListEntrySlots(names);
+    int rc = m.store.ListEntrySlots(names);
     for (std::size_t k = 0; k < names.size(); ++k) std::printf("slot%zu=%s\n", k, names[k].c_str());
     return Finish(rc);
 }
@@ -88,11 +88,11 @@ int EntryShow(CliContext& ctx) {
     Manager m;
     Start(m, false);
     // The phonebook's lookup gives 0 for a name it does not hold; that is no entry to show.
-    if (platform::RasValidateEntryName(m.dialup.PhonebookPath, ctx.args[0]) !=
+    if (platform::RasValidateEntryName(m.store.Book().Path(), ctx.args[0]) !=
         platform::kRasAlreadyExists)
         return Finish(platform::kRasCannotFindEntry);
     std::string user, password, phone;
-    int rc = m.dialup.GetEntry(ctx.args[0], user, password, phone);
+    int rc = m.store.GetEntry(ctx.args[0], user, password, phone);
     std::printf("name=%s\nuser=%s\nphone=%s\npassword=%s\n", ctx.args[0].c_str(), user.c_str(),
                 phone.c_str(), password.empty() ? "empty" : "set");
     return Finish(rc);
@@ -105,14 +105,14 @@ int EntryCreate(CliContext& ctx) {
     const std::string password = ReadPassword();
     Manager m;
     Start(m, true);
-    const std::string old = m.dialup.EntryName(slot);
+    const std::string old = m.store.EntryName(slot);
     if (!old.empty() && !replace)
         return Finish(platform::kRasAlreadyExists,
                       "slot " + std::to_string(slot) + " holds " + old + "; --replace replaces it");
-    const int rc = m.dialup.CreateEntry(slot, ctx.args[1], ctx.args[2], password, ctx.args[3]);
+    const int rc = m.store.CreateEntry(slot, ctx.args[1], ctx.args[2], password, ctx.args[3]);
     // The store no longer names the old entry: its phonebook entry goes too.
     // One left behind has no record and goes at the next listing of the slots.
-    if (rc == 0 && !old.empty()) (void)m.dialup.DeletePhonebookEntry(old);
+    if (rc == 0 && !old.empty()) (void)m.store.Book().DeletePhonebookEntry(old);
     return Finish(rc);
 }
 
@@ -121,21 +121,21 @@ int EntryCredentials(CliContext& ctx) {
     const std::string password = ReadPassword();
     Manager m;
     Start(m, true);
-    return Finish(m.dialup.SetEntryCredentials(ctx.args[0], ctx.args[1], password));
+    return Finish(m.store.SetEntryCredentials(ctx.args[0], ctx.args[1], password));
 }
 
 int EntryRename(CliContext& ctx) {
     if (ctx.args.size() != 2) return CliUsageError("entry-rename");
     Manager m;
     Start(m, true);
-    return Finish(m.dialup.RenameEntry(ctx.args[0], ctx.args[1]));
+    return Finish(m.store.RenameEntry(ctx.args[0], ctx.args[1]));
 }
 
 int EntryDelete(CliContext& ctx) {
     if (ctx.args.size() != 1) return CliUsageError("entry-delete");
     Manager m;
     Start(m, true);
-    return Finish(m.dialup.DeleteEntry(ctx.args[0]));
+    return Finish(m.store.DeleteEntry(ctx.args[0]));
 }
 
 int EntryRepair(CliContext& ctx) {
@@ -146,14 +146,14 @@ int EntryRepair(CliContext& ctx) {
     Manager m;
     Start(m, true);
     // The entry's PDP context is its slot plus one; without a slot there is none.
-    return Finish(m.dialup.RepairEntry(ctx.args[0], slot >= 0 ? slot + 1 : 0, nullptr));
+    return Finish(m.store.Book().RepairEntry(ctx.args[0], slot >= 0 ? slot + 1 : 0, nullptr));
 }
 
 int EntriesReset(CliContext& ctx) {
     if (!ctx.args.empty()) return CliUsageError("entries-reset");
     Manager m;
     Start(m, true);
-    return Finish(ResetToFactoryEntry(m.dialup));
+    return Finish(ResetToFactoryEntry(m.store));
 }
 
 int Modems(CliContext& ctx) {
@@ -168,8 +168,8 @@ int Modems(CliContext& ctx) {
         std::printf("device%zu=%s\ndevice%zu.type=%s\ndevice%zu.port=%s\n", i,
                     devices[i].szDeviceName.c_str(), i, devices[i].szDeviceType.c_str(), i,
                     devices[i].portName.c_str());
-    int rc = m.dialup.SelectModem(m.pelicanMode);
-    std::printf("selected=%s\n", rc == 0 ? m.dialup.ModemName.c_str() : "");
+    int rc = m.store.Book().SelectModem(m.pelicanMode);
+    std::printf("selected=%s\n", rc == 0 ? m.store.Book().ModemName().c_str() : "");
     return Finish(rc);
 }
 

@@ -221,9 +221,23 @@ int History(CliContext& ctx) {
     return csv ? ExportHistory(rows, a.size() == 2 ? a[1] : std::string()) : PrintHistory(rows);
 }
 
+// A connection that ended at `end`, recorded as the utility records a line that dropped.
+std::int32_t RecordEnded(CUsageAccount& account, const std::string& entry, const COleDateTime& end,
+                         std::uint64_t milliseconds, std::int64_t sent, std::int64_t received) {
+    ConnectionSnapshot connection;
+    connection.state = ConnectionState::Ended;
+    connection.entry = entry;
+    connection.milliseconds = milliseconds;
+    connection.sent = sent;
+    connection.received = received;
+    connection.end = end;
+    account.FollowConnection(connection);
+    account.ConnectionEndSeen(end);
+    return account.RecordConnection(false);
+}
+
 int HistoryAdd(CliContext& ctx) {
-    ConnectionFields connection;
-    CUsageAccount account(connection);
+    CUsageAccount account;
     const DataPaths paths = CurrentDataPaths();
     std::vector<std::string> a;
     if (!LoadPlan(ctx, account, paths, a) || a.size() != 5) return CliUsageError("history-add");
@@ -236,20 +250,14 @@ int HistoryAdd(CliContext& ctx) {
     if (!OpenHistory(account.HistoryDb, paths)) return 1;
     // The running figures of the period that holds the end, as they are when a line drops.
     account.ReloadPeriodTotals(end);
-    connection.ConnectionEntryName = a[0];
-    connection.ConnectionEnd = end;
-    connection.ConnectMilliseconds = ms;
-    connection.BytesSent = sent;
-    connection.BytesReceived = received;
-    return Finish(account.RecordConnection(false));
+    return Finish(RecordEnded(account, a[0], end, ms, sent, received));
 }
 
 }  // namespace
 
 std::int32_t RecordFinishedConnection(const std::string& entry, std::uint64_t milliseconds,
                                       std::int64_t sent, std::int64_t received) {
-    ConnectionFields connection;
-    CUsageAccount account(connection);
+    CUsageAccount account;
     const DataPaths paths = CurrentDataPaths();
     CliContext none;
     std::vector<std::string> rest;
@@ -257,12 +265,7 @@ std::int32_t RecordFinishedConnection(const std::string& entry, std::uint64_t mi
     if (!OpenHistory(account.HistoryDb, paths)) return kHistoryNotOpen;
     const COleDateTime end = COleDateTime::GetCurrentTime();
     account.ReloadPeriodTotals(end);
-    connection.ConnectionEntryName = entry;
-    connection.ConnectionEnd = end;
-    connection.ConnectMilliseconds = milliseconds;
-    connection.BytesSent = sent;
-    connection.BytesReceived = received;
-    const std::int32_t rc = account.RecordConnection(false);
+    const std::int32_t rc = RecordEnded(account, entry, end, milliseconds, sent, received);
     std::printf("recorded=%d\n", rc);
     if (rc != kHistoryOk) std::fprintf(stderr, "zr5ka-cli: %s\n", HistoryResultText(rc));
     return rc;
@@ -309,8 +312,7 @@ int Totals(CliContext& ctx) {
 }
 
 int Periods(CliContext& ctx) {
-    ConnectionFields connection;
-    CUsageAccount account(connection);
+    CUsageAccount account;
     const DataPaths paths = CurrentDataPaths();
     std::vector<std::string> a;
     if (!LoadPlan(ctx, account, paths, a)) return CliUsageError("periods");
@@ -354,8 +356,7 @@ void PrintPlan(const CUsageAccount& p) {
 }
 
 int Plan(CliContext& ctx) {
-    ConnectionFields connection;
-    CUsageAccount account(connection);
+    CUsageAccount account;
     std::vector<std::string> rest;
     if (!LoadPlan(ctx, account, CurrentDataPaths(), rest) || !rest.empty())
         return CliUsageError("plan");
@@ -364,8 +365,7 @@ int Plan(CliContext& ctx) {
 }
 
 int Charge(CliContext& ctx) {
-    ConnectionFields connection;
-    CUsageAccount account(connection);
+    CUsageAccount account;
     std::vector<std::string> rest;
     std::int64_t bytes = 0;
     if (!LoadPlan(ctx, account, CurrentDataPaths(), rest) || rest.size() != 1 ||

@@ -1,84 +1,34 @@
 #pragma once
-// The dial-up manager: the RAS side plus the entry store, a table of ten entries (name = APN,
-// user name, password) kept in an encrypted file and mirrored into the private phonebook. Slot k
-// is PDP context k+1 of the card and dials "*99***<k+1>#", so slots are never compacted.
-// The operations that change entries change the phonebook and the store together: when the
-// store cannot be saved, the phonebook change is undone and 951 is returned, so the two never
-// drift apart. Each is ordered so that a process killed between its two writes leaves the old
-// entry or the new one: the listing deletes a phonebook entry without a record only when the
-// store loaded cleanly, and completes a rename that was cut off after the store was written.
-#include <string>
-#include <string_view>
-#include <vector>
-
-#include "BuildSettings.h"
-#include "dialup/CRasDialup.h"
-#include "dialup/EntryRecord.h"
+// The dial-up side, composed: the entry store with its phonebook, the dialer and the connection
+// monitor, which share the connection the utility holds, and the accounting that follows that
+// connection through the monitor's snapshots (the connection controller hands them on).
+#include "dialup/ConnectionMonitor.h"
+#include "dialup/Dialer.h"
+#include "dialup/EntryStore.h"
+#include "dialup/HeldConnection.h"
 #include "usage/CUsageAccount.h"
 
-namespace platform {
-class StagedFile;
-}
-
-// It is the dialer (CRasDialup) and holds the accounting: the history database and the charge
-// plan and period figures (Usage), which record the connections of the RAS side.
-class CDialupManager : public CRasDialup {
+class CDialupManager {
 public:
     CDialupManager() = default;
-    ~CDialupManager() override = default;
+    CDialupManager(const CDialupManager&) = delete;
+    CDialupManager& operator=(const CDialupManager&) = delete;
 
-    CUsageAccount Usage{static_cast<ConnectionFields&>(*this)};
-
-    std::string StorePath;  // empty until Initialize
-    EntryTable Entries{};
-    // Key material of the store; another value only in tests.
-    std::string StorePassphrase = ZR5KA_BUILD_PASSPHRASE;
-
-    // Configure (result ignored), the store path, LoadEntries (result ignored); returns 0.
+    // The entry store's Initialize (the phonebook, the store file loaded); anyDevice: the
+    // monitor watches connections over any device. Returns 0.
     int Initialize(const char* storePath, const char* phonebookPath, const char* modemName,
                    int anyDevice);
-    // 0, 951 (no path, no file, or one this user may not read) or 952 (damaged: the table is
-    // cleared and the file is renamed aside, see StoreKeptAside).
-    [[nodiscard]] int LoadEntries();
-    [[nodiscard]] int SaveEntries();  // 0 or 951; the old file stays whole when it fails
 
-    enum class StoreState { NotLoaded, Clean, Missing, Unreadable, Damaged };
-    StoreState StoreLoadState() const { return storeState_; }
-    // Where the last damaged store was moved to; empty when none was.
-    const std::string& StoreKeptAside() const { return storeKeptAside_; }
-    // The first half of SaveEntries: the new store written beside the old one, not yet in its
-    // place. SaveEntries commits it and hides the file.
-    [[nodiscard]] int StageStoreFile(platform::StagedFile& file);
-
-    // Slot access; out-of-range slots read as empty.
-    std::string EntryName(int slot) const;
-    std::string EntryUserName(int slot) const;
-    std::string EntryPassword(int slot) const;
-    int FindEntrySlot(std::string_view name) const;  // exact match, first slot; -1 none
-
-    int ListEntrySlots(std::vector<std::string>& names);
-    [[nodiscard]] int GetEntry(const std::string& name, std::string& user, std::string& password,
-                               std::string& phone);
-    [[nodiscard]] int CreateEntry(int slot, const std::string& name, const std::string& user,
-                                  const std::string& password, const std::string& phone);
-    [[nodiscard]] int SetEntryCredentials(const std::string& name, const std::string& user,
-                                          const std::string& password);
-    [[nodiscard]] int RenameEntry(const std::string& oldName, const std::string& newName);
-    [[nodiscard]] int DeleteEntry(const std::string& name);
-    [[nodiscard]] int ResetEntries();
-
-    // Dials the entry; when a record has exactly this name, its user name and password are
-    // used instead of the given ones. As StartDial.
-    [[nodiscard]] int DialEntry(const char* entryName, const char* userName, const char* password,
-                                const char* phoneNumber, platform::MessageTarget* window);
+    EntryStore& Store() { return store_; }
+    Dialer& Dialing() { return dialer_; }
+    ConnectionMonitor& Monitor() { return monitor_; }
+    CUsageAccount& Usage() { return usage_; }
 
 private:
-    int ValidateRename(const std::string& oldName, const std::string& newName) const;
-    // A phonebook entry with no record, or "" when it is provably an orphan. It is the old name
-    // of a rename cut off after the store was saved when it dials the slot whose record has no
-    // phonebook entry: the name that record holds.
-    std::string RenameCutOff(const std::string& entry, const std::vector<std::string>& phonebook);
-
-    StoreState storeState_ = StoreState::NotLoaded;
-    std::string storeKeptAside_;
+    EntryStore store_;
+    HeldConnection held_;
+    Dialer dialer_{store_, held_};
+    // Declared after what it reads, so it is destroyed (its thread stopped) first.
+    ConnectionMonitor monitor_{held_};
+    CUsageAccount usage_;
 };

@@ -1,6 +1,6 @@
 #include "dialup/FactoryEntry.h"
 
-#include "dialup/CDialupManager.h"
+#include "dialup/EntryStore.h"
 #include "dialup/OperatorSettings.h"
 #include "dialup/DialupResults.h"
 #include "platform/files/DataFolder.h"
@@ -10,41 +10,44 @@
 #include <string>
 #include <vector>
 
-int CreateFactoryEntry(CDialupManager& dialup) {
-    return dialup.CreateEntry(0, ZR5KA_OPERATOR_DEFAULT_APN, ZR5KA_OPERATOR_DEFAULT_USER,
-                              ZR5KA_OPERATOR_DEFAULT_PASSWORD, ZR5KA_OPERATOR_DEFAULT_PHONE);
+int CreateFactoryEntry(EntryStore& store) {
+    return store.CreateEntry(0, ZR5KA_OPERATOR_DEFAULT_APN, ZR5KA_OPERATOR_DEFAULT_USER,
+                             ZR5KA_OPERATOR_DEFAULT_PASSWORD, ZR5KA_OPERATOR_DEFAULT_PHONE);
 }
 
-int EnsureFactoryEntry(CDialupManager& dialup) {
-    if (dialup.PhonebookPath.empty() || platform::PathExists(dialup.PhonebookPath)) return 0;
-    return CreateFactoryEntry(dialup);
+int EnsureFactoryEntry(EntryStore& store) {
+    const std::string& phonebook = store.Book().Path();
+    if (phonebook.empty() || platform::PathExists(phonebook)) return 0;
+    return CreateFactoryEntry(store);
 }
 
-int ResetToFactoryEntry(CDialupManager& dialup) {
+int ResetToFactoryEntry(EntryStore& store) {
     const std::string name = ZR5KA_OPERATOR_DEFAULT_APN;
-    const EntryTable before = dialup.Entries;
-    dialup.Entries = EntryTable{};
-    SetEntryField(dialup.Entries[0].name, name);
-    SetEntryField(dialup.Entries[0].user, ZR5KA_OPERATOR_DEFAULT_USER);
-    SetEntryField(dialup.Entries[0].password, ZR5KA_OPERATOR_DEFAULT_PASSWORD);
-    if (dialup.SaveEntries() != 0) {
-        dialup.Entries = before;
+    const EntryTable before = store.Table();
+    EntryTable factory{};
+    SetEntryField(factory[0].name, name);
+    SetEntryField(factory[0].user, ZR5KA_OPERATOR_DEFAULT_USER);
+    SetEntryField(factory[0].password, ZR5KA_OPERATOR_DEFAULT_PASSWORD);
+    store.ReplaceTable(factory);
+    if (store.SaveEntries() != 0) {
+        store.ReplaceTable(before);
         return DialupResult::StoreFileError;
     }
+    Phonebook& book = store.Book();
     std::vector<std::string> names;
-    (void)platform::RasEnumEntries(dialup.PhonebookPath, names);  // unreadable: created anew
+    (void)platform::RasEnumEntries(book.Path(), names);  // unreadable: created anew
     int rc = 0;
     if (std::find(names.begin(), names.end(), name) == names.end()) {
-        rc = dialup.CreatePhonebookEntry(name, ZR5KA_OPERATOR_DEFAULT_USER,
-                                         ZR5KA_OPERATOR_DEFAULT_PASSWORD,
-                                         ZR5KA_OPERATOR_DEFAULT_PHONE);
+        rc = book.CreatePhonebookEntry(name, ZR5KA_OPERATOR_DEFAULT_USER,
+                                       ZR5KA_OPERATOR_DEFAULT_PASSWORD,
+                                       ZR5KA_OPERATOR_DEFAULT_PHONE);
     } else {
         // Kept, so that it never goes missing: back to the factory's values.
-        rc = dialup.SetDialCredentials(name, ZR5KA_OPERATOR_DEFAULT_USER,
-                                       ZR5KA_OPERATOR_DEFAULT_PASSWORD);
-        if (rc == 0) rc = dialup.SetEntryPhoneNumber(name, ZR5KA_OPERATOR_DEFAULT_PHONE);
+        rc = book.SetDialCredentials(name, ZR5KA_OPERATOR_DEFAULT_USER,
+                                     ZR5KA_OPERATOR_DEFAULT_PASSWORD);
+        if (rc == 0) rc = book.SetEntryPhoneNumber(name, ZR5KA_OPERATOR_DEFAULT_PHONE);
         if (rc == 0) {
-            const int repaired = dialup.RepairEntry(name, 1, nullptr);
+            const int repaired = book.RepairEntry(name, 1, nullptr);
             if (repaired != DialupResult::EntryRecreated && repaired != DialupResult::EntryDeviceChanged)
                 rc = repaired;
         }
@@ -52,6 +55,6 @@ int ResetToFactoryEntry(CDialupManager& dialup) {
     if (rc != 0) return rc;
     for (const auto& other : names)
         // One left behind has no record and goes at the next listing of the slots.
-        if (other != name) (void)dialup.DeletePhonebookEntry(other);
+        if (other != name) (void)book.DeletePhonebookEntry(other);
     return DialupResult::Success;
 }

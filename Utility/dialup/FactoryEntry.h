@@ -1,13 +1,13 @@
 #pragma once
 // The operator's default entry in slot 0: created on first use, when the private phonebook does
 // not exist yet.
-class CDialupManager;
+class EntryStore;
 
-int CreateFactoryEntry(CDialupManager& dialup);
+int CreateFactoryEntry(EntryStore& store);
 // Creates the factory entry when the private phonebook file does not exist; its result, or 0.
-int EnsureFactoryEntry(CDialupManager& dialup);
+int EnsureFactoryEntry(EntryStore& store);
 // Every entry deleted and the factory entry alone in slot 0, ordered so that a process killed
 // at any point leaves the entries as they were or as the reset leaves them: the store is written
 // once with the end result, then the factory entry is put into the phonebook before the others
 // are deleted (the listing removes those left over). 0, 951, or the phonebook's code.
-int ResetToFactoryEntry(CDialupManager& dialup);
+int ResetToFactoryEntry(EntryStore& store);

@@ -2,8 +2,8 @@
 // What a user is told when the entry store could not be used as it is.
 #include <string>
 
-class CDialupManager;
+class EntryStore;
 
 // Empty when the store loaded or does not exist yet; else the cause in words, with the name
 // of the file a damaged store was kept under.
-std::string StoreProblem(const CDialupManager& dialup);
+std::string StoreProblem(const EntryStore& store);

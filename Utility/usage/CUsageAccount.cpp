@@ -98,7 +98,7 @@ bool CUsageAccount::IsPeriodOver(const COleDateTime& now) const {
 
 std::int32_t CUsageAccount::GetCurrentCharge(std::int64_t& connectionBytes, std::int64_t& freeLeft,
                                              std::int64_t& capLeft, bool includeRunning) const {
-    connectionBytes = Plus(connection_.BytesSent, connection_.BytesReceived);
+    connectionBytes = Plus(connection_.sent, connection_.received);
     const std::int64_t periodBytes =
         includeRunning ? Plus(PeriodBytes, connectionBytes) : PeriodBytes;
     return GetChargeForBytes(periodBytes, freeLeft, capLeft);
@@ -109,17 +109,17 @@ std::int32_t CUsageAccount::RecordConnection(bool stampNow) {
 }
 
 std::int32_t CUsageAccount::RecordConnection(bool stampNow, const COleDateTime& now) {
-    if (stampNow) connection_.ConnectionEnd = now;
+    if (stampNow) connectionEnd_ = now;
     std::int32_t result = kHistoryNoRow;
-    const COleDateTime end = connection_.ConnectionEnd;
+    const COleDateTime end = connectionEnd_;
     if (end.IsValid()) {
-        result = RecordFigures(connection_.ConnectionEntryName, end,
-                               ContinuedMilliseconds(connection_.ConnectMilliseconds, end),
-                               connection_.BytesSent, connection_.BytesReceived, RunningLink);
+        result = RecordFigures(connection_.entry, end,
+                               ContinuedMilliseconds(connection_.milliseconds, end),
+                               connection_.sent, connection_.received, RunningLink);
         RunningLink = 0;
         RunningStart = 0;
     }
-    connection_.ConnectionEnd = COleDateTime();
+    connectionEnd_ = COleDateTime();
     PruneHistory();
     return result;
 }
@@ -151,19 +151,18 @@ std::int32_t CUsageAccount::RecordFigures(const std::string& entry, const COleDa
                                                freeLeft, capLeft, charge);
 }
 
-std::int32_t CUsageAccount::RefreshRunning(std::int64_t link, const std::string& entry,
-                                           std::uint64_t milliseconds, std::int64_t sent,
-                                           std::int64_t received, const COleDateTime& now) {
+std::int32_t CUsageAccount::RefreshRunning(const COleDateTime& now) {
+    const std::int64_t link = connection_.link;
     if (link != RunningLink) RunningStart = 0;
-    milliseconds = ContinuedMilliseconds(milliseconds, now);
+    const std::uint64_t milliseconds = ContinuedMilliseconds(connection_.milliseconds, now);
     RunningConnection r;
     r.link = link;
-    r.entry = entry;
+    r.entry = connection_.entry;
     r.refresh = now.m_dt;
     r.start = (now - COleDateTimeSpan(static_cast<double>(milliseconds / 1000) / 86400.0)).m_dt;
     r.milliseconds = static_cast<std::int64_t>(std::min<std::uint64_t>(milliseconds, INT64_MAX));
-    r.sent = sent;
-    r.received = received;
+    r.sent = connection_.sent;
+    r.received = connection_.received;
     const std::int32_t result = HistoryDb.WriteRunning(r);
     if (result == kHistoryOk) RunningLink = link;
     return result;

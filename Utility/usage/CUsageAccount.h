@@ -1,14 +1,15 @@
 #pragma once
-#include <functional>
 // Usage accounting of the dial-up manager: the charge settings and the plan derived from them,
 // the running figures of the current billing period, the history database, and the recording of
-// each finished connection. All of it runs on the user-interface thread.
+// each finished connection. It follows the running connection through the snapshots the
+// connection monitor publishes (FollowConnection). All of it runs on the user-interface thread.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "common/UtilityConfig.h"
-#include "usage/ConnectionFields.h"
+#include "usage/ConnectionSnapshot.h"
 #include "platform/base/OleDate.h"
 #include "usage/CHistoryDb.h"
 #include "usage/ChargeModel.h"
@@ -18,9 +19,22 @@ inline constexpr std::size_t kKeptPeriods = 15;
 
 class CUsageAccount : public ChargeSettings, public PlanFigures {
 public:
-    // connection: the fields of the connection that RecordConnection records. It stamps and
-    // clears ConnectionEnd there, as the recording of a connection does.
-    explicit CUsageAccount(ConnectionFields& connection) : connection_(connection) {}
+    // The running connection as its last snapshot gives it: what the charge of the period so
+    // far counts, the journal keeps and RecordConnection records.
+    void FollowConnection(const ConnectionSnapshot& connection) { connection_ = connection; }
+    const ConnectionSnapshot& Connection() const { return connection_; }
+
+    // The end of the running connection, known once and recorded once: valid from the moment
+    // an end is known until the connection is recorded, null before and after. A new dial has
+    // none (ForgetConnectionEnd); the user's hang-up ends it now (SetConnectionEnd); a line that
+    // drops by itself ends when the monitor saw it, unless an end is known already
+    // (ConnectionEndSeen).
+    void ForgetConnectionEnd() { connectionEnd_ = platform::COleDateTime(); }
+    void SetConnectionEnd(const platform::COleDateTime& end) { connectionEnd_ = end; }
+    void ConnectionEndSeen(const platform::COleDateTime& end) {
+        if (!connectionEnd_.IsValid()) connectionEnd_ = end;
+    }
+    const platform::COleDateTime& ConnectionEnd() const { return connectionEnd_; }
 
     // The charge model (see ChargeModel.h). Run after the settings change, before a reload.
     void RecomputePlan();
@@ -44,12 +58,13 @@ public:
     void ReloadPeriodTotals(const platform::COleDateTime& now);
     bool IsPeriodOver() const;
     bool IsPeriodOver(const platform::COleDateTime& now) const;
-    // The charge of the period so far, with the running connection when includeRunning is set.
+    // The charge of the period so far, with the running connection when includeRunning is set;
+    // connectionBytes: the running connection's bytes.
     std::int32_t GetCurrentCharge(std::int64_t& connectionBytes, std::int64_t& freeLeft,
                                   std::int64_t& capLeft, bool includeRunning) const;
-    // Records the finished connection (once: ConnectionEnd becomes null), then keeps the history
-    // to kKeptPeriods periods. stampNow: the connection ends now. Returns the result of the
-    // insert, kHistoryNoRow when there was nothing to record.
+    // Records the running connection as it ended (once: its end becomes null), then keeps the
+    // history to kKeptPeriods periods. stampNow: the connection ends now. Returns the result of
+    // the insert, kHistoryNoRow when there was nothing to record.
     std::int32_t RecordConnection(bool stampNow);
     std::int32_t RecordConnection(bool stampNow, const platform::COleDateTime& now);
 
@@ -63,9 +78,8 @@ public:
         RunningLink = row.link;
         RunningStart = row.start;
     }
-    std::int32_t RefreshRunning(std::int64_t link, const std::string& entry,
-                                std::uint64_t milliseconds, std::int64_t sent,
-                                std::int64_t received, const platform::COleDateTime& now);
+    // Writes the running connection's row (its link, entry and figures) as of now.
+    std::int32_t RefreshRunning(const platform::COleDateTime& now);
     // Records the rows an earlier run left behind, each once with the figures of its last
     // refresh, except those keep holds on to (a link that is still up, adopted again). A row
     // that cannot be true is dropped. Every row settled or dropped is said in said. The caller
@@ -95,5 +109,6 @@ private:
                                std::uint64_t milliseconds, std::int64_t sent,
                                std::int64_t received, std::int64_t link);
 
-    ConnectionFields& connection_;
+    ConnectionSnapshot connection_;
+    platform::COleDateTime connectionEnd_;
 };

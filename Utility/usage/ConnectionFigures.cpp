@@ -33,11 +33,10 @@ ConnectionFigures FormatConnectionFigures(std::uint64_t connectMilliseconds, std
             Bytes(capLeft)};
 }
 
-ConnectionFigures ReadConnectionFigures(const CUsageAccount& account,
-                                        const ConnectionFields& connection, bool includeRunning) {
+ConnectionFigures ReadConnectionFigures(const CUsageAccount& account, bool includeRunning) {
     std::int64_t connectionBytes = 0, freeLeft = 0, capLeft = 0;
     const std::int32_t charge =
         account.GetCurrentCharge(connectionBytes, freeLeft, capLeft, includeRunning);
-    return FormatConnectionFigures(connection.ConnectMilliseconds, connection.BytesSent,
-                                   connection.BytesReceived, charge, freeLeft, capLeft);
+    const ConnectionSnapshot& c = account.Connection();
+    return FormatConnectionFigures(c.milliseconds, c.sent, c.received, charge, freeLeft, capLeft);
 }

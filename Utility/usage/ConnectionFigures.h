@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <string>
 
-#include "usage/ConnectionFields.h"
-
 class CUsageAccount;
 
 struct ConnectionFigures {
@@ -29,7 +27,7 @@ ConnectionFigures FormatConnectionFigures(std::uint64_t connectMilliseconds, std
                                           std::int64_t received, std::int32_t charge,
                                           std::int64_t freeLeft, std::int64_t capLeft);
 
-// The figures of the connection now. includeRunning: the connection is not yet recorded, so the
-// period's charge and allowances are those with its bytes added.
-ConnectionFigures ReadConnectionFigures(const CUsageAccount& account,
-                                        const ConnectionFields& connection, bool includeRunning);
+// The figures of the running connection as the accounting follows it. includeRunning: the
+// connection is not yet recorded, so the period's charge and allowances are those with its bytes
+// added.
+ConnectionFigures ReadConnectionFigures(const CUsageAccount& account, bool includeRunning);

@@ -10,12 +10,13 @@
 
 #include "ChildProcess.h"
 #include "TempDir.h"
-#include "dialup/CDialupManager.h"
+#include "dialup/EntryStore.h"
 #include "dialup/DialupResults.h"
 #include "platform/files/FileIo.h"
 #include "platform/ppp/RasDialParams.h"
 #include "platform/ppp/RasPhonebook.h"
 #include "platform/ppp/RasResults.h"
+#include "platform/process/Pause.h"
 
 namespace {
 
@@ -23,13 +24,9 @@ using namespace platform;
 
 class DialupManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Open(m);
-        m.EnumRetryDelayMs = 1;
-    }
-    void Open(CDialupManager& manager) const {
-        manager.Initialize(store.c_str(), pbk.c_str(), "VOLANTE ZR5KA Modem", 0);
-        manager.EnumRetryDelayMs = 1;
+    void SetUp() override { Open(m); }
+    void Open(EntryStore& manager) const {
+        manager.Initialize(store.c_str(), pbk.c_str(), "VOLANTE ZR5KA Modem");
     }
     std::vector<std::string> PhonebookNames() const {
         std::vector<std::string> names;
@@ -39,7 +36,7 @@ protected:
     }
     // The names of the store as a restarted utility would see them.
     std::vector<std::string> StoredNames() const {
-        CDialupManager fresh;
+        EntryStore fresh;
         Open(fresh);
         std::vector<std::string> names;
         for (int k = 0; k < kEntrySlots; ++k)
@@ -59,13 +56,15 @@ protected:
     // From now on the store cannot be saved (its folder is a file), the phonebook still can.
     void BreakStore() {
         std::ofstream(dir.path() + "/file") << "x";
-        m.StorePath = dir.path() + "/file/ZR5KAUTL.dat";
+        m.SetStorePath(dir.path() + "/file/ZR5KAUTL.dat");
     }
 
+    // The pauses between the phonebook's listing attempts take no time here.
+    platform::PauseInstaller noPause{[](std::chrono::milliseconds) {}};
     TempDir dir;
     std::string store = dir.path() + "/ZR5KAUTL.dat";
     std::string pbk = dir.path() + "/ZR5KAUTL.pbk";
-    CDialupManager m;
+    EntryStore m;
 };
 
 TEST_F(DialupManagerTest, CreateWritesTheEntryPropertiesCredentialsAndRecord) {
@@ -110,7 +109,7 @@ TEST_F(DialupManagerTest, EveryOperationKeepsPhonebookAndStoreInStep) {
     EXPECT_EQ(Bytes(store), storeBefore);
 
     ASSERT_EQ(m.SetEntryCredentials("b.example", "ub2", "pb2"), 0);
-    CDialupManager fresh;
+    EntryStore fresh;
     Open(fresh);
     EXPECT_EQ(fresh.EntryUserName(4), "ub2");
     EXPECT_EQ(fresh.EntryPassword(4), "pb2");
@@ -135,7 +134,7 @@ TEST_F(DialupManagerTest, EveryOperationKeepsPhonebookAndStoreInStep) {
 
     ASSERT_EQ(m.ResetEntries(), 0);
     ExpectInStep({});
-    EXPECT_EQ(m.Entries, EntryTable{});
+    EXPECT_EQ(m.Table(), EntryTable{});
 }
 
 TEST_F(DialupManagerTest, AFailingSaveUndoesThePhonebookChange) {
@@ -143,7 +142,7 @@ TEST_F(DialupManagerTest, AFailingSaveUndoesThePhonebookChange) {
     ASSERT_EQ(m.CreateEntry(1, "b.example", "ub", "pb", "*99***2#"), 0);
     const std::string pbkBefore = Bytes(pbk);
     const std::string storeBefore = Bytes(store);
-    const EntryTable tableBefore = m.Entries;
+    const EntryTable tableBefore = m.Table();
     BreakStore();
 
     EXPECT_EQ(m.CreateEntry(2, "c.example", "uc", "pc", "*99***3#"), DialupResult::StoreFileError);
@@ -152,11 +151,11 @@ TEST_F(DialupManagerTest, AFailingSaveUndoesThePhonebookChange) {
     EXPECT_EQ(m.DeleteEntry("b.example"), DialupResult::StoreFileError);
     EXPECT_EQ(m.ResetEntries(), DialupResult::StoreFileError);
 
-    EXPECT_EQ(m.Entries, tableBefore);
+    EXPECT_EQ(m.Table(), tableBefore);
     EXPECT_EQ(Bytes(store), storeBefore);
     ExpectInStep({"a.example", "b.example"});
     std::string user, password, phone;
-    ASSERT_EQ(m.GetPhonebookEntry("a.example", user, password, phone), 0);
+    ASSERT_EQ(m.Book().GetPhonebookEntry("a.example", user, password, phone), 0);
     EXPECT_EQ(user, "ua");
     EXPECT_EQ(password, "pa");
     EXPECT_EQ(Bytes(pbk), pbkBefore);
@@ -170,7 +169,7 @@ TEST_F(DialupManagerTest, AReadOnlyDataFolderChangesNothing) {
     ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
     const int status = RunInChild(
         [&] {
-            CDialupManager child;
+            EntryStore child;
             Open(child);
             int failures = 0;
             failures += child.CreateEntry(2, "c.example", "uc", "pc", "*99***3#") != 0;
@@ -205,7 +204,7 @@ TEST_F(DialupManagerTest, ListEntrySlotsRemovesEntriesWithoutARecord) {
 
 TEST_F(DialupManagerTest, EmptyPhonebookListsNoNamesAfterItsRetries) {
     std::vector<std::string> names{"stale"};
-    EXPECT_EQ(m.EnumPhonebookEntries(names), 0);
+    EXPECT_EQ(m.Book().EnumPhonebookEntries(names), 0);
     EXPECT_TRUE(names.empty());
     std::vector<std::string> slots;
     EXPECT_EQ(m.ListEntrySlots(slots), 0);
@@ -215,10 +214,10 @@ TEST_F(DialupManagerTest, EmptyPhonebookListsNoNamesAfterItsRetries) {
 TEST_F(DialupManagerTest, RepairSingleLinkOverTheCardWritesNothing) {
     ASSERT_EQ(m.CreateEntry(0, "a.example", "ua", "pa", "*99***1#"), 0);
     const std::string before = Bytes(pbk);
-    EXPECT_EQ(m.RepairEntry("a.example", 0, nullptr), 0);
-    EXPECT_EQ(m.RepairEntry("a.example", 1, nullptr), 0);
+    EXPECT_EQ(m.Book().RepairEntry("a.example", 0, nullptr), 0);
+    EXPECT_EQ(m.Book().RepairEntry("a.example", 1, nullptr), 0);
     EXPECT_EQ(Bytes(pbk), before);
-    EXPECT_EQ(m.RepairEntry("none.example", 1, nullptr), kRasCannotFindEntry);
+    EXPECT_EQ(m.Book().RepairEntry("none.example", 1, nullptr), kRasCannotFindEntry);
 }
 
 TEST_F(DialupManagerTest, RepairMovesAnEntryBackToTheCardModem) {
@@ -227,11 +226,12 @@ TEST_F(DialupManagerTest, RepairMovesAnEntryBackToTheCardModem) {
     ASSERT_EQ(RasGetEntryProperties(pbk, "a.example", e), 0);
     e.szDeviceName = "Some Other Modem";
     ASSERT_EQ(RasSetEntryProperties(pbk, "a.example", e), 0);
-    EXPECT_EQ(m.RepairEntry("a.example", 0, nullptr), DialupResult::EntryDeviceChanged);
+    EXPECT_EQ(m.Book().RepairEntry("a.example", 0, nullptr), DialupResult::EntryDeviceChanged);
     ASSERT_EQ(RasGetEntryProperties(pbk, "a.example", e), 0);
     EXPECT_EQ(e.szDeviceName, "VOLANTE ZR5KA Modem");
     EXPECT_EQ(e.szLocalPhoneNumber, "*99***1#");
-    EXPECT_EQ(m.RepairEntry("a.example", 0, "Another Modem"), DialupResult::EntryDeviceChanged);
+    EXPECT_EQ(m.Book().RepairEntry("a.example", 0, "Another Modem"),
+              DialupResult::EntryDeviceChanged);
     ASSERT_EQ(RasGetEntryProperties(pbk, "a.example", e), 0);
     EXPECT_EQ(e.szDeviceName, "Another Modem");
 }
@@ -258,7 +258,7 @@ TEST_F(DialupManagerTest, RepairRecreatesAMultiLinkEntry) {
         e.szDeviceName = "Other Modem";
         ASSERT_EQ(RasSetEntryProperties(pbk, "multi.example", e), 0);
 
-        EXPECT_EQ(m.RepairEntry("multi.example", 3, nullptr), DialupResult::EntryRecreated);
+        EXPECT_EQ(m.Book().RepairEntry("multi.example", 3, nullptr), DialupResult::EntryRecreated);
         ASSERT_EQ(RasGetEntryProperties(pbk, "multi.example", e), 0);
         EXPECT_EQ(e.dwSubEntries, 0u);
         EXPECT_EQ(e.dwDialMode, 0u);
@@ -282,24 +282,24 @@ TEST_F(DialupManagerTest, RepairNeverDeletesAMultiLinkEntryItCannotRecreate) {
     e.subEntries = {{"modem", "Other Modem", "1"}, {"modem", "Other Modem 2", "2"}};
     ASSERT_EQ(RasSetEntryProperties(pbk, "made_by_hand", e), 0);  // not a name we would create
     const std::string before = Bytes(pbk);
-    EXPECT_EQ(m.RepairEntry("made_by_hand", 1, nullptr), kRasInvalidName);
+    EXPECT_EQ(m.Book().RepairEntry("made_by_hand", 1, nullptr), kRasInvalidName);
     EXPECT_EQ(Bytes(pbk), before);
 }
 
 TEST_F(DialupManagerTest, PhoneNumberAndCredentialsOfThePhonebookSide) {
     ASSERT_EQ(m.CreateEntry(0, "a.example", "ua", "pa", "*99***1#"), 0);
-    EXPECT_EQ(m.SetEntryPhoneNumber("a.example", "*99***2#"), 0);
+    EXPECT_EQ(m.Book().SetEntryPhoneNumber("a.example", "*99***2#"), 0);
     std::string phone = "x";
-    EXPECT_EQ(m.GetEntryPhoneNumber("a.example", phone), 0);
+    EXPECT_EQ(m.Book().GetEntryPhoneNumber("a.example", phone), 0);
     EXPECT_EQ(phone, "*99***2#");
-    EXPECT_EQ(m.GetEntryPhoneNumber("none.example", phone), kRasCannotFindEntry);
+    EXPECT_EQ(m.Book().GetEntryPhoneNumber("none.example", phone), kRasCannotFindEntry);
     EXPECT_EQ(phone, "");
-    EXPECT_EQ(m.SetDialCredentials("none.example", "u", "p"), kRasCannotFindEntry);
+    EXPECT_EQ(m.Book().SetDialCredentials("none.example", "u", "p"), kRasCannotFindEntry);
     std::string user = "keep", password = "keep";
-    EXPECT_EQ(m.GetPhonebookEntry("none.example", user, password, phone), 0);
+    EXPECT_EQ(m.Book().GetPhonebookEntry("none.example", user, password, phone), 0);
     EXPECT_EQ(user, "keep") << "a name that does not exist leaves the outputs alone";
     // The store wins over the phonebook's parameters.
-    ASSERT_EQ(m.SetDialCredentials("a.example", "ras-user", "ras-pw"), 0);
+    ASSERT_EQ(m.Book().SetDialCredentials("a.example", "ras-user", "ras-pw"), 0);
     ASSERT_EQ(m.GetEntry("a.example", user, password, phone), 0);
     EXPECT_EQ(user, "ua");
     EXPECT_EQ(password, "pa");

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "TempDir.h"
-#include "dialup/CRasDialup.h"
+#include "dialup/Phonebook.h"
 #include "dialup/DialupResults.h"
 #include "platform/ppp/RasResults.h"
 
@@ -19,8 +19,8 @@ struct NameCase {
 
 TEST(ValidateEntryName, Table) {
     TempDir dir;
-    CRasDialup ras;
-    ASSERT_EQ(ras.Configure(0, (dir.path() + "/ZR5KAUTL.pbk").c_str(), "VOLANTE ZR5KA Modem"), 0);
+    Phonebook ras;
+    ASSERT_EQ(ras.Configure((dir.path() + "/ZR5KAUTL.pbk").c_str(), "VOLANTE ZR5KA Modem"), 0);
     const NameCase cases[] = {
         {"empty", "", true, DialupResult::EntryNameEmpty},
         {"empty, unchecked", "", false, DialupResult::EntryNameEmpty},
@@ -54,7 +54,7 @@ TEST(ValidateEntryName, Table) {
     for (const auto& c : cases)
         EXPECT_EQ(ras.ValidateEntryName(c.name, c.check), c.expected) << c.what;
 
-    std::ofstream(ras.PhonebookPath) << "[taken.example]\r\nPhoneNumber=*99***1#\r\n";
+    std::ofstream(ras.Path()) << "[taken.example]\r\nPhoneNumber=*99***1#\r\n";
     EXPECT_EQ(ras.ValidateEntryName("taken.example", true), platform::kRasAlreadyExists);
     EXPECT_EQ(ras.ValidateEntryName("TAKEN.example", true), platform::kRasAlreadyExists);
     EXPECT_EQ(ras.ValidateEntryName("free.example", true), 0);

@@ -11,7 +11,7 @@
 
 #include "ChildProcess.h"
 #include "TempDir.h"
-#include "dialup/CDialupManager.h"
+#include "dialup/EntryStore.h"
 #include "dialup/DialupResults.h"
 #include "dialup/EntryStoreImage.h"
 #include "platform/files/DataFolder.h"
@@ -24,14 +24,16 @@ namespace {
 class EntryStoreTest : public ::testing::Test {
 protected:
     void SetUp() override { Open(m); }
-    void Open(CDialupManager& manager) const {
-        manager.Initialize(store.c_str(), pbk.c_str(), "VOLANTE ZR5KA Modem", 0);
+    void Open(EntryStore& manager) const {
+        manager.Initialize(store.c_str(), pbk.c_str(), "VOLANTE ZR5KA Modem");
     }
-    static void Put(CDialupManager& manager, int slot, const char* name, const char* user,
+    static void Put(EntryStore& manager, int slot, const char* name, const char* user,
                     const char* password) {
-        SetEntryField(manager.Entries[slot].name, name);
-        SetEntryField(manager.Entries[slot].user, user);
-        SetEntryField(manager.Entries[slot].password, password);
+        EntryTable table = manager.Table();
+        SetEntryField(table[slot].name, name);
+        SetEntryField(table[slot].user, user);
+        SetEntryField(table[slot].password, password);
+        manager.ReplaceTable(table);
     }
     std::string FileBytes() const {
         std::string bytes;
@@ -45,7 +47,7 @@ protected:
     TempDir dir;
     std::string store = dir.path() + "/ZR5KAUTL.dat";
     std::string pbk = dir.path() + "/ZR5KAUTL.pbk";
-    CDialupManager m;
+    EntryStore m;
 };
 
 TEST_F(EntryStoreTest, SaveAndLoadRoundTripExactly7710EncryptedBytes) {
@@ -57,10 +59,10 @@ TEST_F(EntryStoreTest, SaveAndLoadRoundTripExactly7710EncryptedBytes) {
     EXPECT_EQ(bytes.find("secret-password"), std::string::npos);
     EXPECT_EQ(bytes.find("mobile.example"), std::string::npos);
 
-    CDialupManager again;
+    EntryStore again;
     Open(again);
     EXPECT_EQ(again.LoadEntries(), DialupResult::Success);
-    EXPECT_EQ(std::memcmp(again.Entries.data(), m.Entries.data(), kStoreBytes), 0);
+    EXPECT_EQ(std::memcmp(again.Table().data(), m.Table().data(), kStoreBytes), 0);
     EXPECT_EQ(again.EntryName(0), "mobile.example.jp");
     EXPECT_EQ(again.EntryPassword(0), "secret-password");
     EXPECT_EQ(again.FindEntrySlot("last.example"), 9);
@@ -71,9 +73,9 @@ TEST_F(EntryStoreTest, SaveAndLoadRoundTripExactly7710EncryptedBytes) {
 TEST_F(EntryStoreTest, MissingStoreOrPathIs951AndKeepsTheTable) {
     Put(m, 2, "kept", "", "");
     EXPECT_EQ(m.LoadEntries(), DialupResult::StoreFileError);
-    EXPECT_EQ(m.StoreLoadState(), CDialupManager::StoreState::Missing);
+    EXPECT_EQ(m.StoreLoadState(), EntryStore::StoreState::Missing);
     EXPECT_EQ(m.EntryName(2), "kept");
-    CDialupManager unset;
+    EntryStore unset;
     EXPECT_EQ(unset.LoadEntries(), DialupResult::StoreFileError);
     EXPECT_EQ(unset.SaveEntries(), DialupResult::StoreFileError);
 }
@@ -82,9 +84,9 @@ TEST_F(EntryStoreTest, MissingStoreOrPathIs951AndKeepsTheTable) {
 // aside under another name, never overwritten, and the next save starts a new store.
 class DamagedStoreTest : public EntryStoreTest {
 protected:
-    void ExpectKeptAside(CDialupManager& loader, const std::string& expectedBytes) {
-        EXPECT_EQ(loader.StoreLoadState(), CDialupManager::StoreState::Damaged);
-        EXPECT_EQ(loader.Entries, EntryTable{}) << "the whole table is cleared";
+    void ExpectKeptAside(EntryStore& loader, const std::string& expectedBytes) {
+        EXPECT_EQ(loader.StoreLoadState(), EntryStore::StoreState::Damaged);
+        EXPECT_EQ(loader.Table(), EntryTable{}) << "the whole table is cleared";
         ASSERT_FALSE(loader.StoreKeptAside().empty());
         EXPECT_EQ(loader.StoreKeptAside().rfind(store + ".damaged-", 0), 0u)
             << loader.StoreKeptAside();
@@ -108,9 +110,9 @@ TEST_F(DamagedStoreTest, StoresOfAnyOtherLengthAreKeptAside) {
                                      std::string(), full + std::string(5000, '\x5a')}) {
         SCOPED_TRACE(bytes.size());
         WriteBytes(bytes);
-        CDialupManager loader;
+        EntryStore loader;
         Put(loader, 7, "in memory", "", "");
-        loader.Initialize(store.c_str(), pbk.c_str(), "VOLANTE ZR5KA Modem", 0);
+        loader.Initialize(store.c_str(), pbk.c_str(), "VOLANTE ZR5KA Modem");
         ExpectKeptAside(loader, bytes);
         ASSERT_EQ(loader.SaveEntries(), 0);
         EXPECT_EQ(FileBytes().size(), 7710u);
@@ -122,21 +124,22 @@ TEST_F(DamagedStoreTest, A256CharacterNameIsValidA257thMakesTheStoreDamaged) {
     Put(m, 1, "other", "u", "p");
     Put(m, 3, std::string(256, 'n').c_str(), "u", "p");
     ASSERT_EQ(m.SaveEntries(), 0);
-    CDialupManager fresh;
+    EntryStore fresh;
     Open(fresh);
-    ASSERT_EQ(fresh.StoreLoadState(), CDialupManager::StoreState::Clean);
+    ASSERT_EQ(fresh.StoreLoadState(), EntryStore::StoreState::Clean);
     EXPECT_EQ(fresh.EntryName(3), std::string(256, 'n'));
 
     const char* fields[] = {"name", "user", "password"};
     for (int field = 0; field < 3; ++field) {
         SCOPED_TRACE(fields[field]);
-        CDialupManager bad;
-        bad.Entries = m.Entries;
-        reinterpret_cast<char*>(&bad.Entries[3])[257 * field + 256] = 'x';  // no terminator
-        bad.StorePath = store;
+        EntryStore bad;
+        EntryTable table = m.Table();
+        reinterpret_cast<char*>(&table[3])[257 * field + 256] = 'x';  // no terminator
+        bad.ReplaceTable(table);
+        bad.SetStorePath(store);
         ASSERT_EQ(bad.SaveEntries(), 0);
-        CDialupManager loader;
-        loader.StorePath = store;
+        EntryStore loader;
+        loader.SetStorePath(store);
         EXPECT_EQ(loader.LoadEntries(), DialupResult::StoreDamaged);
         ExpectKeptAside(loader, "");
     }
@@ -144,18 +147,19 @@ TEST_F(DamagedStoreTest, A256CharacterNameIsValidA257thMakesTheStoreDamaged) {
 
 TEST_F(DamagedStoreTest, GarbageAfterAFieldsTerminatorMakesTheStoreDamaged) {
     Put(m, 2, "name", "u", "p");
-    reinterpret_cast<char*>(&m.Entries[2])[10] = 'g';  // after "name\0", inside the field
+    EntryTable table = m.Table();
+    reinterpret_cast<char*>(&table[2])[10] = 'g';  // after "name\0", inside the field
+    m.ReplaceTable(table);
     ASSERT_EQ(m.SaveEntries(), 0);
-    CDialupManager loader;
-    loader.StorePath = store;
+    EntryStore loader;
+    loader.SetStorePath(store);
     EXPECT_EQ(loader.LoadEntries(), DialupResult::StoreDamaged);
     ExpectKeptAside(loader, "");
 }
 
 TEST_F(DamagedStoreTest, AnotherPassPhraseGives952) {
-    CDialupManager other;
-    other.StorePath = store;
-    other.StorePassphrase = "OTHERPW";
+    EntryStore other("OTHERPW");
+    other.SetStorePath(store);
     Put(other, 0, "written.elsewhere", "u", "p");
     ASSERT_EQ(other.SaveEntries(), 0);
     const std::string written = FileBytes();
@@ -183,11 +187,11 @@ TEST_F(DamagedStoreTest, StoresOfAnyLengthGiveAClearResult) {
         std::string bytes(length, '\0');
         for (char& c : bytes) c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 24);
         WriteBytes(bytes);
-        CDialupManager fresh;
+        EntryStore fresh;
         Open(fresh);
-        EXPECT_EQ(fresh.StoreLoadState(), CDialupManager::StoreState::Damaged);
+        EXPECT_EQ(fresh.StoreLoadState(), EntryStore::StoreState::Damaged);
         ExpectKeptAside(fresh, bytes);
-        EXPECT_TRUE(HasTerminators(fresh.Entries));
+        EXPECT_TRUE(HasTerminators(fresh.Table()));
     }
 }
 
@@ -209,14 +213,14 @@ TEST_F(DamagedStoreTest, WhatIsNotARegularFileIsKeptAsideNeverFollowed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_EQ(c.plant(), 0);
-        CDialupManager loader;
-        loader.StorePath = store;
+        EntryStore loader;
+        loader.SetStorePath(store);
         EXPECT_EQ(loader.LoadEntries(), DialupResult::StoreDamaged);
         ExpectKeptAside(loader, "");
         Put(loader, 0, "fresh", "u", "p");
         ASSERT_EQ(loader.SaveEntries(), 0);
-        CDialupManager again;
-        again.StorePath = store;
+        EntryStore again;
+        again.SetStorePath(store);
         EXPECT_EQ(again.LoadEntries(), DialupResult::Success);
         EXPECT_EQ(again.EntryName(0), "fresh");
         std::filesystem::remove_all(loader.StoreKeptAside());
@@ -233,8 +237,8 @@ TEST_F(DamagedStoreTest, AHugeStoreIsNotReadWhole) {
         big.seekp(100 * 1024 * 1024 - 1);
         big.put('\0');
     }
-    CDialupManager loader;
-    loader.StorePath = store;
+    EntryStore loader;
+    loader.SetStorePath(store);
     EXPECT_EQ(loader.LoadEntries(), DialupResult::StoreDamaged);
     ExpectKeptAside(loader, "");
 }
@@ -251,7 +255,7 @@ TEST_F(EntryStoreTest, SavingOverAHiddenFileLeavesItHidden) {
     ASSERT_EQ(m.SaveEntries(), 0);
     ASSERT_TRUE(platform::GetFileAttributesOf(store, attributes));
     EXPECT_EQ(attributes, platform::kFileAttributeHidden);
-    CDialupManager fresh;
+    EntryStore fresh;
     Open(fresh);
     EXPECT_EQ(fresh.EntryName(5), "five");
 }
@@ -265,7 +269,7 @@ TEST_F(EntryStoreTest, AFailingSaveReturns951AndKeepsTheOldFile) {
     const int status = RunInChild([&] { return m.SaveEntries(); }, true);
     EXPECT_EQ(status, DialupResult::StoreFileError % 256);
     EXPECT_EQ(FileBytes(), before);
-    CDialupManager fresh;
+    EntryStore fresh;
     Open(fresh);
     EXPECT_EQ(fresh.EntryName(0), "old.entry");
 }
@@ -279,7 +283,7 @@ TEST_F(EntryStoreTest, ACrashBetweenWritingAndRenamingLeavesTheOldStore) {
     pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        CDialupManager child;
+        EntryStore child;
         Open(child);
         Put(child, 0, "new.entry", "u", "p");
         platform::StagedFile file;
@@ -303,12 +307,12 @@ TEST_F(EntryStoreTest, ACrashBetweenWritingAndRenamingLeavesTheOldStore) {
     for (const auto& e : std::filesystem::directory_iterator(dir.path()))
         leftovers += e.path().filename().string().rfind("ZR5KAUTL.dat.", 0) == 0;
     EXPECT_EQ(leftovers, 1) << "the staged file was written but never renamed";
-    CDialupManager fresh;
+    EntryStore fresh;
     Open(fresh);
     EXPECT_EQ(fresh.EntryName(0), "old.entry");
     Put(fresh, 0, "after.crash", "u", "p");
     ASSERT_EQ(fresh.SaveEntries(), 0);
-    CDialupManager last;
+    EntryStore last;
     Open(last);
     EXPECT_EQ(last.EntryName(0), "after.crash");
 }

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "TempDir.h"
-#include "dialup/CRasDialup.h"
+#include "dialup/Phonebook.h"
 #include "platform/DeviceTestFiles.h"
 #include "platform/devices/Devices.h"
 #include "platform/ppp/RasDevices.h"
@@ -48,17 +48,17 @@ TEST_F(VirtualModemTest, TheVirtualCardIsListedAndChosen) {
     EXPECT_TRUE(has({"modem", "VOLANTE ZR5KA Modem", cardPort.path()}));
     EXPECT_TRUE(has({"modem", "Some Other Modem", otherPort.path()}));
 
-    CRasDialup ras;
+    Phonebook ras;
     ASSERT_EQ(ras.SetModemName("previous"), 0);
     ASSERT_EQ(ras.SelectModem(0), 0);
-    EXPECT_EQ(ras.ModemName, "VOLANTE ZR5KA Modem");
+    EXPECT_EQ(ras.ModemName(), "VOLANTE ZR5KA Modem");
 }
 
 TEST_F(VirtualModemTest, NoAcceptableModemKeepsTheName) {
     platform::VirtualDevice other = TestCardDevice(otherPort.path(), "2");
     other.modem.modemName = "Some Other Modem";
     WriteDeviceFile(folder.path(), "other.device", other);
-    CRasDialup ras;
+    Phonebook ras;
     ASSERT_EQ(ras.SetModemName("previous"), 0);
     std::vector<RasDevInfo> devices;
     ASSERT_EQ(platform::RasEnumDevices(devices), 0);
@@ -66,7 +66,7 @@ TEST_F(VirtualModemTest, NoAcceptableModemKeepsTheName) {
     for (const auto& d : devices) realCard = realCard || d.szDeviceName.rfind("VOLANTE", 0) == 0;
     if (realCard) GTEST_FAIL() << "a card is attached to this machine; the test needs none";
     EXPECT_EQ(ras.SelectModem(1), 907);
-    EXPECT_EQ(ras.ModemName, "previous");
+    EXPECT_EQ(ras.ModemName(), "previous");
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "ChildProcess.h"
-#include "DialRecorder.h"
+#include "Recorder.h"
 #include "EchoClient.h"
 #include "PppdByHand.h"
 #include "PtyModem.h"
@@ -24,37 +24,37 @@ using namespace platform;
 
 namespace {
 
-constexpr unsigned kConnectionEvent = 0x8000 + 0x65;
 constexpr std::size_t kMegabyte = 1024 * 1024;
 const std::string kBin = ZR5KA_BINARY_DIR;
 const std::string kApn = ZR5KA_OPERATOR_DEFAULT_APN;
 const std::string kUser = ZR5KA_OPERATOR_DEFAULT_USER;
 const std::string kPassword = ZR5KA_OPERATOR_DEFAULT_PASSWORD;
 
+using ChangeRecorder = Recorder<ConnectionChange>;
+
 std::vector<unsigned> DialStates(DialRecorder& r) {
     std::vector<unsigned> out;
-    for (const auto& m : r.Messages())
-        if (m.message == kRasDialEventMessage) out.push_back(static_cast<unsigned>(m.wParam));
+    for (const DialProgress& p : r.Items()) out.push_back(p.state);
     return out;
 }
-bool DialEnded(const std::vector<DialRecorder::Message>& ms) {
-    for (const auto& m : ms)
-        if (m.wParam == kRasStateConnected || m.lParam != 0) return true;
+bool DialEnded(const std::vector<DialProgress>& ps) {
+    for (const DialProgress& p : ps)
+        if (p.state == kRasStateConnected || p.error != 0) return true;
     return false;
 }
 int DialError(DialRecorder& r) {
-    for (const auto& m : r.Messages())
-        if (m.lParam != 0) return static_cast<int>(m.lParam);
+    for (const DialProgress& p : r.Items())
+        if (p.error != 0) return p.error;
     return 0;
 }
-std::vector<unsigned> Events(DialRecorder& r) {
+// The monitor's changes as the command line prints them (0 up, 1 down, 2 hang-up done).
+std::vector<unsigned> Events(ChangeRecorder& r) {
     std::vector<unsigned> out;
-    for (const auto& m : r.Messages())
-        if (m.message == kConnectionEvent) out.push_back(static_cast<unsigned>(m.wParam));
+    for (const ConnectionChange& c : r.Items()) out.push_back(static_cast<unsigned>(c.event));
     return out;
 }
 auto HasEvents(std::size_t n) {
-    return [n](const std::vector<DialRecorder::Message>& ms) { return ms.size() >= n; };
+    return [n](const std::vector<ConnectionChange>& cs) { return cs.size() >= n; };
 }
 
 class Dial : public ::testing::Test {
@@ -66,7 +66,7 @@ protected:
         ::setenv("ZR5KA_DEVICE_DIR", devices_.path().c_str(), 1);
     }
     void TearDown() override {
-        manager_.StopMonitor();
+        manager_.Monitor().Stop();
         card_.reset();
         ::unsetenv("ZR5KA_COMMON_APPDATA");
         ::unsetenv("ZR5KA_DEVICE_DIR");
@@ -99,10 +99,12 @@ protected:
         PrepareDataFolder(paths);
         const std::string modem(kCardModemName);
         manager_.Initialize(paths.dat.c_str(), paths.pbk.c_str(), modem.c_str(), 0);
-        ASSERT_EQ(manager_.CreateEntry(0, kApn, kUser, kPassword, ZR5KA_OPERATOR_DEFAULT_PHONE), 0);
+        ASSERT_EQ(
+            manager_.Store().CreateEntry(0, kApn, kUser, kPassword, ZR5KA_OPERATOR_DEFAULT_PHONE),
+            0);
     }
     int Dialled(DialRecorder& rec, const std::string& entry) {
-        if (int rc = manager_.DialEntry(entry.c_str(), nullptr, nullptr, nullptr, &rec)) return rc;
+        if (int rc = manager_.Dialing().Dial(entry, rec.Sink())) return rc;
         if (!rec.WaitFor(DialEnded)) return -1;
         return DialError(rec);
     }
@@ -110,65 +112,60 @@ protected:
     TempDir data_, devices_;
     std::unique_ptr<ChildProcess> card_;
     std::string port_;
+    ConnectionSnapshot Now() { return manager_.Monitor().Snapshot(); }
+
     CDialupManager manager_;
-    DialRecorder events_;
+    ChangeRecorder events_;
 };
 
 TEST_F(Dial, ConnectCountHangUp) {
     StartCard();
-    ASSERT_EQ(manager_.StartMonitor(&events_, kConnectionEvent), 0);
+    ASSERT_EQ(manager_.Monitor().Start(events_.Sink()), 0);
     DialRecorder dial;
-    ASSERT_EQ(Dialled(dial, kApn), 0) << RasDialFailureDetail(manager_.Connection);
+    ASSERT_EQ(Dialled(dial, kApn), 0) << manager_.Dialing().FailureDetail();
     EXPECT_EQ(DialStates(dial), (std::vector<unsigned>{0, 2, 3, 5, 14, 0x2000}));
     ASSERT_TRUE(events_.WaitFor(HasEvents(1)));
     EXPECT_EQ(Events(events_), std::vector<unsigned>{0});
-    {
-        auto lock = manager_.LockConnectionFields();
-        EXPECT_EQ(manager_.ConnectionEntryName, kApn);
-    }
-    EXPECT_EQ(manager_.Connected, 1);
-    EXPECT_EQ(manager_.IsConnected(), 1);
-    EXPECT_NE(manager_.MonitoredConnection.hrasconn, 0u);
+    EXPECT_EQ(events_.Items()[0].snapshot.entry, kApn);
+    EXPECT_EQ(Now().entry, kApn);
+    EXPECT_EQ(Now().state, ConnectionState::Up);
+    EXPECT_TRUE(manager_.Dialing().IsConnected());
+    EXPECT_EQ(Now().link, static_cast<std::int64_t>(manager_.Dialing().Handle()));
 
-    ASSERT_EQ(manager_.UpdateStatistics(), 0);
+    ASSERT_EQ(manager_.Monitor().UpdateStatistics(), 0);
     ASSERT_TRUE(EchoThroughLink("10.64.0.1", kMegabyte));
-    ASSERT_EQ(manager_.UpdateStatistics(), 0);
-    {
-        auto lock = manager_.LockConnectionFields();
-        EXPECT_GE(manager_.BytesSent, static_cast<std::int64_t>(kMegabyte));
-        EXPECT_GE(manager_.BytesReceived, static_cast<std::int64_t>(kMegabyte));
-        EXPECT_GT(manager_.ConnectMilliseconds, 0u);
-    }
-    ASSERT_EQ(manager_.HangUp(true, false), 0);
+    ASSERT_EQ(manager_.Monitor().UpdateStatistics(), 0);
+    EXPECT_GE(Now().sent, static_cast<std::int64_t>(kMegabyte));
+    EXPECT_GE(Now().received, static_cast<std::int64_t>(kMegabyte));
+    EXPECT_GT(Now().milliseconds, 0u);
+    manager_.Monitor().RequestHangUp();
     ASSERT_TRUE(events_.WaitFor(HasEvents(3)));
     EXPECT_EQ(Events(events_), (std::vector<unsigned>{0, 2, 1}));
-    EXPECT_EQ(manager_.Connection, 0u);
-    EXPECT_EQ(manager_.Connected, 0);
-    {
-        auto lock = manager_.LockConnectionFields();
-        EXPECT_TRUE(manager_.ConnectionEnd.IsValid());
-    }
-    EXPECT_EQ(manager_.HangUp(false, true), 0);  // a second hang-up finds nothing to do
-    EXPECT_EQ(manager_.UpdateStatistics(), 908);
+    EXPECT_EQ(manager_.Dialing().Handle(), 0u);
+    EXPECT_EQ(Now().state, ConnectionState::Ended);
+    EXPECT_TRUE(Now().end.IsValid());
+    EXPECT_TRUE(events_.Items()[2].snapshot.end.IsValid());
+    EXPECT_EQ(manager_.Dialing().HangUp(true), 0);  // a second hang-up finds nothing to do
+    EXPECT_EQ(manager_.Monitor().UpdateStatistics(), 908);
     // The card is back in command mode: it dials again.
     DialRecorder again;
-    EXPECT_EQ(Dialled(again, kApn), 0) << RasDialFailureDetail(manager_.Connection);
-    manager_.HangUp(false, true);
+    EXPECT_EQ(Dialled(again, kApn), 0) << manager_.Dialing().FailureDetail();
+    manager_.Dialing().HangUp(true);
 }
 
 TEST_F(Dial, CardPulledWhileConnected) {
     StartCard();
-    ASSERT_EQ(manager_.StartMonitor(&events_, kConnectionEvent), 0);
+    ASSERT_EQ(manager_.Monitor().Start(events_.Sink()), 0);
     DialRecorder dial;
-    ASSERT_EQ(Dialled(dial, kApn), 0) << RasDialFailureDetail(manager_.Connection);
+    ASSERT_EQ(Dialled(dial, kApn), 0) << manager_.Dialing().FailureDetail();
     ASSERT_TRUE(events_.WaitFor(HasEvents(1)));
-    const HRasConn conn = manager_.Connection;
+    const HRasConn conn = manager_.Dialing().Handle();
     const std::string reply =
         RunToEnd({kBin + "/zr5ka-cardsim", "--control", data_.path() + "/card", "remove"}, {});
     EXPECT_NE(reply.find("OK"), std::string::npos) << reply;
     ASSERT_TRUE(events_.WaitFor(HasEvents(2)));
     EXPECT_EQ(Events(events_), (std::vector<unsigned>{0, 1}));
-    EXPECT_EQ(manager_.Connection, 0u);
+    EXPECT_EQ(manager_.Dialing().Handle(), 0u);
     RasConnStatus st;
     EXPECT_EQ(RasGetConnectStatus(conn, st), kRasErrorInvalidHandle);  // released, reaped
     EXPECT_EQ(::waitpid(static_cast<pid_t>(conn), nullptr, WNOHANG), -1);
@@ -179,8 +176,8 @@ TEST_F(Dial, CardPulledWhileConnected) {
 TEST_F(Dial, ALineThatDroppedBeforeTheMonitorLookedIsReported) {
     StartCard();
     DialRecorder dial;
-    ASSERT_EQ(Dialled(dial, kApn), 0) << RasDialFailureDetail(manager_.Connection);
-    const HRasConn conn = manager_.Connection;
+    ASSERT_EQ(Dialled(dial, kApn), 0) << manager_.Dialing().FailureDetail();
+    const HRasConn conn = manager_.Dialing().Handle();
     ::kill(static_cast<pid_t>(conn), SIGKILL);
     RasConnStatus st;
     for (int i = 0;
@@ -189,55 +186,53 @@ TEST_F(Dial, ALineThatDroppedBeforeTheMonitorLookedIsReported) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ASSERT_EQ(st.rasconnstate, kRasStateDisconnected);
     EXPECT_TRUE(st.connectedOnce);
-    ASSERT_EQ(manager_.StartMonitor(&events_, kConnectionEvent), 0);
+    ASSERT_EQ(manager_.Monitor().Start(events_.Sink()), 0);
     ASSERT_TRUE(events_.WaitFor(HasEvents(2)));
     EXPECT_EQ(Events(events_), (std::vector<unsigned>{0, 1}));
-    EXPECT_EQ(manager_.Connection, 0u);
-    auto lock = manager_.LockConnectionFields();
-    EXPECT_EQ(manager_.ConnectionEntryName, kApn);
-    EXPECT_TRUE(manager_.ConnectionEnd.IsValid());
+    EXPECT_EQ(manager_.Dialing().Handle(), 0u);
+    EXPECT_EQ(Now().entry, kApn);
+    EXPECT_TRUE(Now().end.IsValid());
 }
 
 TEST_F(Dial, WrongPasswordIsAnAuthenticationError) {
     StartCard();
-    ASSERT_EQ(manager_.SetEntryCredentials(kApn, kUser, "wrong"), 0);
+    ASSERT_EQ(manager_.Store().SetEntryCredentials(kApn, kUser, "wrong"), 0);
     DialRecorder dial;
     EXPECT_EQ(Dialled(dial, kApn), kRasErrorAuthenticationFailure)
-        << RasDialFailureDetail(manager_.Connection);
-    manager_.HangUp(false, true);
+        << manager_.Dialing().FailureDetail();
+    manager_.Dialing().HangUp(true);
 }
 
 TEST_F(Dial, UndefinedContextHasNoCarrier) {
     StartCard();
-    ASSERT_EQ(manager_.CreateEntry(1, "other.example.jp", kUser, kPassword, "*99***2#"), 0);
+    ASSERT_EQ(manager_.Store().CreateEntry(1, "other.example.jp", kUser, kPassword, "*99***2#"), 0);
     DialRecorder dial;
     EXPECT_EQ(Dialled(dial, "other.example.jp"), kRasErrorNoCarrier)
-        << RasDialFailureDetail(manager_.Connection);
-    manager_.HangUp(false, true);
+        << manager_.Dialing().FailureDetail();
+    manager_.Dialing().HangUp(true);
 }
 
 TEST_F(Dial, UsimWaitingForItsPinHasNoCarrier) {
     StartCard({"--lock", "on"});
     DialRecorder dial;
-    EXPECT_EQ(Dialled(dial, kApn), kRasErrorNoCarrier) << RasDialFailureDetail(manager_.Connection);
-    manager_.HangUp(false, true);
+    EXPECT_EQ(Dialled(dial, kApn), kRasErrorNoCarrier) << manager_.Dialing().FailureDetail();
+    manager_.Dialing().HangUp(true);
 }
 
 TEST_F(Dial, PppdByHandOverTheCardIsAdopted) {
     StartCard();
-    ASSERT_EQ(manager_.StartMonitor(&events_, kConnectionEvent), 0);
+    ASSERT_EQ(manager_.Monitor().Start(events_.Sink()), 0);
     const pid_t pid = StartPppdByHand(port_, kUser, kPassword);
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(events_.WaitFor(HasEvents(1)));
     EXPECT_EQ(Events(events_), std::vector<unsigned>{0});
-    EXPECT_EQ(manager_.Connection, static_cast<HRasConn>(pid));
-    EXPECT_EQ(manager_.MonitoredConnection.szDeviceName, std::string(kCardModemName));
+    EXPECT_EQ(manager_.Dialing().Handle(), static_cast<HRasConn>(pid));
+    RasConnStatus adopted;
+    ASSERT_EQ(RasGetConnectStatus(static_cast<HRasConn>(pid), adopted), 0);
+    EXPECT_EQ(adopted.szDeviceName, std::string(kCardModemName));
     ASSERT_TRUE(EchoThroughLink("10.64.0.1", 256 * 1024));
-    EXPECT_EQ(manager_.UpdateStatistics(), 0);
-    {
-        auto lock = manager_.LockConnectionFields();
-        EXPECT_GE(manager_.BytesReceived, 256 * 1024);
-    }
+    EXPECT_EQ(manager_.Monitor().UpdateStatistics(), 0);
+    EXPECT_GE(Now().received, 256 * 1024);
     ::kill(pid, SIGTERM);
     ASSERT_TRUE(events_.WaitFor(HasEvents(2)));
     EXPECT_EQ(Events(events_), (std::vector<unsigned>{0, 1}));
@@ -251,7 +246,10 @@ TEST_F(Dial, PppdByHandOnAnotherModemOnlyWithAnyDevice) {
     o.user = kUser;
     o.password = kPassword;
     PtyModem other(PtyModem::Answer::Connect, o);
-    ASSERT_EQ(manager_.StartMonitor(&events_, kConnectionEvent), 0);
+    // A monitor of its own, whose held connection the test may point at a gone handle.
+    HeldConnection held;
+    ConnectionMonitor monitor(held);
+    ASSERT_EQ(monitor.Start(events_.Sink()), 0);
     Event up;
     ASSERT_EQ(RasConnectionNotification(0, &up, kRasNotifyConnection), 0);
     const pid_t pid = StartPppdByHand(other.Path(), kUser, kPassword);
@@ -259,19 +257,19 @@ TEST_F(Dial, PppdByHandOnAnotherModemOnlyWithAnyDevice) {
     ASSERT_TRUE(up.Wait(90000));
     RasCancelNotifications(&up);
     // The monitor has had the same notification; an asked hang-up is answered after it.
-    manager_.Connection = 0x7FFFFFF0;
-    manager_.HangUp(true, false);
+    held.SetHandle(0x7FFFFFF0);
+    monitor.RequestHangUp();
     ASSERT_TRUE(events_.WaitFor(HasEvents(1)));
     EXPECT_EQ(Events(events_), std::vector<unsigned>{2});  // no adoption
-    manager_.StopMonitor();
+    monitor.Stop();
 
-    manager_.AnyDevice = 1;
-    DialRecorder any;
-    ASSERT_EQ(manager_.StartMonitor(&any, kConnectionEvent), 0);
+    monitor.SetAnyDevice(true);
+    ChangeRecorder any;
+    ASSERT_EQ(monitor.Start(any.Sink()), 0);
     ASSERT_TRUE(any.WaitFor(HasEvents(1)));  // adopted at once: it was up before
     EXPECT_EQ(Events(any), std::vector<unsigned>{0});
-    EXPECT_EQ(manager_.Connection, static_cast<HRasConn>(pid));
-    manager_.StopMonitor();
+    EXPECT_EQ(held.Handle(), static_cast<HRasConn>(pid));
+    monitor.Stop();
     ::kill(pid, SIGTERM);
     ::waitpid(pid, nullptr, 0);
 }

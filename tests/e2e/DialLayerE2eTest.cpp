@@ -8,7 +8,7 @@
 #include <iterator>
 #include <thread>
 
-#include "DialRecorder.h"
+#include "Recorder.h"
 #include "EchoClient.h"
 #include "PtyModem.h"
 #include "platform/ppp/PppLinks.h"
@@ -52,7 +52,7 @@ protected:
     // Dials the modem and waits until the dial is connected or has failed.
     static void DialToEnd(const PtyModem& modem, const RasDialInput& input, DialRecorder& rec,
                           HRasConn& h) {
-        ASSERT_EQ(RasDial(Target(modem), input, &rec, h), 0);
+        ASSERT_EQ(RasDial(Target(modem), input, rec.Watch(), h), 0);
         ASSERT_NE(h, 0u);
         ASSERT_TRUE(rec.WaitFor(Ended)) << RasDialFailureDetail(h);
     }
@@ -67,18 +67,17 @@ protected:
     }
     static std::vector<unsigned> States(DialRecorder& r) {
         std::vector<unsigned> out;
-        for (const auto& m : r.Messages())
-            if (m.message == kRasDialEventMessage) out.push_back(static_cast<unsigned>(m.wParam));
+        for (const DialProgress& p : r.Items()) out.push_back(p.state);
         return out;
     }
-    static bool Ended(const std::vector<DialRecorder::Message>& ms) {
-        for (const auto& m : ms)
-            if (m.wParam == kRasStateConnected || m.lParam != 0) return true;
+    static bool Ended(const std::vector<DialProgress>& ps) {
+        for (const DialProgress& p : ps)
+            if (p.state == kRasStateConnected || p.error != 0) return true;
         return false;
     }
     static int ErrorOf(DialRecorder& r) {
-        for (const auto& m : r.Messages())
-            if (m.lParam != 0) return static_cast<int>(m.lParam);
+        for (const DialProgress& p : r.Items())
+            if (p.error != 0) return p.error;
         return 0;
     }
 };
@@ -180,7 +179,7 @@ TEST_F(DialLayer, HangUpDuringDialAndTwice) {
     PtyModem modem(PtyModem::Answer::Silent);
     DialRecorder rec;
     HRasConn h = 0;
-    ASSERT_EQ(RasDial(Target(modem), Params(), &rec, h), 0);
+    ASSERT_EQ(RasDial(Target(modem), Params(), rec.Watch(), h), 0);
     ASSERT_TRUE(rec.WaitFor([](const auto& ms) { return ms.size() >= 2; }));  // chat is dialling
     ASSERT_EQ(RasHangUp(h), 0);
     EXPECT_EQ(RasHangUp(h), 0);  // the second finds the hang-up under way

@@ -220,7 +220,8 @@ protected:
         AnswerConnectQuestion(script);
         script.Dialog(WatchConnecting());
         Ctl<QPushButton>(1018)->click();
-        ASSERT_TRUE(WaitFor([&] { return app_->Dialup().IsConnected() == 1 && InTray(); }, kDialMs))
+        ASSERT_TRUE(
+            WaitFor([&] { return app_->Dialup().Dialing().IsConnected() && InTray(); }, kDialMs))
             << "state " << State() << "\n"
             << PeerLog();
         ASSERT_EQ(State(), OwnConnection);
@@ -317,7 +318,7 @@ TEST_F(MainJob, ConnectUseAndDisconnect) {
     Trigger(ID_TRAY_CONNECT);
     EXPECT_EQ(disconnectingTitle, "通信切断中");
     ASSERT_TRUE(WaitFor([&] { return State() == Ready; }));
-    EXPECT_NE(app_->Dialup().IsConnected(), 1);
+    EXPECT_FALSE(app_->Dialup().Dialing().IsConnected());
     EXPECT_TRUE(InTray());
     EXPECT_EQ(tray.BalloonTitleField(), "");
     EXPECT_EQ(tray.BalloonTextField(), "");
@@ -366,14 +367,14 @@ TEST_P(LineEnds, ShowTheDisconnectedMessageAndRecordOnce) {
     if (how == "network") {
         EXPECT_NE(CardControl("hangup").find("OK"), std::string::npos);
     } else if (how == "pppd") {
-        ::kill(static_cast<pid_t>(app_->Dialup().Connection), SIGKILL);
+        ::kill(static_cast<pid_t>(app_->Dialup().Dialing().Handle()), SIGKILL);
     } else {
         EXPECT_NE(CardControl("remove").find("OK"), std::string::npos);
     }
     ASSERT_TRUE(WaitFor([&] { return script.Shown().size() == 2; }, 60000));
     EXPECT_TRUE(WaitFor([&] { return State() == GetParam().stateAfter; })) << State();
     EXPECT_NE(result.time, "");
-    EXPECT_NE(app_->Dialup().IsConnected(), 1);
+    EXPECT_FALSE(app_->Dialup().Dialing().IsConnected());
     EXPECT_EQ(Ctl<QPushButton>(1018)->text(), ResText(IDS_BUTTON_CONNECT));
     QTest::qWait(2000);
     Stop();
@@ -484,15 +485,16 @@ TEST_F(MainJob, CancelInTheConnectingDialogFromTheTray) {
     Trigger(ID_TRAY_CONNECT);
     ASSERT_TRUE(WaitFor([&] { return State() == Ready; }, kDialMs)) << State();
     QTest::qWait(3000);  // a late report of the dial would show a box here
-    EXPECT_NE(app_->Dialup().IsConnected(), 1);
-    EXPECT_EQ(app_->Dialup().Connection, 0u);
+    EXPECT_FALSE(app_->Dialup().Dialing().IsConnected());
+    EXPECT_EQ(app_->Dialup().Dialing().Handle(), 0u);
     EXPECT_TRUE(InTray());
 
     progress_.clear();
     AnswerConnectQuestion(script);
     script.Dialog(WatchConnecting());
     Trigger(ID_TRAY_CONNECT);
-    ASSERT_TRUE(WaitFor([&] { return app_->Dialup().IsConnected() == 1; }, kDialMs)) << PeerLog();
+    ASSERT_TRUE(WaitFor([&] { return app_->Dialup().Dialing().IsConnected(); }, kDialMs))
+        << PeerLog();
     ExpectProgressInOrderEndingConnected();
     Figures result;
     script.Box(IDS_DISCONNECT_CONFIRM_CAPTION, IDS_DISCONNECT_CONFIRM_TEXT, IDYES);
@@ -518,10 +520,11 @@ TEST_F(MainJob, ConnectCommandDuringTheDialHangsUp) {
         Trigger(ID_TRAY_CONNECT);
         EXPECT_TRUE(WaitFor([&] { return !d.isVisible(); }, 30000)) << "the dialog ends";
     });
+    // The dial starts a moment after the click (the port is freed first), then runs its dialog.
     Ctl<QPushButton>(1018)->click();
-    EXPECT_EQ(State(), Ready);
+    EXPECT_TRUE(WaitFor([&] { return State() == Ready; }, kDialMs)) << State();
     QTest::qWait(3000);
-    EXPECT_EQ(app_->Dialup().Connection, 0u);
+    EXPECT_EQ(app_->Dialup().Dialing().Handle(), 0u);
     StopExpectingNothingRecorded();
 }
 
@@ -535,11 +538,11 @@ TEST_F(MainJob, ClosingWhileConnected) {
     script.Box(IDS_EXIT_CONFIRM_CAPTION, IDS_EXIT_CONFIRM_TEXT, IDNO,
                MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
     Window().close();
-    EXPECT_EQ(app_->Dialup().IsConnected(), 1);
+    EXPECT_TRUE(app_->Dialup().Dialing().IsConnected());
     EXPECT_EQ(State(), OwnConnection);
     EXPECT_TRUE(app_->Tray().Icon().IsAdded());
 
-    const auto pid = static_cast<pid_t>(app_->Dialup().Connection);
+    const auto pid = static_cast<pid_t>(app_->Dialup().Dialing().Handle());
     std::string title;
     Figures result;
     script.Box(IDS_EXIT_CONFIRM_CAPTION, IDS_EXIT_CONFIRM_TEXT, IDYES);
@@ -569,12 +572,16 @@ TEST_F(MainJob, SessionManagerEndRecordsOnceAndHangsUp) {
     ModalScript script;
     StartUnlocked(script);
     ConnectWithButton(script);
-    const auto pid = static_cast<pid_t>(app_->Dialup().Connection);
+    const auto pid = static_cast<pid_t>(app_->Dialup().Dialing().Handle());
     std::vector<RunningConnection> running;
     // Written once the monitor has seen the connection come up.
-    ASSERT_TRUE(WaitFor([&] {
-        return app_->Dialup().Usage.HistoryDb.ReadRunning(running) == kHistoryOk && running.size() == 1;
-    }, 30000)) << "no journal row while the connection runs";
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return app_->Dialup().Usage().HistoryDb.ReadRunning(running) == kHistoryOk &&
+                   running.size() == 1;
+        },
+        30000))
+        << "no journal row while the connection runs";
     EXPECT_EQ(running[0].link, pid);
     // As Qt hands the X session manager's end on: its session manager asked to commit.
     auto* manager = qApp->findChild<QSessionManager*>();
@@ -582,7 +589,7 @@ TEST_F(MainJob, SessionManagerEndRecordsOnceAndHangsUp) {
     Q_EMIT qApp->commitDataRequest(*manager);
     ASSERT_TRUE(WaitFor([&] { return State() == Ready; }, 30000)) << "not hung up: " << State();
     EXPECT_TRUE(WaitFor([&] { return ::kill(pid, 0) != 0; }, 30000)) << "pppd still runs";
-    ASSERT_EQ(app_->Dialup().Usage.HistoryDb.ReadRunning(running), kHistoryOk);
+    ASSERT_EQ(app_->Dialup().Usage().HistoryDb.ReadRunning(running), kHistoryOk);
     EXPECT_TRUE(running.empty()) << "the journal row outlived the record";
     Stop();
     ASSERT_EQ(History().size(), 1u);

@@ -15,11 +15,10 @@
 #include <sys/stat.h>
 #include <thread>
 
-#include "e2e/DialRecorder.h"
+#include "e2e/Recorder.h"
 #include "TempDir.h"
 #include "platform/ppp/PppdErrors.h"
 #include "platform/ppp/Ras.h"
-#include "platform/ppp/RasRegistry.h"
 
 using namespace platform;
 
@@ -53,38 +52,39 @@ RasDialTarget TargetOn(const Pty& pty) {
     return t;
 }
 
-// Holds the dial's supervisor once pppd has been reaped, before it records the end, until
-// Release(); so a test decides whether pppd's end comes before or after its calls.
-class SupervisorGate {
+// Holds the dial once pppd has been reaped, before it records the end, until Release(); so a
+// test decides whether pppd's end comes before or after its calls.
+class EndGate {
 public:
-    explicit SupervisorGate(bool hold) : held_(hold) {
-        ras::SetSupervisorHookForTests([this](HRasConn, ras::SupervisorPoint point) {
-            std::unique_lock<std::mutex> lock(mutex_);
-            reached_.insert(point);
-            cv_.notify_all();
-            if (point == ras::SupervisorPoint::PppdReaped) cv_.wait(lock, [&] { return !held_; });
-        });
-    }
-    // The supervisor has ended when the test has seen the handle go (its status joins it).
-    ~SupervisorGate() {
-        Release();
-        ras::SetSupervisorHookForTests(nullptr);
+    explicit EndGate(bool hold) : held_(hold) {}
+    // The dial has ended when the test has seen the handle go (its status joins it).
+    ~EndGate() { Release(); }
+    // The watch of a dial held at this gate, its progress going to `rec`.
+    DialWatch Watch(DialRecorder& rec) {
+        return {rec.Sink(), [this](HRasConn, DialEndStep step) { At(step); }};
     }
     void Release() {
         std::lock_guard<std::mutex> lock(mutex_);
         held_ = false;
         cv_.notify_all();
     }
-    bool WaitFor(ras::SupervisorPoint point) {
+    bool WaitFor(DialEndStep step) {
         std::unique_lock<std::mutex> lock(mutex_);
-        return cv_.wait_for(lock, std::chrono::seconds(60), [&] { return reached_.count(point); });
+        return cv_.wait_for(lock, std::chrono::seconds(60), [&] { return reached_.count(step); });
     }
 
 private:
+    void At(DialEndStep step) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        reached_.insert(step);
+        cv_.notify_all();
+        if (step == DialEndStep::PppdReaped) cv_.wait(lock, [&] { return !held_; });
+    }
+
     std::mutex mutex_;
     std::condition_variable cv_;
     bool held_;
-    std::set<ras::SupervisorPoint> reached_;
+    std::set<DialEndStep> reached_;
 };
 
 // Waits (bounded) until the layer says the handle is gone: pppd reaped, the port free.
@@ -102,19 +102,18 @@ TEST(RasLayer, DialFailsWhenThePeersFileIsMissing) {
     ASSERT_FALSE(pty.Path().empty());
     DialRecorder rec;
     HRasConn h = 0;
-    ASSERT_EQ(RasDial(TargetOn(pty), {"apn", "*99***1#", "em", "pw"}, &rec, h), 0);
+    ASSERT_EQ(RasDial(TargetOn(pty), {"apn", "*99***1#", "em", "pw"}, rec.Watch(), h), 0);
     ASSERT_NE(h, 0u);
-    ASSERT_TRUE(rec.WaitFor([](const auto& ms) {
-        for (const auto& m : ms)
-            if (m.lParam != 0) return true;
+    ASSERT_TRUE(rec.WaitFor([](const auto& ps) {
+        for (const DialProgress& p : ps)
+            if (p.error != 0) return true;
         return false;
     }));
-    const auto ms = rec.Messages();
-    ASSERT_EQ(ms.size(), 2u);
-    EXPECT_EQ(ms[0].message, kRasDialEventMessage);
-    EXPECT_EQ(ms[0].wParam, kRasStateOpenPort);
-    EXPECT_EQ(ms[0].lParam, 0);
-    EXPECT_EQ(ms[1].lParam, kRasErrorCannotFindPhonebookEntry);
+    const auto ps = rec.Items();
+    ASSERT_EQ(ps.size(), 2u);
+    EXPECT_EQ(ps[0].state, kRasStateOpenPort);
+    EXPECT_EQ(ps[0].error, 0);
+    EXPECT_EQ(ps[1].error, kRasErrorCannotFindPhonebookEntry);
     // The cause in words, then pppd's own message naming the file.
     const std::string detail = RasDialFailureDetail(h);
     EXPECT_NE(detail.find("peers file"), std::string::npos) << detail;
@@ -135,9 +134,9 @@ TEST(RasLayer, HangUpWhilePppdStarts) {
     Pty pty;
     DialRecorder rec;
     // pppd without its peers file ends at once: its end waits until the hang-ups are made.
-    SupervisorGate gate(true);
+    EndGate gate(true);
     HRasConn h = 0;
-    ASSERT_EQ(RasDial(TargetOn(pty), {"apn", "*99***1#", "", ""}, &rec, h), 0);
+    ASSERT_EQ(RasDial(TargetOn(pty), {"apn", "*99***1#", "", ""}, gate.Watch(rec), h), 0);
     EXPECT_EQ(RasHangUp(h), 0);
     EXPECT_EQ(RasHangUp(h), 0);
     gate.Release();
@@ -146,18 +145,18 @@ TEST(RasLayer, HangUpWhilePppdStarts) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(RasGetConnectStatus(h, st), kRasErrorInvalidHandle);
     EXPECT_EQ(::waitpid(static_cast<pid_t>(h), nullptr, WNOHANG), -1);
-    // Nothing is posted once the hang-up has returned; at most the first state came before.
-    EXPECT_LE(rec.Messages().size(), 1u);
+    // Nothing is told once the hang-up has returned; at most the first state came before.
+    EXPECT_LE(rec.Items().size(), 1u);
 }
 
 // pppd's early end against the hang-ups, in every order: a hang-up answers 0 until the caller
-// has seen the handle go, and nothing is posted after the first one; only an end recorded before
-// it has posted the failure.
+// has seen the handle go, and nothing is told after the first one; only an end recorded before
+// it has told the failure.
 enum class PppdEnd { ReapedNotRecorded, RecordedBetween, RecordedBefore };
 struct HangUpOrder {
     const char* name;
     PppdEnd end;
-    std::size_t messages;  // the first state, and the failure when it came first
+    std::size_t told;  // the first state, and the failure when it came first
 };
 
 void PrintTo(const HangUpOrder& c, std::ostream* os) { *os << c.name; }
@@ -169,32 +168,32 @@ TEST_P(RasLayerHangUpOrder, HangUpsAnswerByTheCallsAlone) {
     ::setenv("ZR5KA_PPP_PEERS", "zr5ka-test-no-such-peers-file", 1);
     Pty pty;
     DialRecorder rec;
-    SupervisorGate gate(c.end != PppdEnd::RecordedBefore);
+    EndGate gate(c.end != PppdEnd::RecordedBefore);
     HRasConn h = 0;
-    ASSERT_EQ(RasDial(TargetOn(pty), {"apn", "*99***1#", "", ""}, &rec, h), 0);
+    ASSERT_EQ(RasDial(TargetOn(pty), {"apn", "*99***1#", "", ""}, gate.Watch(rec), h), 0);
     if (c.end == PppdEnd::ReapedNotRecorded) {
-        ASSERT_TRUE(gate.WaitFor(ras::SupervisorPoint::PppdReaped));
+        ASSERT_TRUE(gate.WaitFor(DialEndStep::PppdReaped));
     }
     if (c.end == PppdEnd::RecordedBefore) {
-        ASSERT_TRUE(gate.WaitFor(ras::SupervisorPoint::EndRecorded));
+        ASSERT_TRUE(gate.WaitFor(DialEndStep::EndRecorded));
     }
     EXPECT_EQ(RasHangUp(h), 0);
     if (c.end == PppdEnd::RecordedBetween) {
         gate.Release();
-        ASSERT_TRUE(gate.WaitFor(ras::SupervisorPoint::EndRecorded));
+        ASSERT_TRUE(gate.WaitFor(DialEndStep::EndRecorded));
     }
     EXPECT_EQ(RasHangUp(h), 0);
-    const auto atHangUp = rec.Messages();
+    const auto atHangUp = rec.Items();
     gate.Release();
     EXPECT_EQ(StatusOnceReleased(h), kRasErrorInvalidHandle);
     EXPECT_EQ(::waitpid(static_cast<pid_t>(h), nullptr, WNOHANG), -1);
     EXPECT_EQ(RasHangUp(h), kRasErrorInvalidHandle);  // gone once its status said so
-    const auto ms = rec.Messages();
-    EXPECT_EQ(ms.size(), atHangUp.size());
-    ASSERT_EQ(ms.size(), c.messages);
-    EXPECT_EQ(ms[0].wParam, kRasStateOpenPort);
-    if (c.messages == 2) {
-        EXPECT_EQ(ms[1].lParam, kRasErrorCannotFindPhonebookEntry);
+    const auto ps = rec.Items();
+    EXPECT_EQ(ps.size(), atHangUp.size());
+    ASSERT_EQ(ps.size(), c.told);
+    EXPECT_EQ(ps[0].state, kRasStateOpenPort);
+    if (c.told == 2) {
+        EXPECT_EQ(ps[1].error, kRasErrorCannotFindPhonebookEntry);
     }
 }
 
@@ -225,9 +224,10 @@ TEST(RasLayer, PppdThatCannotStartFailsAtOnce) {
         Pty pty;
         DialRecorder rec;
         HRasConn h = 1;
-        EXPECT_EQ(RasDial(TargetOn(pty), {"apn", "*99***1#", "", ""}, &rec, h), c.error) << c.pppd;
+        EXPECT_EQ(RasDial(TargetOn(pty), {"apn", "*99***1#", "", ""}, rec.Watch(), h), c.error)
+            << c.pppd;
         EXPECT_EQ(h, 0u);
-        EXPECT_TRUE(rec.Messages().empty());
+        EXPECT_TRUE(rec.Items().empty());
         const std::string detail = RasDialFailureDetail(0);
         EXPECT_NE(detail.find(c.causeHas), std::string::npos) << detail;
         EXPECT_NE(detail.find(c.pppd), std::string::npos) << detail;
@@ -238,7 +238,7 @@ TEST(RasLayer, PppdThatCannotStartFailsAtOnce) {
 TEST(RasLayer, BadNumberIsRefusedBeforePppd) {
     Pty pty;
     HRasConn h = 1;
-    EXPECT_EQ(RasDial(TargetOn(pty), {"apn", "*99#;reboot", "", ""}, nullptr, h),
+    EXPECT_EQ(RasDial(TargetOn(pty), {"apn", "*99#;reboot", "", ""}, {}, h),
               kRasErrorInvalidParameter);
     EXPECT_EQ(h, 0u);
 }

@@ -91,8 +91,25 @@ protected:
         explicit Run(const std::string& path) {
             EXPECT_EQ(account.HistoryDb.Open(path, std::string(kTestPassword)), kHistoryOk);
         }
-        ConnectionFields connection;
-        CUsageAccount account{connection};
+        // The running connection as the monitor's snapshot gives it.
+        void Follow(std::int64_t link, const char* entry, std::uint64_t ms, std::int64_t sent,
+                    std::int64_t received) {
+            ConnectionSnapshot c;
+            c.state = ConnectionState::Up;
+            c.link = link;
+            c.entry = entry;
+            c.milliseconds = ms;
+            c.sent = sent;
+            c.received = received;
+            account.FollowConnection(c);
+        }
+        // The journal's refresh with those figures.
+        std::int32_t Refresh(std::int64_t link, const char* entry, std::uint64_t ms,
+                             std::int64_t sent, std::int64_t received, const COleDateTime& now) {
+            Follow(link, entry, ms, sent, received);
+            return account.RefreshRunning(now);
+        }
+        CUsageAccount account;
     };
     std::vector<HistoryRecord> Rows(CUsageAccount& a) {
         std::vector<HistoryRecord> rows;
@@ -115,10 +132,10 @@ protected:
 TEST_F(RunningJournalTest, ACrashedConnectionIsRecordedOnceWithItsLastFigures) {
     {
         Run run(Path());
-        ASSERT_EQ(run.account.RefreshRunning(4242, "mopera.net", 60000, 100, 200,
-                                             At("2008/05/20 12:01:00")), kHistoryOk);
-        ASSERT_EQ(run.account.RefreshRunning(4242, "mopera.net", 70000, 150, 300,
-                                             At("2008/05/20 12:01:10")), kHistoryOk);
+        ASSERT_EQ(run.Refresh(4242, "mopera.net", 60000, 100, 200, At("2008/05/20 12:01:00")),
+                  kHistoryOk);
+        ASSERT_EQ(run.Refresh(4242, "mopera.net", 70000, 150, 300, At("2008/05/20 12:01:10")),
+                  kHistoryOk);
     }  // killed: nothing recorded
     Run next(Path());
     std::vector<std::string> said;
@@ -143,12 +160,9 @@ TEST_F(RunningJournalTest, ACrashedConnectionIsRecordedOnceWithItsLastFigures) {
 
 TEST_F(RunningJournalTest, ANormalEndRemovesItsRowInTheSameStep) {
     Run run(Path());
-    ASSERT_EQ(run.account.RefreshRunning(4242, "mopera.net", 60000, 100, 200,
-                                         At("2008/05/20 12:01:00")), kHistoryOk);
-    run.connection.ConnectionEntryName = "mopera.net";
-    run.connection.BytesSent = 120;
-    run.connection.BytesReceived = 240;
-    run.connection.ConnectMilliseconds = 65000;
+    ASSERT_EQ(run.Refresh(4242, "mopera.net", 60000, 100, 200, At("2008/05/20 12:01:00")),
+              kHistoryOk);
+    run.Follow(4242, "mopera.net", 65000, 120, 240);
     ASSERT_EQ(run.account.RecordConnection(true, At("2008/05/20 12:01:05")), kHistoryOk);
     EXPECT_EQ(run.account.RunningLink, 0);
     EXPECT_EQ(JournalRows(run.account), 0u);
@@ -164,8 +178,8 @@ TEST_F(RunningJournalTest, ANormalEndRemovesItsRowInTheSameStep) {
 TEST_F(RunningJournalTest, TwoKillsInARowWithThePppdAdoptedBetweenThem) {
     {
         Run run(Path());
-        ASSERT_EQ(run.account.RefreshRunning(4242, "mopera.net", 10000, 10, 20,
-                                             At("2008/05/20 12:00:10")), kHistoryOk);
+        ASSERT_EQ(run.Refresh(4242, "mopera.net", 10000, 10, 20, At("2008/05/20 12:00:10")),
+                  kHistoryOk);
     }
     {
         Run run(Path());
@@ -180,8 +194,8 @@ TEST_F(RunningJournalTest, TwoKillsInARowWithThePppdAdoptedBetweenThem) {
         ASSERT_EQ(run.account.HistoryDb.ReadRunning(rows), kHistoryOk);
         ASSERT_EQ(rows.size(), 1u);
         run.account.ContinueRunning(rows[0]);
-        ASSERT_EQ(run.account.RefreshRunning(4242, "mopera.net", 35000, 50, 90,
-                                             At("2008/05/20 12:00:40")), kHistoryOk);
+        ASSERT_EQ(run.Refresh(4242, "mopera.net", 35000, 50, 90, At("2008/05/20 12:00:40")),
+                  kHistoryOk);
         EXPECT_TRUE(Rows(run.account).empty());
         ASSERT_EQ(run.account.HistoryDb.ReadRunning(rows), kHistoryOk);
         ASSERT_EQ(rows.size(), 1u);
@@ -203,18 +217,15 @@ TEST_F(RunningJournalTest, TwoKillsInARowWithThePppdAdoptedBetweenThem) {
 TEST_F(RunningJournalTest, AContinuedConnectionIsRecordedFromTheStartOfItsRow) {
     {
         Run run(Path());
-        ASSERT_EQ(run.account.RefreshRunning(4242, "mopera.net", 30000, 10, 20,
-                                             At("2008/05/20 12:00:30")), kHistoryOk);
+        ASSERT_EQ(run.Refresh(4242, "mopera.net", 30000, 10, 20, At("2008/05/20 12:00:30")),
+                  kHistoryOk);
     }
     Run run(Path());
     std::vector<RunningConnection> rows;
     ASSERT_EQ(run.account.HistoryDb.ReadRunning(rows), kHistoryOk);
     ASSERT_EQ(rows.size(), 1u);
     run.account.ContinueRunning(rows[0]);
-    run.connection.ConnectionEntryName = "mopera.net";
-    run.connection.BytesSent = 70;
-    run.connection.BytesReceived = 80;
-    run.connection.ConnectMilliseconds = 55000;  // the adopted link's own, 5 s short
+    run.Follow(4242, "mopera.net", 55000, 70, 80);  // the adopted link's own time, 5 s short
     ASSERT_EQ(run.account.RecordConnection(true, At("2008/05/20 12:01:00")), kHistoryOk);
     EXPECT_EQ(run.account.RunningStart, 0);
     EXPECT_EQ(JournalRows(run.account), 0u);
@@ -223,9 +234,7 @@ TEST_F(RunningJournalTest, AContinuedConnectionIsRecordedFromTheStartOfItsRow) {
     EXPECT_NEAR(recorded[0].TIME_START.m_dt, At("2008/05/20 12:00:00").m_dt, 0.5 * kSec);
     EXPECT_EQ(std::stoll(recorded[0].DATA_SEND.value_or("-1")), 70);
     // The next connection is measured as it is.
-    run.connection.ConnectMilliseconds = 10000;
-    ASSERT_EQ(run.account.RefreshRunning(5151, "mopera.net", 10000, 1, 2,
-                                         At("2008/05/20 12:10:00")), kHistoryOk);
+    ASSERT_EQ(run.Refresh(5151, "mopera.net", 10000, 1, 2, At("2008/05/20 12:10:00")), kHistoryOk);
     ASSERT_EQ(run.account.HistoryDb.ReadRunning(rows), kHistoryOk);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_NEAR(rows[0].start, At("2008/05/20 12:09:50").m_dt, 0.5 * kSec);
@@ -236,13 +245,9 @@ TEST_F(RunningJournalTest, AContinuedConnectionIsRecordedFromTheStartOfItsRow) {
 TEST_F(RunningJournalTest, TornAndFutureRowsAreSaidAndNothingRecordedBeforeIsLost) {
     {
         Run run(Path());
-        run.connection.ConnectionEntryName = "earlier.apn";
-        run.connection.BytesSent = 1;
-        run.connection.BytesReceived = 2;
-        run.connection.ConnectMilliseconds = 1000;
+        run.Follow(0, "earlier.apn", 1000, 1, 2);
         ASSERT_EQ(run.account.RecordConnection(true, At("2008/05/19 10:00:00")), kHistoryOk);
-        ASSERT_EQ(run.account.RefreshRunning(7, "future.apn", 60000, 5, 6,
-                                             At("2008/05/21 12:00:00")), kHistoryOk);
+        ASSERT_EQ(run.Refresh(7, "future.apn", 60000, 5, 6, At("2008/05/21 12:00:00")), kHistoryOk);
     }
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(Path().c_str(), &db), SQLITE_OK);
@@ -276,8 +281,8 @@ TEST_F(RunningJournalTest, TornAndFutureRowsAreSaidAndNothingRecordedBeforeIsLos
 // A reader (the CLI's history commands, the history list) sees the rows and never settles.
 TEST_F(RunningJournalTest, AReaderLeavesTheJournalAlone) {
     Run run(Path());
-    ASSERT_EQ(run.account.RefreshRunning(4242, "mopera.net", 60000, 100, 200,
-                                         At("2008/05/20 12:01:00")), kHistoryOk);
+    ASSERT_EQ(run.Refresh(4242, "mopera.net", 60000, 100, 200, At("2008/05/20 12:01:00")),
+              kHistoryOk);
     CHistoryDb reader;
     ASSERT_EQ(reader.OpenForReading(Path(), std::string(kTestPassword)), kHistoryOk);
     std::vector<RunningConnection> rows;

@@ -10,6 +10,18 @@ using platform::COleDateTimeSpan;
 
 namespace {
 
+// The running connection as the monitor's snapshot gives it.
+ConnectionSnapshot Running(const char* entry, std::int64_t sent, std::int64_t received,
+                           std::uint64_t ms) {
+    ConnectionSnapshot c;
+    c.state = ConnectionState::Up;
+    c.entry = entry;
+    c.sent = sent;
+    c.received = received;
+    c.milliseconds = ms;
+    return c;
+}
+
 class UsageAccountTest : public HistoryFileTest {
 protected:
     void SetUp() override {
@@ -29,14 +41,14 @@ protected:
         account.RecomputePlan();
     }
 
-    // A finished connection as the monitor leaves it.
+    // A finished connection as the monitor tells it.
     std::int32_t Finish(const char* end, std::int64_t sent, std::int64_t received,
                         std::uint64_t ms = 60000, const char* entry = "mopera.net") {
-        connection.ConnectionEntryName = entry;
-        connection.BytesSent = sent;
-        connection.BytesReceived = received;
-        connection.ConnectMilliseconds = ms;
-        connection.ConnectionEnd = At(end);
+        ConnectionSnapshot ended = Running(entry, sent, received, ms);
+        ended.state = ConnectionState::Ended;
+        ended.end = At(end);
+        account.FollowConnection(ended);
+        account.ConnectionEndSeen(ended.end);
         return account.RecordConnection(false, At(end));
     }
 
@@ -49,13 +61,12 @@ protected:
         return rows;
     }
 
-    ConnectionFields connection;
-    CUsageAccount account{connection};
+    CUsageAccount account;
 };
 
 TEST_F(UsageAccountTest, RecordsWholeSecondsOnceAndClearsTheEnd) {
     ASSERT_EQ(Finish("2008/05/20 12:00:00", 10, 20, 90061), kHistoryOk);
-    EXPECT_EQ(connection.ConnectionEnd.GetStatus(), COleDateTime::null);
+    EXPECT_EQ(account.ConnectionEnd().GetStatus(), COleDateTime::null);
     // Nothing more to record until the next connection ends.
     EXPECT_EQ(account.RecordConnection(false, At("2008/05/20 12:01:00")), kHistoryNoRow);
     const auto rows = Rows();
@@ -83,13 +94,45 @@ TEST_F(UsageAccountTest, AConnectionLongerThan2To31MillisecondsKeepsItsWholeLeng
 }
 
 TEST_F(UsageAccountTest, StampingEndsTheConnectionNow) {
-    connection.ConnectionEntryName = "e";
-    connection.ConnectMilliseconds = 5000;
+    account.FollowConnection(Running("e", 0, 0, 5000));
     ASSERT_EQ(account.RecordConnection(true, At("2008/05/20 12:00:00")), kHistoryOk);
     const auto rows = Rows();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].TIME_END.Format("%Y/%m/%d %H:%M:%S"), "2008/05/20 12:00:00");
-    EXPECT_EQ(connection.ConnectionEnd.GetStatus(), COleDateTime::null);
+    EXPECT_EQ(account.ConnectionEnd().GetStatus(), COleDateTime::null);
+}
+
+// The end recorded: the user's hang-up wins over the moment the monitor saw the line go, and a
+// new dial forgets an end that was never recorded.
+TEST_F(UsageAccountTest, TheEndRecordedIsTheFirstKnownUnlessTheUserHungUp) {
+    struct Case {
+        const char* name;
+        const char* set;   // the user's hang-up, or nullptr
+        const char* seen;  // the monitor's, or nullptr
+        bool dialledAgain;
+        const char* recorded;  // nullptr: nothing recorded
+    };
+    const Case cases[] = {
+        {"the line dropped", nullptr, "2008/05/20 12:00:07", false, "2008/05/20 12:00:07"},
+        {"the user hung up first", "2008/05/20 12:00:00", "2008/05/20 12:00:07", false,
+         "2008/05/20 12:00:00"},
+        {"a new dial in between", nullptr, "2008/05/20 12:00:07", true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(account.HistoryDb.DeleteAll(), kHistoryOk);
+        account.FollowConnection(Running("e", 1, 2, 5000));
+        if (c.set) account.SetConnectionEnd(At(c.set));
+        if (c.seen) account.ConnectionEndSeen(At(c.seen));
+        if (c.dialledAgain) account.ForgetConnectionEnd();
+        EXPECT_EQ(account.RecordConnection(false, At("2008/05/20 13:00:00")),
+                  c.recorded ? kHistoryOk : kHistoryNoRow);
+        const auto rows = Rows();
+        ASSERT_EQ(rows.size(), c.recorded ? 1u : 0u);
+        if (c.recorded) {
+            EXPECT_EQ(rows[0].TIME_END.Format("%Y/%m/%d %H:%M:%S"), c.recorded);
+        }
+    }
 }
 
 TEST_F(UsageAccountTest, RunningFiguresCarryForwardIntoEachRow) {
@@ -101,8 +144,7 @@ TEST_F(UsageAccountTest, RunningFiguresCarryForwardIntoEachRow) {
     EXPECT_EQ(account.CapBytesLeft, 11800000);
     EXPECT_EQ(account.NoticeBytesLeft, 7192000);
 
-    connection.BytesSent = 3000000;
-    connection.BytesReceived = 1000000;
+    account.FollowConnection(Running("mopera.net", 3000000, 1000000, 60000));
     std::int64_t bytes, freeLeft, capLeft;
     EXPECT_EQ(account.GetCurrentCharge(bytes, freeLeft, capLeft, false), 1000);
     EXPECT_EQ(account.GetCurrentCharge(bytes, freeLeft, capLeft, true), 1953);  // 5,000,000
@@ -238,28 +280,28 @@ TEST_F(UsageAccountTest, HistoryPeriodsRunFromTheLatestToTheEarliestEnd) {
 }
 
 TEST(UsageAccountWithoutHistory, RunsAndRecordsNothing) {
-    ConnectionFields connection;
-    CUsageAccount account(connection);
+    CUsageAccount account;
     account.ChargeType = 4;
     account.MaxCharge2 = 3000;
     account.RecomputePlan();
     account.ReloadPeriodTotals(At("2008/05/20 12:00:00"));
     EXPECT_EQ(account.PeriodBytes, 0);
-    connection.ConnectionEnd = At("2008/05/20 12:00:00");
-    connection.BytesSent = 10;
+    account.FollowConnection(Running("e", 10, 0, 1000));
+    account.SetConnectionEnd(At("2008/05/20 12:00:00"));
     EXPECT_EQ(account.RecordConnection(false), kHistoryNotOpen);
-    EXPECT_EQ(connection.ConnectionEnd.GetStatus(), COleDateTime::null);
+    EXPECT_EQ(account.ConnectionEnd().GetStatus(), COleDateTime::null);
     EXPECT_EQ(account.PeriodBytes, 10);
     std::vector<std::string> list;
     EXPECT_EQ(account.GetHistoryPeriods(list, 32), kHistoryNoRow);
 }
 
 TEST(UsageAccountWithoutHistory, AnEndThatIsNotValidRecordsNothing) {
-    ConnectionFields connection;
-    CUsageAccount account(connection);
-    connection.ConnectionEnd.SetStatus(COleDateTime::invalid);
+    CUsageAccount account;
+    COleDateTime invalid;
+    invalid.SetStatus(COleDateTime::invalid);
+    account.SetConnectionEnd(invalid);
     EXPECT_EQ(account.RecordConnection(false), kHistoryNoRow);
-    EXPECT_EQ(connection.ConnectionEnd.GetStatus(), COleDateTime::null);
+    EXPECT_EQ(account.ConnectionEnd().GetStatus(), COleDateTime::null);
 }
 
 }  // namespace
@@ -275,8 +317,7 @@ TEST(UsageSettings, LoadingThePlanDerivesItsFigures) {
     const std::string ini = dir.path() + "/ZR5KAUTL.ini";
     std::ofstream(ini) << "[DUP_CONFIG]\nChargeType=2\nPacketCharge2=0.2\nMaxCharge2=100\n"
                           "ChargeDay=20\n";
-    ConnectionFields connection;
-    CUsageAccount account(connection);
+    CUsageAccount account;
     LoadChargePlan(ini, account);
     EXPECT_EQ(account.ActivePlan, 2);
     EXPECT_EQ(account.CapBytes, 64000);

@@ -34,7 +34,7 @@ bool HasOption(const ShowContext& ctx, const char* option) {
 // A connection of 01:02:05 with 1.5 MB moved, in a period that had 2 MB before it.
 void PrepareFigures(const ShowContext& ctx) {
     CDialupManager& d = Dialup();
-    ChargeSettings& s = d.Usage;
+    ChargeSettings& s = d.Usage();
     s.PacketSize = 128;
     if (HasOption(ctx, "metered")) {
         s.ChargeType = 0;
@@ -50,12 +50,15 @@ void PrepareFigures(const ShowContext& ctx) {
         s.FreeCall1 = 1000;
         s.MaxCharge2 = 5000;
     }
-    d.Usage.RecomputePlan();
-    d.Usage.PeriodBytes = 2000000;
-    d.ConnectionEntryName = "mobile.quillon.ne.jp";
-    d.ConnectMilliseconds = 3725000;
-    d.BytesSent = 312345;
-    d.BytesReceived = 1234567;
+    d.Usage().RecomputePlan();
+    d.Usage().PeriodBytes = 2000000;
+    ConnectionSnapshot c;
+    c.state = ConnectionState::Up;
+    c.entry = "mobile.quillon.ne.jp";
+    c.milliseconds = 3725000;
+    c.sent = 312345;
+    c.received = 1234567;
+    d.Usage().FollowConnection(c);
 }
 
 const ShownDialogRegistration kConnecting({
@@ -101,16 +104,18 @@ const ShownDialogRegistration kStatus({
     "CCfgDialupStatusDlg (template 179) [none|metered|cap|twostage]",
     [](ShowContext& ctx) -> std::unique_ptr<QDialog> {
         PrepareFigures(ctx);
-        return std::make_unique<CCfgDialupStatusDlg>(Dialup());
+        return std::make_unique<CCfgDialupStatusDlg>(Dialup().Usage());
     },
     [](ShowContext&, QDialog& d) {
         auto& dlg = static_cast<CCfgDialupStatusDlg&>(d);
         QTimer timer;
         QObject::connect(&timer, &QTimer::timeout, &dlg, [&dlg] {
-            CDialupManager& m = Dialup();
-            m.ConnectMilliseconds += 1000;
-            m.BytesSent += 2345;
-            m.BytesReceived += 34567;
+            CUsageAccount& usage = Dialup().Usage();
+            ConnectionSnapshot c = usage.Connection();
+            c.milliseconds += 1000;
+            c.sent += 2345;
+            c.received += 34567;
+            usage.FollowConnection(c);
             dlg.PostRefresh();
         });
         timer.start(1000);
@@ -123,7 +128,7 @@ const ShownDialogRegistration kResult({
     "CDialupResultDlg (template 180) [none|metered|cap|twostage] [--recorded]",
     [](ShowContext& ctx) -> std::unique_ptr<QDialog> {
         PrepareFigures(ctx);
-        return std::make_unique<CDialupResultDlg>(Dialup(), !HasOption(ctx, "--recorded"));
+        return std::make_unique<CDialupResultDlg>(Dialup().Usage(), !HasOption(ctx, "--recorded"));
     },
     [](ShowContext&, QDialog& d) { return static_cast<CDialupResultDlg&>(d).DoModal(); },
 });

@@ -37,7 +37,7 @@ void Prepare(const ShowContext& ctx) {
     const DataPaths paths = CurrentDataPaths();
     PrepareDataFolder(paths);
     w.dialup.Initialize(paths.dat.c_str(), paths.pbk.c_str(), "VOLANTE ZR5KA Modem", 0);
-    EnsureFactoryEntry(w.dialup);
+    EnsureFactoryEntry(w.dialup.Store());
     for (std::size_t i = 0; i < ctx.options.size(); ++i) {
         const std::string& name = ctx.options[i];
         const std::string value = i + 1 < ctx.options.size() ? ctx.options[i + 1] : "";
@@ -46,21 +46,22 @@ void Prepare(const ShowContext& ctx) {
         if (name == "--entry" && value.size() > 2 && value[1] == '=') {
             const int slot = value[0] - '0';
             // A name the rule refuses shows as an empty slot.
-            (void)w.dialup.CreateEntry(slot, value.substr(2), "user", "", SlotDialString(slot));
+            (void)w.dialup.Store().CreateEntry(slot, value.substr(2), "user", "",
+                                               SlotDialString(slot));
         }
     }
     std::vector<std::string> names;
-    w.dialup.ListEntrySlots(names);
+    w.dialup.Store().ListEntrySlots(names);
     for (int k = 0; k < kApnSlots && k < static_cast<int>(names.size()); ++k) w.names[k] = names[k];
     if (w.planPage) {
-        w.dialup.Usage.ChargeType = 3;
-        w.dialup.Usage.PacketCharge2 = 0.05;
-        w.dialup.Usage.FreePackets = 20000;
-        w.dialup.Usage.FreeCall1 = 1000;
-        w.dialup.Usage.MaxCharge2 = 5000;
-        w.dialup.Usage.NoticeCharge = 4000;
-        w.dialup.Usage.NoticeRatio = 80;
-        w.dialup.Usage.ChargeDay = 20;
+        w.dialup.Usage().ChargeType = 3;
+        w.dialup.Usage().PacketCharge2 = 0.05;
+        w.dialup.Usage().FreePackets = 20000;
+        w.dialup.Usage().FreeCall1 = 1000;
+        w.dialup.Usage().MaxCharge2 = 5000;
+        w.dialup.Usage().NoticeCharge = 4000;
+        w.dialup.Usage().NoticeRatio = 80;
+        w.dialup.Usage().ChargeDay = 20;
     }
     w.target = std::make_unique<ApnSyncTarget>(ApnSyncTarget{w.modem, w.dialup, w.port, w.names});
 }
@@ -71,7 +72,7 @@ const ShownDialogRegistration kSheet({
     [](ShowContext& ctx) -> std::unique_ptr<QDialog> {
         Prepare(ctx);
         SheetWorld& w = World();
-        auto sheet = std::make_unique<CCfgDialupSheet>(*w.target, w.dialup.Usage, false);
+        auto sheet = std::make_unique<CCfgDialupSheet>(*w.target, w.dialup.Usage(), false);
         if (w.planPage) sheet->findChild<QTabWidget*>()->setCurrentIndex(1);
         return sheet;
     },
@@ -84,8 +85,8 @@ const ShownDialogRegistration kEntryEdit({
     [](ShowContext& ctx) -> std::unique_ptr<QDialog> {
         Prepare(ctx);
         SheetWorld& w = World();
-        auto dlg = std::make_unique<CCfgDialupEntryModifyDlg>(w.dialup, w.names, 1, w.names[0],
-                                                              true, true, true);
+        auto dlg = std::make_unique<CCfgDialupEntryModifyDlg>(w.dialup.Store(), w.names, 1,
+                                                              w.names[0], true, true, true);
         dlg->OnInitDialog();
         return dlg;
     },
@@ -98,7 +99,8 @@ const ShownDialogRegistration kEntryProperties({
     [](ShowContext& ctx) -> std::unique_ptr<QDialog> {
         Prepare(ctx);
         SheetWorld& w = World();
-        auto dlg = std::make_unique<CCfgDialupEntryPropertiesDlg>(w.dialup, w.names[0]);
+        auto dlg =
+            std::make_unique<CCfgDialupEntryPropertiesDlg>(w.dialup.Store().Book(), w.names[0]);
         if (!dlg->OnInitDialog()) return nullptr;
         return dlg;
     },

@@ -14,8 +14,7 @@
 namespace {
 
 CUsageAccount& Account() {
-    static ConnectionFields connection;
-    static CUsageAccount account(connection);
+    static CUsageAccount account;
     static bool opened = false;
     if (!opened) {
         opened = true;

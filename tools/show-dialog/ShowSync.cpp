@@ -44,7 +44,7 @@ bool Prepare(const ShowContext& ctx) {
         if (name == "--entry" && value.size() > 2 && value[1] == '=') {
             const int slot = value[0] - '0';
             // A name the rule refuses shows as an empty slot.
-            (void)w.dialup.CreateEntry(slot, value.substr(2), "", "", SlotDialString(slot));
+            (void)w.dialup.Store().CreateEntry(slot, value.substr(2), "", "", SlotDialString(slot));
         }
     }
     if (!w.port.empty() && w.modem.OpenPort(w.port) == 0 && w.modem.InitModem() == 0)
@@ -97,8 +97,8 @@ const ShownDialogRegistration kEntryModify({
         if (!Prepare(ctx)) return nullptr;
         CardApnList names{};
         names[2] = "internet.example.jp";
-        auto dlg = std::make_unique<CCfgDialupEntryModifyDlg>(World().dialup, names, 3, names[2],
-                                                              false, false, true);
+        auto dlg = std::make_unique<CCfgDialupEntryModifyDlg>(World().dialup.Store(), names, 3,
+                                                              names[2], false, false, true);
         dlg->OnInitDialog();
         return dlg;
     },

@@ -2,11 +2,11 @@
 // The connection side of our remote access layer on pppd: dial, hang up, status, the
 // connections of the machine, statistics and connection notifications. Every function returns
 // 0 or an error number of the layer (RasTypes.h, PppdErrors.h).
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/base/Event.h"
-#include "platform/process/MessageTarget.h"
 #include "platform/ppp/RasTypes.h"
 
 namespace platform {
@@ -29,10 +29,33 @@ struct RasDialTarget {
     bool usePeerDns = true;
 };
 
-// Starts pppd and returns at once with the handle in `out` (0 when nothing was started). The
-// dial states and a failure reach `notifier` as kRasDialEventMessage (state, error) from
-// another thread, in order; the notifier must stay valid until RasHangUp of the handle.
-int RasDial(const RasDialTarget& target, const RasDialInput& params, MessageTarget* notifier,
+// How a dial goes: a state reached (error 0), or its failure (the state it had reached and the
+// error number).
+struct DialProgress {
+    unsigned state = kRasStateOpenPort;
+    int error = 0;
+};
+
+// The steps of a dial's end once pppd has gone.
+enum class DialEndStep {
+    PppdReaped,   // pppd has been reaped; its end is not recorded yet
+    EndRecorded,  // the end is recorded (its status says so), the failure (if any) told
+};
+
+// What the caller of a dial hears of it.
+struct DialWatch {
+    // Each state in order, then the failure when there is one: from the dial's own thread, with
+    // the layer's lock held, so it must neither block nor call the layer. Never after RasHangUp
+    // of the handle has returned.
+    std::function<void(const DialProgress&)> progress;
+    // Each step of the dial's end, from the dial's thread without the layer's lock, also after a
+    // hang-up. The dial waits there while it runs: a caller that must see one order of pppd's end
+    // and its own calls holds it.
+    std::function<void(HRasConn, DialEndStep)> endSteps;
+};
+
+// Starts pppd and returns at once with the handle in `out` (0 when nothing was started).
+int RasDial(const RasDialTarget& target, const RasDialInput& params, DialWatch watch,
             HRasConn& out);
 // Ends a connection or a dial; the handle is released once pppd has gone (RasGetConnectStatus
 // then fails with 6). For a link another program started: asks its pppd to end.

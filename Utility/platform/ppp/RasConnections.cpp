@@ -21,12 +21,6 @@ Registry& TheRegistry() {
     return *registry;
 }
 
-void SetSupervisorHookForTests(SupervisorHook hook) {
-    Registry& reg = TheRegistry();
-    std::lock_guard<std::mutex> lock(reg.mutex);
-    reg.hook = std::move(hook);
-}
-
 void JoinSupervisors(std::vector<std::shared_ptr<DialSession>>& taken) {
     for (auto& s : taken)
         if (s->supervisor.joinable()) s->supervisor.join();
@@ -62,7 +56,7 @@ int RasHangUp(HRasConn conn) {
         auto it = reg.sessions.find(conn);
         if (it != reg.sessions.end()) {
             DialSession& s = *it->second;
-            s.notifier = nullptr;  // nothing is posted after the hang-up returns
+            s.progress = nullptr;  // nothing is told after the hang-up returns
             if (!s.released && !s.ended) {
                 const std::uint64_t one = 1;
                 (void)!::write(s.wakeFd, &one, sizeof one);

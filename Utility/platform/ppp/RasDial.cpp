@@ -45,7 +45,7 @@ void Advance(DialSession& s, unsigned state) {
     if (target < 0 || s.ended) return;
     for (int i = OrderOf(s.state) + 1; i <= target; ++i) {
         s.state = kOrder[i];
-        if (s.notifier) s.notifier->Post(kRasDialEventMessage, s.state, 0);
+        if (s.progress) s.progress({s.state, 0});
     }
     if (state == kRasStateConnected && !s.connected) {
         s.connected = true;
@@ -63,13 +63,8 @@ void TakeLine(DialSession& s, const std::string& line) {
     if (line.rfind(kUsing, 0) == 0 && s.interface.empty()) s.interface = line.substr(kUsing.size());
 }
 
-void AtPoint(Registry& reg, HRasConn handle, SupervisorPoint point) {
-    SupervisorHook hook;
-    {
-        std::lock_guard<std::mutex> lock(reg.mutex);
-        hook = reg.hook;
-    }
-    if (hook) hook(handle, point);
+void AtStep(const DialSession& s, DialEndStep step) {
+    if (s.endSteps) s.endSteps(s.handle, step);
 }
 
 // How long the supervisor may sleep: until something happens, or until the SIGKILL is due.
@@ -153,21 +148,21 @@ void Supervise(std::shared_ptr<DialSession> s, std::unique_ptr<PppNotifyChannel>
         const pid_t w = ::waitpid(s->pid, &waitStatus, WNOHANG);
         if (w == s->pid || (w < 0 && errno == ECHILD)) reaped = true;
     }
-    AtPoint(reg, s->handle, SupervisorPoint::PppdReaped);
+    AtStep(*s, DialEndStep::PppdReaped);
     std::unique_lock<std::mutex> lock(reg.mutex);
     s->outcome.exited = WIFEXITED(waitStatus);
     s->outcome.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : WTERMSIG(waitStatus);
     s->error = s->released
                    ? kRasErrorUserDisconnection
                    : ExplainPppd(s->outcome, {s->lastLines.begin(), s->lastLines.end()}).error;
-    if (!s->connected && s->notifier) s->notifier->Post(kRasDialEventMessage, s->state, s->error);
+    if (!s->connected && s->progress) s->progress({s->state, s->error});
     s->state = kRasStateDisconnected;
     s->ended = true;
     ::close(s->wakeFd);
     s->wakeFd = -1;
     lock.unlock();
     WakeWatcher();
-    AtPoint(reg, s->handle, SupervisorPoint::EndRecorded);
+    AtStep(*s, DialEndStep::EndRecorded);
 }
 
 }  // namespace
@@ -183,7 +178,7 @@ std::string RasPeersName() {
     return p && *p ? p : "zr5ka";
 }
 
-int RasDial(const RasDialTarget& target, const RasDialInput& params, MessageTarget* notifier,
+int RasDial(const RasDialTarget& target, const RasDialInput& params, DialWatch watch,
             HRasConn& out) {
     using namespace ras;
     out = 0;
@@ -273,7 +268,7 @@ int RasDial(const RasDialTarget& target, const RasDialInput& params, MessageTarg
     s->deviceName = target.deviceName;
     s->port = target.port;
     s->phonebook = target.phonebook;
-    s->notifier = notifier;
+    s->endSteps = std::move(watch.endSteps);
     s->wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
     Registry& reg = TheRegistry();
@@ -289,7 +284,8 @@ int RasDial(const RasDialTarget& target, const RasDialInput& params, MessageTarg
             return true;
         });
         reg.sessions[s->handle] = s;
-        if (notifier) notifier->Post(kRasDialEventMessage, kRasStateOpenPort, 0);
+        s->progress = std::move(watch.progress);
+        if (s->progress) s->progress({kRasStateOpenPort, 0});
         s->supervisor = std::thread(Supervise, s, std::move(channel), pidfd, logRead.release());
     }
     JoinSupervisors(finished);

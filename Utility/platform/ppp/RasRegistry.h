@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/process/MessageTarget.h"
 #include "platform/ppp/PppdErrors.h"
+#include "platform/ppp/Ras.h"
 #include "platform/ppp/RasTypes.h"
 
 namespace platform::ras {
@@ -26,8 +26,11 @@ struct DialSession {
     int pid = 0;
     std::string entryName, deviceName, port, phonebook;
 
+    // Set before the supervisor starts, never changed after.
+    std::function<void(HRasConn, DialEndStep)> endSteps;
+
     // Guarded by the registry's mutex.
-    MessageTarget* notifier = nullptr;
+    std::function<void(const DialProgress&)> progress;  // let go by the hang-up
     unsigned state = kRasStateOpenPort;
     int error = 0;
     bool connected = false;  // reached kRasStateConnected
@@ -41,22 +44,13 @@ struct DialSession {
     int wakeFd = -1;  // eventfd: tells the supervisor to look at `released`
 };
 
-// Where a test may hold a dial's supervisor, to force one order of pppd's end and the calls.
-enum class SupervisorPoint {
-    PppdReaped,   // pppd has been reaped; its end is not recorded yet
-    EndRecorded,  // `ended` is set, the failure (if any) posted
-};
-using SupervisorHook = std::function<void(HRasConn, SupervisorPoint)>;
-
 struct Registry {
     std::mutex mutex;
     std::map<HRasConn, std::shared_ptr<DialSession>> sessions;
-    SupervisorHook hook;  // tests only
     std::string startFailure;  // the cause of the last RasDial that could not start pppd
 };
 
 Registry& TheRegistry();
-void SetSupervisorHookForTests(SupervisorHook hook);
 // Joins the supervisors of sessions taken out of the registry (call without its mutex).
 void JoinSupervisors(std::vector<std::shared_ptr<DialSession>>& taken);
 // Wakes the notification watcher (a dial came up or ended).

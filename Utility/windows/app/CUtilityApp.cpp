@@ -24,6 +24,9 @@
 #include "windows/main/CardCommands.h"
 #include "windows/main/CardController.h"
 #include "windows/main/CardDialogs.h"
+#include "windows/main/ConnectionController.h"
+#include "windows/main/ConnectionDialogs.h"
+#include "windows/main/ConnectionSides.h"
 #include "windows/main/DeviceWatch.h"
 #include "windows/main/MenuCommands.h"
 #include "windows/main/PowerController.h"
@@ -51,10 +54,14 @@ struct CUtilityApp::MainParts {
     CTrayWindow trayWindow;
     CardDialogs cardDialogs;
     TrayController tray;
+    // Between the card and the connection, which the card, power and connection are made with.
+    ConnectionSides sides;
     CardController card;
     CardCommands cardCommands;
     MenuCommands menuCommands;
     PowerController power;
+    ConnectionDialogs connectionDialogs;
+    ConnectionController connection;
 };
 
 CUtilityApp::MainParts::MainParts(CUtilityApp& a)
@@ -65,12 +72,16 @@ CUtilityApp::MainParts::MainParts(CUtilityApp& a)
       trayWindow(window, trayIcon),
       cardDialogs(window, a.m_cardModem, a.m_dialup, a.m_strPortName),
       tray(trayIcon, trayWindow),
-      card(a.m_cardModem, a.m_dialup, a.m_strPortName, a.m_config, cardDialogs, window, deviceWatch,
+      card(a.m_cardModem, a.m_dialup, a.m_strPortName, a.m_config, cardDialogs, sides, deviceWatch,
            a.m_pause),
       cardCommands(card, a.m_cardModem, cardDialogs, a.m_config),
       menuCommands(window, card, cardCommands, a.m_dialup, a.m_cardModem, a.m_strPortName,
                    a.m_config, a.m_strIniPath),
-      power(logind, card, window, a.m_quitSignals, a.m_pause) {
+      power(logind, card, sides, a.m_quitSignals, a.m_pause),
+      connectionDialogs(a.m_dialup.Usage(), cardDialogs, tray),
+      connection(ConnectionController::PartsOf(a.m_dialup), a.m_config, connectionDialogs, sides,
+                 a.m_pause) {
+    sides.Join(card, connection);
     // Put away on any path (also a tray that turned up late) or shown again, the window shows
     // its state there: the state icon in the tray, the picture in the window.
     QObject::connect(&trayWindow, &CTrayWindow::putAway, &tray, &TrayController::OnPutAway);
@@ -145,17 +156,17 @@ bool CUtilityApp::InitInstance(int argc, const char* const* argv) {
         return false;
     }
 
-    LoadChargePlan(m_strIniPath, m_dialup.Usage);
+    LoadChargePlan(m_strIniPath, m_dialup.Usage());
     m_dialup.Initialize(m_strDatPath.c_str(), m_strPbkPath.c_str(), kCardModemName,
                         m_config.PelicanMode);
-    if (const std::string why = StoreProblem(m_dialup); !why.empty()) {
+    if (const std::string why = StoreProblem(m_dialup.Store()); !why.empty()) {
         std::fprintf(stderr, "zr5ka-utility: %s\n", why.c_str());
         ShowWriteError();  // the store's error, before the entries are offered
     }
     // A history that cannot be opened leaves the utility running; the reason stays in
     // LastOpenResult() for the history commands.
-    (void)m_dialup.Usage.HistoryDb.Open(m_strMdbPath, std::string(ZR5KA_BUILD_PASSPHRASE));
-    m_dialup.Usage.ReloadPeriodTotals();
+    (void)m_dialup.Usage().HistoryDb.Open(m_strMdbPath, std::string(ZR5KA_BUILD_PASSPHRASE));
+    m_dialup.Usage().ReloadPeriodTotals();
 
     m_strPortName = LoadPortName(m_strIniPath);
     if (m_strPortName.empty()) FindCardPort(m_strPortName, m_config.PelicanMode != 0);
@@ -166,7 +177,8 @@ bool CUtilityApp::InitInstance(int argc, const char* const* argv) {
     (void)m.channel.Listen(platform::SessionChannelPath(kMainWindowClass));
     m.trayWindow.InstallMinimiseHook();
     const bool startInTray = m_config.IconizedStart == 1 || m_bAutoStartLaunch;
-    if (!m.window.Create({m.card, m.cardCommands, m.cardDialogs, m.menuCommands, m.tray, m.power},
+    if (!m.window.Create({m.card, m.cardCommands, m.cardDialogs, m.menuCommands, m.tray, m.power,
+                          m.connection, m.connectionDialogs},
                          startInTray))
         return false;
     m_hInstanceMutex.InitialisationDone();
@@ -195,7 +207,7 @@ PowerController& CUtilityApp::Power() {
 
 int CUtilityApp::ExitInstance() {
     m_main.reset();
-    m_dialup.Usage.HistoryDb.Close();
+    m_dialup.Usage().HistoryDb.Close();
     m_hInstanceMutex.Close();
     return 0;
 }

@@ -5,7 +5,7 @@
 #include "windows/kit/MessageBox.h"
 #include "windows/kit/ModalHook.h"
 #include "windows/dialup/CCfgDialupEntryPropertiesDlg.h"
-#include "dialup/CDialupManager.h"
+#include "dialup/EntryStore.h"
 #include "dialup/DialupResults.h"
 #include "dialup/EntryPageRules.h"
 #include "dialup/EntryNameMessage.h"
@@ -21,7 +21,7 @@ bool RefusedAsFixedName(int code) {
 }
 }  // namespace
 
-CCfgDialupEntryModifyDlg::CCfgDialupEntryModifyDlg(CDialupManager& dialup, const CardApnList& names,
+CCfgDialupEntryModifyDlg::CCfgDialupEntryModifyDlg(EntryStore& store, const CardApnList& names,
                                                    int slotNumber, const std::string& name,
                                                    bool showDetails, bool nameEditable,
                                                    bool loadExisting, QWidget* parent)
@@ -29,7 +29,7 @@ CCfgDialupEntryModifyDlg::CCfgDialupEntryModifyDlg(CDialupManager& dialup, const
       m_strInitialName(name),
       m_strName(name),
       m_strStoredName(name),
-      m_dialup(dialup),
+      m_store(store),
       m_names(names),
       m_nSlotNumber(std::clamp(slotNumber, 1, kApnSlots)),
       m_bShowDetails(showDetails),
@@ -68,7 +68,7 @@ void CCfgDialupEntryModifyDlg::OnInitDialog() {
         ui_->id1058->setEnabled(false);
     } else if (m_bLoadExisting) {
         std::string user, password, dial;
-        if (m_dialup.GetEntry(m_strName, user, password, dial) == 0) {
+        if (m_store.GetEntry(m_strName, user, password, dial) == 0) {
             m_strUserName = user;
             m_strPassword = password;
             m_strDialString = dial;
@@ -119,11 +119,11 @@ void CCfgDialupEntryModifyDlg::OnDetails() {
     UpdateData(true);
     if (RefuseCredentials()) return;
     if (m_strName != m_strStoredName) {
-        if (RefuseName(m_dialup.ValidateEntryName(m_strName, true))) return;
+        if (RefuseName(m_store.Book().ValidateEntryName(m_strName, true))) return;
         const int rc = !m_strStoredName.empty()
-                           ? m_dialup.RenameEntry(m_strStoredName, m_strName)
-                           : m_dialup.CreateEntry(m_nSlotNumber - 1, m_strName, m_strUserName,
-                                                  m_strPassword, m_strDialString);
+                           ? m_store.RenameEntry(m_strStoredName, m_strName)
+                           : m_store.CreateEntry(m_nSlotNumber - 1, m_strName, m_strUserName,
+                                                 m_strPassword, m_strDialString);
         if (rc != 0) {
             ShowWriteError();
             return;
@@ -131,16 +131,16 @@ void CCfgDialupEntryModifyDlg::OnDetails() {
         m_strStoredName = m_strName;
     }
     // Mended before the properties show; the repair after them tells what changed.
-    if (!m_bPelicanMode) (void)m_dialup.RepairEntry(m_strName, 0, nullptr);
-    CCfgDialupEntryPropertiesDlg properties(m_dialup, m_strName, this);
+    if (!m_bPelicanMode) (void)m_store.Book().RepairEntry(m_strName, 0, nullptr);
+    CCfgDialupEntryPropertiesDlg properties(m_store.Book(), m_strName, this);
     if (properties.DoModal() != IDOK) return;
     if (!m_bPelicanMode) {
-        const int rc = m_dialup.RepairEntry(m_strName, m_nSlotNumber, nullptr);
+        const int rc = m_store.Book().RepairEntry(m_strName, m_nSlotNumber, nullptr);
         if (rc == DialupResult::EntryRecreated || rc == DialupResult::EntryDeviceChanged)
             ShowMessage(this, IDS_MODEM_CHANGED_CAPTION, IDS_MODEM_CHANGED_TEXT,
                         MB_ICONINFORMATION);
     }
-    (void)m_dialup.GetEntryPhoneNumber(m_strName, m_strDialString);  // none stored: empty
+    (void)m_store.Book().GetEntryPhoneNumber(m_strName, m_strDialString);  // none stored: empty
     UpdateData(false);
     m_bPropertiesEdited = 1;
 }
@@ -152,14 +152,14 @@ void CCfgDialupEntryModifyDlg::accept() {
         // A fixed name is checked for what the phonebook would refuse, so that a card APN it
         // cannot take is explained now, while the user can still delete the row. That the
         // entry exists already (183) is no reason to refuse: the user cannot change the name.
-        const int code = m_dialup.ValidateEntryName(m_strName, true);
+        const int code = m_store.Book().ValidateEntryName(m_strName, true);
         if (RefusedAsFixedName(code) && RefuseName(code)) return;
     } else if (m_strName.empty() || m_strName != m_strStoredName) {
-        if (RefuseName(m_dialup.ValidateEntryName(m_strName, true))) return;
+        if (RefuseName(m_store.Book().ValidateEntryName(m_strName, true))) return;
     }
     // The dialog closes either way; a rename that failed leaves the stored name in the list.
     if (m_strInitialName != m_strStoredName && m_strStoredName != m_strName)
-        (void)m_dialup.RenameEntry(m_strStoredName, m_strName);
+        (void)m_store.RenameEntry(m_strStoredName, m_strName);
     QDialog::accept();
 }
 
@@ -167,9 +167,9 @@ void CCfgDialupEntryModifyDlg::reject() {
     // Undoing what the dialog stored meanwhile; the dialog closes either way.
     if (m_strStoredName != m_strInitialName) {
         if (!m_strInitialName.empty())
-            (void)m_dialup.RenameEntry(m_strStoredName, m_strInitialName);
+            (void)m_store.RenameEntry(m_strStoredName, m_strInitialName);
         else
-            (void)m_dialup.DeleteEntry(m_strStoredName);
+            (void)m_store.DeleteEntry(m_strStoredName);
     }
     QDialog::reject();
 }

@@ -6,7 +6,7 @@
 
 #include "dialup/ApnRows.h"
 
-class CDialupManager;
+class EntryStore;
 
 namespace Ui {
 class CCfgDialupEntryModifyDlg;
@@ -16,7 +16,7 @@ class CCfgDialupEntryModifyDlg : public QDialog {
     Q_OBJECT
 public:
     // names: the names of the ten slots; slotNumber 1 to 10; name: the entry to start with.
-    CCfgDialupEntryModifyDlg(CDialupManager& dialup, const CardApnList& names, int slotNumber,
+    CCfgDialupEntryModifyDlg(EntryStore& store, const CardApnList& names, int slotNumber,
                              const std::string& name, bool showDetails, bool nameEditable,
                              bool loadExisting, QWidget* parent = nullptr);
     ~CCfgDialupEntryModifyDlg() override;
@@ -50,7 +50,7 @@ private:
     // refused.
     bool RefuseCredentials();
 
-    CDialupManager& m_dialup;
+    EntryStore& m_store;
     CardApnList m_names;
     int m_nSlotNumber;
     bool m_bShowDetails;

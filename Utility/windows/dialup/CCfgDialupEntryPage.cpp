@@ -51,7 +51,7 @@ void CCfgDialupEntryPage::RefreshEntryList() {
         if (!names[k].empty()) ui_->currentEntryCombo->addItem(QString::fromStdString(names[k]));
     }
     ui_->currentEntryCombo->setCurrentIndex(
-        ComboPositionOfEntry(names, m_target.dialup.Usage.EntryIndex));
+        ComboPositionOfEntry(names, m_target.dialup.Usage().EntryIndex));
     if (selected >= 0) list->setCurrentItem(list->topLevelItem(selected));
     UpdateRowButtons();
 }
@@ -91,17 +91,17 @@ void CCfgDialupEntryPage::UndoDialogChanges(const std::string& slotName,
     if (dlg.m_strStoredName == slotName) return;
     // Undoing on cancel: a step that fails leaves the entry as the dialog stored it.
     if (slotName.empty())
-        (void)m_target.dialup.DeleteEntry(dlg.m_strStoredName);
+        (void)m_target.dialup.Store().DeleteEntry(dlg.m_strStoredName);
     else
-        (void)m_target.dialup.RenameEntry(dlg.m_strStoredName, slotName);
+        (void)m_target.dialup.Store().RenameEntry(dlg.m_strStoredName, slotName);
 }
 
 void CCfgDialupEntryPage::OnEdit() {
     const int k = SelectedRow();
     if (k < 0) return;
     const std::string slotName = m_target.cardList[k];
-    CCfgDialupEntryModifyDlg dlg(m_target.dialup, m_target.cardList, k + 1, slotName, true, true,
-                                 true, this);
+    CCfgDialupEntryModifyDlg dlg(m_target.dialup.Store(), m_target.cardList, k + 1, slotName, true,
+                                 true, true, this);
     dlg.m_bPelicanMode = m_bPelicanMode;
     const int rc = dlg.DoModal();
     if (rc != IDOK) {
@@ -116,15 +116,15 @@ void CCfgDialupEntryPage::OnEdit() {
             UndoDialogChanges(slotName, dlg);
             return;
         }
-        CDialupManager& dialup = m_target.dialup;
+        EntryStore& store = m_target.dialup.Store();
         int done = 0;
         if (slotName.empty()) {
-            done = dialup.FindEntrySlot(dlg.m_strName) == k
+            done = store.FindEntrySlot(dlg.m_strName) == k
                        ? 0  // 詳細設定 created it already
-                       : dialup.CreateEntry(k, dlg.m_strName, dlg.m_strUserName, dlg.m_strPassword,
-                                            dlg.m_strDialString);
-        } else if (dialup.FindEntrySlot(dlg.m_strName) != k) {
-            done = dialup.RenameEntry(slotName, dlg.m_strName);
+                       : store.CreateEntry(k, dlg.m_strName, dlg.m_strUserName, dlg.m_strPassword,
+                                           dlg.m_strDialString);
+        } else if (store.FindEntrySlot(dlg.m_strName) != k) {
+            done = store.RenameEntry(slotName, dlg.m_strName);
         }
         ReleaseCardPort(m_target.modem, port);
         if (done != 0) {
@@ -137,8 +137,8 @@ void CCfgDialupEntryPage::OnEdit() {
         m_target.cardList[k] = dlg.m_strName;
         RefreshEntryList();
     }
-    if (m_target.dialup.SetEntryCredentials(dlg.m_strName, dlg.m_strUserName, dlg.m_strPassword) !=
-        0)
+    if (m_target.dialup.Store().SetEntryCredentials(dlg.m_strName, dlg.m_strUserName,
+                                                    dlg.m_strPassword) != 0)
         ShowWriteError();
     Changed();
 }
@@ -149,17 +149,17 @@ void CCfgDialupEntryPage::OnReset() {
         return;
     int port = kCardPortUnavailable;
     if (!AcquirePort(port) || !WriteCard(port, 0, nullptr)) return;
-    CDialupManager& dialup = m_target.dialup;
+    EntryStore& store = m_target.dialup.Store();
     const OperatorDefaults& d = m_target.defaults;
-    const bool reset = dialup.ResetEntries() == 0;
+    const bool reset = store.ResetEntries() == 0;
     const bool written = WriteCard(port, 1, &d.apn);
     // Entry 1 is never left empty, also when the card refused its context.
     const bool created =
-        dialup.CreateEntry(0, d.apn, d.userName, d.password, SlotDialString(0)) == 0;
+        store.CreateEntry(0, d.apn, d.userName, d.password, SlotDialString(0)) == 0;
     if (written) ReleaseCardPort(m_target.modem, port);
     if (written && (!reset || !created)) ShowWriteError();
     std::vector<std::string> names;
-    dialup.ListEntrySlots(names);
+    store.ListEntrySlots(names);
     for (int k = 0; k < kApnSlots; ++k)
         m_target.cardList[k] = k < int(names.size()) ? names[k] : "";
     RefreshEntryList();
@@ -179,14 +179,14 @@ void CCfgDialupEntryPage::OnDelete() {
         return;
     int port = kCardPortUnavailable;
     if (!AcquirePort(port) || !WriteCard(port, k + 1, nullptr)) return;
-    CDialupManager& dialup = m_target.dialup;
-    bool stored = dialup.DeleteEntry(name) == 0;
+    EntryStore& store = m_target.dialup.Store();
+    bool stored = store.DeleteEntry(name) == 0;
     bool written = true;
     if (first) {
         written = WriteCard(port, 1, &d.apn);
         // Entry 1 is never left empty, also when the card refused its context.
         stored =
-            dialup.CreateEntry(0, d.apn, d.userName, d.password, SlotDialString(0)) == 0 && stored;
+            store.CreateEntry(0, d.apn, d.userName, d.password, SlotDialString(0)) == 0 && stored;
         m_target.cardList[0] = d.apn;
     } else if (stored) {
         m_target.cardList[k].clear();
@@ -198,6 +198,6 @@ void CCfgDialupEntryPage::OnDelete() {
 }
 
 void CCfgDialupEntryPage::OnOK() {
-    m_target.dialup.Usage.EntryIndex =
+    m_target.dialup.Usage().EntryIndex =
         EntryIndexOfText(m_target.cardList, ui_->currentEntryCombo->currentText().toStdString());
 }

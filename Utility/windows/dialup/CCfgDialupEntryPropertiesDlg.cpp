@@ -2,16 +2,16 @@
 
 #include "windows/kit/MessageBox.h"
 #include "windows/kit/ModalHook.h"
-#include "dialup/CRasDialup.h"
+#include "dialup/Phonebook.h"
 #include "platform/ppp/RasPhonebook.h"
 #include "windows/kit/ControlIds.h"
 #include "res/StringIds.h"
 #include "ui_CCfgDialupEntryPropertiesDlg.h"
 
-CCfgDialupEntryPropertiesDlg::CCfgDialupEntryPropertiesDlg(CRasDialup& ras, const std::string& name,
-                                                           QWidget* parent)
+CCfgDialupEntryPropertiesDlg::CCfgDialupEntryPropertiesDlg(Phonebook& phonebook,
+                                                           const std::string& name, QWidget* parent)
     : QDialog(parent),
-      m_ras(ras),
+      m_phonebook(phonebook),
       m_strName(name),
       ui_(std::make_unique<Ui::CCfgDialupEntryPropertiesDlg>()) {
     ui_->setupUi(this);
@@ -28,7 +28,7 @@ int CCfgDialupEntryPropertiesDlg::DoModal() {
 }
 
 bool CCfgDialupEntryPropertiesDlg::OnInitDialog() {
-    if (platform::RasGetEntryProperties(m_ras.PhonebookPath, m_strName, m_entry) != 0) {
+    if (platform::RasGetEntryProperties(m_phonebook.Path(), m_strName, m_entry) != 0) {
         ShowWriteError();  // nothing of the entry could be read, so nothing can be set
         return false;
     }
@@ -63,7 +63,7 @@ void CCfgDialupEntryPropertiesDlg::accept() {
     }
     platform::RasEntry entry = m_entry;
     ApplyProperties(p, entry);
-    if (platform::RasSetEntryProperties(m_ras.PhonebookPath, m_strName, entry) != 0) {
+    if (platform::RasSetEntryProperties(m_phonebook.Path(), m_strName, entry) != 0) {
         ShowWriteError();
         return;
     }

@@ -8,7 +8,7 @@
 
 #include "dialup/EntryProperties.h"
 
-class CRasDialup;
+class Phonebook;
 namespace Ui {
 class CCfgDialupEntryPropertiesDlg;
 }
@@ -16,7 +16,7 @@ class CCfgDialupEntryPropertiesDlg;
 class CCfgDialupEntryPropertiesDlg : public QDialog {
     Q_OBJECT
 public:
-    CCfgDialupEntryPropertiesDlg(CRasDialup& ras, const std::string& name,
+    CCfgDialupEntryPropertiesDlg(Phonebook& phonebook, const std::string& name,
                                  QWidget* parent = nullptr);
     ~CCfgDialupEntryPropertiesDlg() override;
 
@@ -32,7 +32,7 @@ protected:
     void accept() override;
 
 private:
-    CRasDialup& m_ras;
+    Phonebook& m_phonebook;
     std::string m_strName;
     platform::RasEntry m_entry;
     std::unique_ptr<Ui::CCfgDialupEntryPropertiesDlg> ui_;

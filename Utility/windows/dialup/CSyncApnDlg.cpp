@@ -79,27 +79,27 @@ bool CSyncApnDlg::Initialise() {
     if (!OpenAndClearCard(port)) return false;
     // The store and the phonebook are ours to report on too: a reset the store refused must
     // not end as an agreement.
-    bool stored = m_target.dialup.ResetEntries() == 0;
+    bool stored = m_target.dialup.Store().ResetEntries() == 0;
     const OperatorDefaults& d = m_target.defaults;
     if (modem.WriteContext(1, &d.apn) != 0) {
         ReleaseCardPort(modem, port);
         ShowWriteError();
         return false;
     }
-    stored =
-        m_target.dialup.CreateEntry(0, d.apn, d.userName, d.password, SlotDialString(0)) == 0 &&
-        stored;
+    stored = m_target.dialup.Store().CreateEntry(0, d.apn, d.userName, d.password,
+                                                 SlotDialString(0)) == 0 &&
+             stored;
     m_target.cardList = CardApnList{};
     m_target.cardList[0] = d.apn;
     ReleaseCardPort(modem, port);
-    m_target.dialup.Usage.EntryIndex = 0;
+    m_target.dialup.Usage().EntryIndex = 0;
     if (!stored) ShowWriteError();
     return stored;
 }
 
 bool CSyncApnDlg::CopyToCard() {
     std::vector<std::string> names;
-    m_target.dialup.ListEntrySlots(names);
+    m_target.dialup.Store().ListEntrySlots(names);
     cardlink::CCardModem& modem = m_target.modem;
     int port = kCardPortUnavailable;
     if (!OpenAndClearCard(port)) return false;

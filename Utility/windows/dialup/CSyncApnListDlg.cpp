@@ -55,7 +55,7 @@ int CSyncApnListDlg::DoModal() {
 
 void CSyncApnListDlg::OnInitDialog() {
     std::vector<std::string> names;
-    m_target.dialup.ListEntrySlots(names);
+    m_target.dialup.Store().ListEntrySlots(names);
     m_rows = BuildApnRows(names, m_target.cardList);
     RefillList();
     ui_->id1->setEnabled(false);
@@ -114,7 +114,7 @@ void CSyncApnListDlg::OnChange() {
     CardApnList names;
     for (int i = 0; i < kApnSlots; ++i) names[i] = m_rows[i].apn;
     const bool settled = row.settled != 0;
-    CCfgDialupEntryModifyDlg dlg(m_target.dialup, names, k + 1,
+    CCfgDialupEntryModifyDlg dlg(m_target.dialup.Store(), names, k + 1,
                                  settled ? row.apn : m_target.cardList[k], false, false, !settled);
     if (settled) {
         dlg.m_strUserName = row.userName;
@@ -128,20 +128,20 @@ void CSyncApnListDlg::OnChange() {
 }
 
 bool CSyncApnListDlg::WriteEntries() {
-    CDialupManager& dialup = m_target.dialup;
+    EntryStore& store = m_target.dialup.Store();
     bool ok = true;
     for (const ApnRow& row : m_rows)
         if ((row.utilityName != row.apn || row.changed) && !row.utilityName.empty())
-            (void)dialup.DeleteEntry(row.utilityName);  // a name already gone is no failure
+            (void)store.DeleteEntry(row.utilityName);  // a name already gone is no failure
     for (int k = 0; k < kApnSlots; ++k) {
         const ApnRow& row = m_rows[k];
         if (row.apn.empty() || row.changed) continue;
         const std::string dial = SlotDialString(k);
         if (row.utilityName != row.apn) {
-            ok = dialup.CreateEntry(k, row.apn, row.userName, row.password, dial) == 0 && ok;
+            ok = store.CreateEntry(k, row.apn, row.userName, row.password, dial) == 0 && ok;
         } else {
-            ok = dialup.SetEntryCredentials(row.apn, row.userName, row.password) == 0 && ok;
-            ok = dialup.SetEntryPhoneNumber(row.apn, dial) == 0 && ok;
+            ok = store.SetEntryCredentials(row.apn, row.userName, row.password) == 0 && ok;
+            ok = store.Book().SetEntryPhoneNumber(row.apn, dial) == 0 && ok;
         }
     }
     return ok;
@@ -162,8 +162,8 @@ bool CSyncApnListDlg::WriteChangedContexts() {
                 return false;
             }
             m_target.cardList[0] = d.apn;
-            if (m_target.dialup.CreateEntry(0, d.apn, d.userName, d.password, SlotDialString(0)) !=
-                0) {
+            if (m_target.dialup.Store().CreateEntry(0, d.apn, d.userName, d.password,
+                                                    SlotDialString(0)) != 0) {
                 ShowWriteError();
                 return false;
             }
@@ -194,6 +194,6 @@ void CSyncApnListDlg::accept() {
         done(kSyncListWriteFailed);
         return;
     }
-    m_target.dialup.Usage.EntryIndex = 0;
+    m_target.dialup.Usage().EntryIndex = 0;
     QDialog::accept();
 }

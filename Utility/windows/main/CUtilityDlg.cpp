@@ -18,6 +18,8 @@
 #include "windows/main/CardCommands.h"
 #include "windows/main/CardController.h"
 #include "windows/main/CardDialogs.h"
+#include "windows/main/ConnectionController.h"
+#include "windows/main/ConnectionDialogs.h"
 #include "windows/main/MenuCommands.h"
 #include "windows/main/PowerController.h"
 #include "windows/main/TrayController.h"
@@ -31,8 +33,7 @@ CUtilityDlg::CUtilityDlg(cardlink::CCardModem& modem, CDialupManager& dialup,
       m_dialup(dialup),
       m_config(config),
       m_trayIcon(trayIcon),
-      ui_(std::make_unique<Ui::CUtilityDlg>()),
-      m_statusDlg(dialup) {
+      ui_(std::make_unique<Ui::CUtilityDlg>()) {
     ui_->setupUi(this);
     ApplyControlIds(this);
     setObjectName("102");
@@ -41,8 +42,6 @@ CUtilityDlg::CUtilityDlg(cardlink::CCardModem& modem, CDialupManager& dialup,
     // A small fixed window: no size or maximise items.
     SetDialogFrame(*this, DialogFrame::kMainWindow);
     BuildControls();
-    m_timerConnection.setInterval(1000);
-    connect(&m_timerConnection, &QTimer::timeout, this, [this] { RefreshConnectionStatus(); });
 }
 
 CUtilityDlg::~CUtilityDlg() = default;
@@ -84,6 +83,8 @@ bool CUtilityDlg::Create(const MainWindowParts& parts, bool startInTray) {
     m_menuCommands = &parts.menuCommands;
     m_tray = &parts.tray;
     m_power = &parts.power;
+    m_connection = &parts.connection;
+    m_connectionDialogs = &parts.connectionDialogs;
     connect(m_card, &CardController::controlsChanged, this, &CUtilityDlg::ShowControls);
     connect(m_card, &CardController::displayChanged, this, [this](std::int32_t state, int level) {
         if (m_tray->WindowShown()) ui_->picture->setPixmap(ResBitmap(StatePictureId(state, level)));
@@ -104,6 +105,10 @@ bool CUtilityDlg::Create(const MainWindowParts& parts, bool startInTray) {
     connect(m_trayMenu.get(), &QMenu::triggered, this,
             [this](QAction* a) { OnCommand(a->data().toInt()); });
     m_trayIcon.SetMenu(m_trayMenu.get());
+    parts.connectionDialogs.SetControls({this, ui_->entryCombo, ui_->connectButton,
+                                         ui_->removeButton, ui_->signalButton, ui_->entryText,
+                                         ui_->timeText, ui_->volumeText, m_menuBar,
+                                         m_trayMenu.get()});
 
     if (startInTray) m_tray->MinimiseToTray(false);
     ApplySignalModeTexts();
@@ -115,8 +120,8 @@ bool CUtilityDlg::Create(const MainWindowParts& parts, bool startInTray) {
         move(screen->availableGeometry().center() - rect().center());
     if (!startInTray || m_tray->WindowShown()) show();
 
-    SettleLeftConnections();
-    StartConnectionMonitor();
+    m_connection->SettleLeftConnections();
+    m_connection->StartMonitor();
     m_power->Start();
     m_cardDialogs->SetWindowReady();
     return true;
@@ -170,7 +175,7 @@ void CUtilityDlg::ShowControls() {
     ui_->entryText->setVisible(e.entryTextShown);
     ui_->entryCombo->setVisible(e.comboShown);
     ui_->entryCombo->setEnabled(e.comboShown);
-    if (e.refillCombo) RefillEntryCombo(m_dialup.Usage.EntryIndex);
+    if (e.refillCombo) RefillEntryCombo(m_dialup.Usage().EntryIndex);
 
     for (auto [id, on] : MainMenuEnabling(e))
         if (QAction* a = FindMenuCommand(m_menuBar, id)) a->setEnabled(on);
@@ -204,7 +209,7 @@ void CUtilityDlg::OnCommand(int id) {
             break;
         case ID_CARD_CONNECT:
         case ID_TRAY_CONNECT:
-            ConnectCommand();
+            m_connection->ConnectCommand();
             break;
         case ID_CARD_REMOVE:
         case ID_TRAY_REMOVE:
@@ -212,7 +217,7 @@ void CUtilityDlg::OnCommand(int id) {
             break;
         case ID_SET_DIALUP_STATUS:
         case ID_TRAY_STATUS:
-            StatusCommand();
+            m_connectionDialogs->RunStatus();
             break;
         case ID_SET_PIN_LOCK:
             m_cardCommands->PinLock();
@@ -230,7 +235,7 @@ void CUtilityDlg::OnCommand(int id) {
 }
 
 void CUtilityDlg::CloseCommand() {
-    if (!ConfirmClose()) return;  // a connection of another program is left up
+    if (!m_connection->ConfirmClose()) return;  // a connection of another program is left up
     m_power->Quit();
 }
 

@@ -31,9 +31,9 @@ CardController::CardController(cardlink::CCardModem& modem, CDialupManager& dial
 }
 
 void CardController::ReadEntryNames() {
-    EnsureFactoryEntry(dialup_);
+    EnsureFactoryEntry(dialup_.Store());
     std::vector<std::string> names;
-    dialup_.ListEntrySlots(names);
+    dialup_.Store().ListEntrySlots(names);
     st_.m_entryNames = {};
     for (std::size_t k = 0; k < names.size() && k < st_.m_entryNames.size(); ++k)
         st_.m_entryNames[k] = names[k];
@@ -43,7 +43,7 @@ void CardController::ReadEntryNames() {
 void CardController::Start() {
     devices_.Start();
     // No card modem yet: the dial finds none and says so then.
-    (void)dialup_.SelectModem(config_.PelicanMode != 0);
+    (void)dialup_.Store().Book().SelectModem(config_.PelicanMode != 0);
     if (portName_.empty()) {
         st_.m_state = NoCard;
         st_.m_bPinLockOn = false;
@@ -91,7 +91,7 @@ void CardController::RefreshStateDisplay(bool poll) {
 }
 
 void CardController::RefillEntryNames() {
-    Q_EMIT entriesChanged(dialup_.Usage.EntryIndex);
+    Q_EMIT entriesChanged(dialup_.Usage().EntryIndex);
 }
 
 void CardController::ToggleSignalWatch() {

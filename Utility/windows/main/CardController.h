@@ -98,6 +98,8 @@ public:
     void SetDialupUsable(bool usable) { st_.m_bDialupUsable = usable; }
     void SetAntennaLevel(int level) { st_.m_antennaLevel = level; }
     void ClosePort() { (void)modem_.ClosePort(); }
+    // The signal level now (0 and the level, or the card's error).
+    int ReadSignalLevel(int& level) { return modem_.GetSignalLevel(level); }
 
 Q_SIGNALS:
     // The state, the PIN lock or the usable flag may have changed: controls and menu items.

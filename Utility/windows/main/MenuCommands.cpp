@@ -73,26 +73,26 @@ void MenuCommands::UtilitySettings() {
 void MenuCommands::DialupSettings() {
     if (!cardCommands_.PrepareDialupSettings()) return;
     ApnSyncTarget target{modem_, dialup_, portName_, card_.CardApns()};
-    CCfgDialupSheet sheet(target, dialup_.Usage, config_.PelicanMode != 0, &window_);
+    CCfgDialupSheet sheet(target, dialup_.Usage(), config_.PelicanMode != 0, &window_);
     card_.SetDialupSettingsOpen(true);  // sleep is refused meanwhile
     const int result = sheet.DoModal();
     card_.SetDialupSettingsOpen(false);
     if (result == IDOK) {
-        dialup_.Usage.RecomputePlan();
-        dialup_.Usage.ReloadPeriodTotals();
+        dialup_.Usage().RecomputePlan();
+        dialup_.Usage().ReloadPeriodTotals();
     }
-    SaveChargePlan(iniPath_, dialup_.Usage);
+    SaveChargePlan(iniPath_, dialup_.Usage());
     card_.RefillEntryNames();
 }
 
 void MenuCommands::History() {
-    CCfgHistoryListDlg dlg(dialup_.Usage, iniPath_, &window_);
+    CCfgHistoryListDlg dlg(dialup_.Usage(), iniPath_, &window_);
     dlg.DoModal();
-    if (dlg.m_bHistoryCleared) dialup_.Usage.ReloadPeriodTotals();
+    if (dlg.m_bHistoryCleared) dialup_.Usage().ReloadPeriodTotals();
 }
 
 void MenuCommands::Totals() {
-    CCfgHistoryTotalSheet sheet(dialup_.Usage, &window_);
+    CCfgHistoryTotalSheet sheet(dialup_.Usage(), &window_);
     sheet.DoModal();
 }
 

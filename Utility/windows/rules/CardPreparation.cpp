@@ -233,10 +233,10 @@ bool CCardPreparation::HandleSimFailure() {
 }
 
 bool CCardPreparation::CheckApnSync() {
-    EnsureFactoryEntry(dialup_);
+    EnsureFactoryEntry(dialup_.Store());
     if (!modem_.IsOpen() && !InitialiseCard()) return false;
     std::vector<std::string> entries;
-    dialup_.ListEntrySlots(entries);
+    dialup_.Store().ListEntrySlots(entries);
     if (modem_.ReadContextList(st_.m_entryNames) != 0) {
         prompts_.ShowCommError();
         return false;
@@ -269,9 +269,9 @@ bool CCardPreparation::HandleCardArrival(bool discoverPort) {
         st_.m_bDialupUsable = CheckApnSync();
         host_.UpdateControls();
         modem_.ClosePort();
-        host_.RefillEntryCombo(dialup_.Usage.EntryIndex);
+        host_.RefillEntryCombo(dialup_.Usage().EntryIndex);
         // No card modem yet: the dial finds none and says so then.
-        (void)dialup_.SelectModem(config_.PelicanMode != 0);
+        (void)dialup_.Store().Book().SelectModem(config_.PelicanMode != 0);
         result = true;
     } else {
         modem_.ClosePort();

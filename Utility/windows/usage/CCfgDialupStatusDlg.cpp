@@ -1,6 +1,6 @@
 #include "windows/usage/CCfgDialupStatusDlg.h"
 
-#include "dialup/CDialupManager.h"
+#include "usage/CUsageAccount.h"
 #include "windows/usage/FiguresLayout.h"
 
 namespace {
@@ -15,8 +15,8 @@ const FiguresTemplate kStatusTemplate = {
 };
 }  // namespace
 
-CCfgDialupStatusDlg::CCfgDialupStatusDlg(CDialupManager& dialup, QWidget* parent)
-    : CReusableDlg(parent), m_pDialup(&dialup) {
+CCfgDialupStatusDlg::CCfgDialupStatusDlg(const CUsageAccount& usage, QWidget* parent)
+    : CReusableDlg(parent), m_pUsage(&usage) {
     BuildFiguresLayout(*this, kStatusTemplate);
 }
 
@@ -34,11 +34,7 @@ void CCfgDialupStatusDlg::OnInitDialog() {
 }
 
 void CCfgDialupStatusDlg::UpdateFigures() {
-    // While the dialog is open the connection is up and not yet recorded. The monitor thread
-    // may be writing the connection's fields right now.
-    {
-        const auto lock = m_pDialup->LockConnectionFields();
-        m_figures = ReadConnectionFigures(m_pDialup->Usage, *m_pDialup, true);
-    }
+    // While the dialog is open the connection is up and not yet recorded.
+    m_figures = ReadConnectionFigures(*m_pUsage, true);
     ShowFigures(*this, kStatusTemplate, m_figures);
 }

@@ -1,17 +1,18 @@
 #pragma once
 // The figures of the connection that is up (template 179): time, bytes sent and received, the
 // period's estimated charge with the running connection, and what is left of the free
-// allowance and of the way to the flat cap. Built once with the main window; the menu and tray
-// commands run it, the one-second update refreshes it, the end of the connection closes it.
+// allowance and of the way to the flat cap, read from the accounting, which follows the
+// connection's snapshots. Built once with the main window; the menu and tray commands run it,
+// the one-second update refreshes it, the end of the connection closes it.
 #include "windows/kit/CReusableDlg.h"
 #include "usage/ConnectionFigures.h"
 
-class CDialupManager;
+class CUsageAccount;
 
 class CCfgDialupStatusDlg : public CReusableDlg {
     Q_OBJECT
 public:
-    explicit CCfgDialupStatusDlg(CDialupManager& dialup, QWidget* parent = nullptr);
+    explicit CCfgDialupStatusDlg(const CUsageAccount& usage, QWidget* parent = nullptr);
 
     // DoModal (CReusableDlg): IDOK by OK, IDCANCEL when closed; while it runs already, a
     // second DoModal only brings it to the front (kDialogAlreadyRunning).
@@ -34,5 +35,5 @@ protected:
 private:
     void UpdateFigures();
 
-    CDialupManager* m_pDialup;
+    const CUsageAccount* m_pUsage;
 };

@@ -1,6 +1,6 @@
 #include "windows/usage/CDialupResultDlg.h"
 
-#include "dialup/CDialupManager.h"
+#include "usage/CUsageAccount.h"
 #include "windows/usage/FiguresLayout.h"
 
 namespace {
@@ -15,15 +15,12 @@ const FiguresTemplate kResultTemplate = {
 };
 }  // namespace
 
-CDialupResultDlg::CDialupResultDlg(CDialupManager& dialup, bool includeRunning, QWidget* parent)
-    : CReusableDlg(parent), m_bIncludeRunning(includeRunning), m_pDialup(&dialup) {
+CDialupResultDlg::CDialupResultDlg(const CUsageAccount& usage, bool includeRunning, QWidget* parent)
+    : CReusableDlg(parent), m_bIncludeRunning(includeRunning), m_pUsage(&usage) {
     BuildFiguresLayout(*this, kResultTemplate);
 }
 
 void CDialupResultDlg::OnInitDialog() {
-    {
-        const auto lock = m_pDialup->LockConnectionFields();  // the monitor may write them
-        m_figures = ReadConnectionFigures(m_pDialup->Usage, *m_pDialup, m_bIncludeRunning);
-    }
+    m_figures = ReadConnectionFigures(*m_pUsage, m_bIncludeRunning);
     ShowFigures(*this, kResultTemplate, m_figures);
 }

@@ -5,12 +5,12 @@
 #include "windows/kit/CReusableDlg.h"
 #include "usage/ConnectionFigures.h"
 
-class CDialupManager;
+class CUsageAccount;
 
 class CDialupResultDlg : public CReusableDlg {
     Q_OBJECT
 public:
-    CDialupResultDlg(CDialupManager& dialup, bool includeRunning, QWidget* parent = nullptr);
+    CDialupResultDlg(const CUsageAccount& usage, bool includeRunning, QWidget* parent = nullptr);
 
     // DoModal (CReusableDlg): IDOK by OK, IDCANCEL when closed.
 
@@ -22,5 +22,5 @@ protected:
     void OnInitDialog() override;
 
 private:
-    CDialupManager* m_pDialup;
+    const CUsageAccount* m_pUsage;
 };

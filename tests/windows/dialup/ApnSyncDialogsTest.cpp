@@ -56,7 +56,7 @@ protected:
                                (data_.path() + "/ZR5KAUTL.pbk").c_str(), "VOLANTE ZR5KA Modem", 0),
             0);
         defaults_ = ApnSyncTarget::OperatorDefaultEntry();
-        dialup_.Usage.EntryIndex = 5;
+        dialup_.Usage().EntryIndex = 5;
         modem_.SetOpenRetryDelay(50);  // a card that is gone: its second open try comes at once
     }
     void TearDown() override { modem_.ClosePort(); }
@@ -73,7 +73,8 @@ protected:
 
     void AddEntry(int slot, const std::string& name, const std::string& user = "user",
                   const std::string& password = "secret") {
-        ASSERT_EQ(dialup_.CreateEntry(slot, name, user, password, SlotDialString(slot)), 0) << name;
+        ASSERT_EQ(dialup_.Store().CreateEntry(slot, name, user, password, SlotDialString(slot)), 0)
+            << name;
     }
 
     CardApnList ReadCard() {
@@ -88,7 +89,7 @@ protected:
 
     std::vector<std::string> UtilityNames() {
         std::vector<std::string> names;
-        dialup_.ListEntrySlots(names);
+        dialup_.Store().ListEntrySlots(names);
         return names;
     }
 
@@ -139,11 +140,11 @@ TEST_F(ApnSync, InitialiseLeavesOneEntryAndOneContext) {
     EXPECT_EQ(cardList_, expected);
     EXPECT_EQ(UtilityNames(), Names(expected));
     std::string user, password, phone;
-    ASSERT_EQ(dialup_.GetEntry(defaults_.apn, user, password, phone), 0);
+    ASSERT_EQ(dialup_.Store().GetEntry(defaults_.apn, user, password, phone), 0);
     EXPECT_EQ(user, defaults_.userName);
     EXPECT_EQ(password, defaults_.password);
     EXPECT_EQ(phone, "*99***1#");
-    EXPECT_EQ(dialup_.Usage.EntryIndex, 0);
+    EXPECT_EQ(dialup_.Usage().EntryIndex, 0);
     EXPECT_FALSE(modem_.IsOpen());
 }
 
@@ -241,13 +242,13 @@ TEST_F(ApnSync, UnknownCardApnMustBeChangedBeforeOk) {
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(UtilityNames(), Names(Apns({{0, "a.example"}, {2, "c.example"}})));
     std::string user, password, phone;
-    ASSERT_EQ(dialup_.GetEntry("c.example", user, password, phone), 0);
+    ASSERT_EQ(dialup_.Store().GetEntry("c.example", user, password, phone), 0);
     EXPECT_EQ(user, "uc");
     EXPECT_EQ(password, "pc");
     EXPECT_EQ(phone, "*99***3#");
-    ASSERT_EQ(dialup_.GetEntry("a.example", user, password, phone), 0);
+    ASSERT_EQ(dialup_.Store().GetEntry("a.example", user, password, phone), 0);
     EXPECT_EQ(user, "ua");
-    EXPECT_EQ(dialup_.Usage.EntryIndex, 0);
+    EXPECT_EQ(dialup_.Usage().EntryIndex, 0);
     EXPECT_EQ(ReadCard(), Apns({{0, "a.example"}, {2, "c.example"}}));  // the card untouched
 }
 
@@ -283,7 +284,7 @@ TEST_F(ApnSync, DeletingRowOneRestoresTheDefaultOnTheCard) {
     EXPECT_EQ(cardList_, expected);
     EXPECT_EQ(UtilityNames(), Names(expected));
     std::string user, password, phone;
-    ASSERT_EQ(dialup_.GetEntry(defaults_.apn, user, password, phone), 0);
+    ASSERT_EQ(dialup_.Store().GetEntry(defaults_.apn, user, password, phone), 0);
     EXPECT_EQ(user, defaults_.userName);
     EXPECT_EQ(password, defaults_.password);
 }

@@ -30,7 +30,7 @@ protected:
                                (data_.path() + "/ZR5KAUTL.pbk").c_str(), "VOLANTE ZR5KA Modem", 0),
             0);
         defaults_ = ApnSyncTarget::OperatorDefaultEntry();
-        ASSERT_EQ(dialup_.CreateEntry(0, defaults_.apn, "qw", "qw", "*99***1#"), 0);
+        ASSERT_EQ(dialup_.Store().CreateEntry(0, defaults_.apn, "qw", "qw", "*99***1#"), 0);
         names_[0] = defaults_.apn;
         sim_ = std::make_unique<CardSimProcess>(
             std::vector<std::string>{"--context", "1=" + defaults_.apn});
@@ -72,7 +72,7 @@ protected:
 // The card took the new name but the store could not be written: the write error, and the
 // list keeps the slot free (the utility does not hold the entry).
 TEST_F(DialupSheet, AStoreThatCannotBeWrittenAfterTheCardWriteIsReported) {
-    dialup_.StorePath = data_.path() + "/no-such-folder/ZR5KAUTL.dat";
+    dialup_.Store().SetStorePath(data_.path() + "/no-such-folder/ZR5KAUTL.dat");
     bool changed = false;
     CCfgDialupEntryPage page(*target_, false);
     page.onChanged = [&] { changed = true; };
@@ -84,9 +84,9 @@ TEST_F(DialupSheet, AStoreThatCannotBeWrittenAfterTheCardWriteIsReported) {
     EXPECT_EQ(names_[2], "");
     EXPECT_TRUE(changed) << "the card was changed: nothing can be taken back";
     EXPECT_EQ(ReadCard()[2], "c.example");
-    EXPECT_EQ(dialup_.FindEntrySlot("c.example"), -1);
+    EXPECT_EQ(dialup_.Store().FindEntrySlot("c.example"), -1);
     std::vector<std::string> listed;
-    dialup_.ListEntrySlots(listed);
+    dialup_.Store().ListEntrySlots(listed);
     EXPECT_EQ(listed[2], "");
     EXPECT_FALSE(modem_.IsOpen());
 }
@@ -107,16 +107,16 @@ TEST_F(DialupSheet, NoPortTakesBackWhatTheEntryDialogCreated) {
     SelectRow(page, 3);
     page.OnEdit();
     EXPECT_EQ(names_[3], "");
-    EXPECT_EQ(dialup_.FindEntrySlot("d.example"), -1);
+    EXPECT_EQ(dialup_.Store().FindEntrySlot("d.example"), -1);
     std::vector<std::string> listed;
-    dialup_.ListEntrySlots(listed);
+    dialup_.Store().ListEntrySlots(listed);
     EXPECT_EQ(listed[3], "");
 }
 
 // The card refuses context 1 after the reset cleared it: the write error, and entry 1 is the
 // operator's default all the same (it is never left empty).
 TEST_F(DialupSheet, ResetWithContext1RefusedStillLeavesEntry1) {
-    ASSERT_EQ(dialup_.CreateEntry(4, "e.example", "ue", "pe", "*99***5#"), 0);
+    ASSERT_EQ(dialup_.Store().CreateEntry(4, "e.example", "ue", "pe", "*99***5#"), 0);
     names_[4] = "e.example";
     ASSERT_EQ(sim_->Control("fault silent=CGDCONT=1,"), 0);
     CCfgDialupEntryPage page(*target_, false);
@@ -125,7 +125,7 @@ TEST_F(DialupSheet, ResetWithContext1RefusedStillLeavesEntry1) {
         .Box(IDS_WRITE_ERROR_CAPTION, IDS_WRITE_ERROR_TEXT);
     page.OnReset();
     std::vector<std::string> listed;
-    dialup_.ListEntrySlots(listed);
+    dialup_.Store().ListEntrySlots(listed);
     EXPECT_EQ(listed[0], defaults_.apn);
     EXPECT_EQ(listed[4], "");
     EXPECT_EQ(names_[0], defaults_.apn);
@@ -138,10 +138,10 @@ TEST_F(DialupSheet, ResetWithContext1RefusedStillLeavesEntry1) {
 TEST_F(DialupSheet, TheCurrentEntryIsASlotNotAPosition) {
     for (int k : {1, 2, 3}) {
         const std::string name = "s" + std::to_string(k) + ".example";
-        ASSERT_EQ(dialup_.CreateEntry(k, name, "u", "p", SlotDialString(k)), 0);
+        ASSERT_EQ(dialup_.Store().CreateEntry(k, name, "u", "p", SlotDialString(k)), 0);
         names_[k] = name;
     }
-    dialup_.Usage.EntryIndex = 3;
+    dialup_.Usage().EntryIndex = 3;
     CCfgDialupEntryPage page(*target_, false);
     auto* combo = Control<QComboBox>(&page, 1045);
     ModalScript script;
@@ -153,7 +153,7 @@ TEST_F(DialupSheet, TheCurrentEntryIsASlotNotAPosition) {
     EXPECT_EQ(ReadCard()[2], "");
     combo->setCurrentIndex(1);
     page.OnOK();
-    EXPECT_EQ(dialup_.Usage.EntryIndex, 1);
+    EXPECT_EQ(dialup_.Usage().EntryIndex, 1);
 }
 
 // The plan page is left only when its check passes; OK stores the plan, Cancel stores nothing.

@@ -20,8 +20,8 @@ protected:
             dialup_.Initialize((data_.path() + "/ZR5KAUTL.dat").c_str(),
                                (data_.path() + "/ZR5KAUTL.pbk").c_str(), "VOLANTE ZR5KA Modem", 0),
             0);
-        ASSERT_EQ(dialup_.CreateEntry(0, "a.example", "ua", "pa", "*99***1#"), 0);
-        ASSERT_EQ(dialup_.CreateEntry(1, "b.example", "ub", "pb", "*99***2#"), 0);
+        ASSERT_EQ(dialup_.Store().CreateEntry(0, "a.example", "ua", "pa", "*99***1#"), 0);
+        ASSERT_EQ(dialup_.Store().CreateEntry(1, "b.example", "ub", "pb", "*99***2#"), 0);
         names_[0] = "a.example";
         names_[1] = "b.example";
     }
@@ -68,11 +68,11 @@ TEST_F(EntryModifyDlg, RefusedNamesKeepTheDialogOpen) {
             EXPECT_EQ(d.focusWidget(), Control<QLineEdit>(&d, 1056));
             Control<QPushButton>(&d, 2)->click();
         });
-        CCfgDialupEntryModifyDlg dlg(dialup_, names_, 3, "", true, true, true);
+        CCfgDialupEntryModifyDlg dlg(dialup_.Store(), names_, 3, "", true, true, true);
         EXPECT_EQ(dlg.DoModal(), IDCANCEL) << c.name;
     }
     std::vector<std::string> names;
-    dialup_.ListEntrySlots(names);
+    dialup_.Store().ListEntrySlots(names);
     EXPECT_EQ(names[0], "a.example");
     EXPECT_EQ(names[2], "");
 }
@@ -94,7 +94,7 @@ TEST_F(EntryModifyDlg, ExistingEntryLoadsItsDataAndShowsTheDetailsButton) {
         QTest::keyClicks(Control<QLineEdit>(&d, 1053), "2");
         Control<QPushButton>(&d, 1)->click();
     });
-    CCfgDialupEntryModifyDlg dlg(dialup_, names_, 2, "b.example", true, true, true);
+    CCfgDialupEntryModifyDlg dlg(dialup_.Store(), names_, 2, "b.example", true, true, true);
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(dlg.m_strName, "b.example");
     EXPECT_EQ(dlg.m_strUserName, "ub2");
@@ -111,7 +111,7 @@ TEST_F(EntryModifyDlg, FixedNameComesFromTheSlotList) {
         EXPECT_EQ(Control<QLabel>(&d, 1144)->text(), "*99***2#");
         Control<QPushButton>(&d, 1)->click();
     });
-    CCfgDialupEntryModifyDlg dlg(dialup_, names_, 2, "other.example", false, false, true);
+    CCfgDialupEntryModifyDlg dlg(dialup_.Store(), names_, 2, "other.example", false, false, true);
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(dlg.m_strName, "b.example");
     EXPECT_EQ(dlg.m_strUserName, "ub") << "the entry of the slot's name was loaded";
@@ -141,23 +141,24 @@ TEST_F(EntryModifyDlg, CredentialsThatCannotBeDialledAsTypedAreRefused) {
             EXPECT_EQ(d.isVisible(), c.refused) << c.user;
             if (d.isVisible()) Control<QPushButton>(&d, 2)->click();
         });
-        CCfgDialupEntryModifyDlg dlg(dialup_, names_, 2, "b.example", true, true, true);
+        CCfgDialupEntryModifyDlg dlg(dialup_.Store(), names_, 2, "b.example", true, true, true);
         const int rc = dlg.DoModal();
         EXPECT_EQ(rc, c.refused ? IDCANCEL : IDOK) << c.user;
         if (rc == IDOK) {
             EXPECT_EQ(dlg.m_strUserName, c.user);
             EXPECT_EQ(dlg.m_strPassword, c.password);
-            EXPECT_EQ(
-                dialup_.SetEntryCredentials("b.example", dlg.m_strUserName, dlg.m_strPassword), 0);
+            EXPECT_EQ(dialup_.Store().SetEntryCredentials("b.example", dlg.m_strUserName,
+                                                          dlg.m_strPassword),
+                      0);
             std::string user, password, phone;
-            ASSERT_EQ(dialup_.GetEntry("b.example", user, password, phone), 0);
+            ASSERT_EQ(dialup_.Store().GetEntry("b.example", user, password, phone), 0);
             EXPECT_EQ(user, c.user);
             EXPECT_EQ(password, c.password);
             EXPECT_EQ(phone, "*99***2#");
         }
     }
     std::vector<std::string> names;
-    dialup_.ListEntrySlots(names);
+    dialup_.Store().ListEntrySlots(names);
     EXPECT_EQ(names[0], "a.example") << "the phonebook and the store stay readable";
     EXPECT_EQ(names[1], "b.example");
 }

@@ -1,13 +1,10 @@
 // Connect, disconnect and remove through the real main window against the virtual card, on
-// this machine (the connection itself is tested end to end inside the test machine with PPP).
+// this machine (the connection itself is tested end to end inside the test machine with PPP;
+// the connection controller's handling of the dial's and the monitor's events without a
+// widget, in ConnectionControllerTest).
 #include "windows/main/MainWindowFixture.h"
 
-#include <cstdio>
 #include <unistd.h>
-
-#include "e2e/ChildProcess.h"
-#include "windows/rules/WindowMessages.h"
-#include "platform/base/OleDate.h"
 
 namespace {
 
@@ -59,83 +56,7 @@ TEST_F(MainWindowTest, ConnectAsksThenReportsADialThatCannotWorkHere) {
     for (int i = 0; i < 200 && State() == OwnConnection; ++i) Pump(50);
     EXPECT_NE(State(), OwnConnection);
     EXPECT_EQ(Ctl<QPushButton>(1018)->text(), ResText(IDS_BUTTON_CONNECT));
-    EXPECT_FALSE(app_->Dialup().IsConnected() == 1);
-}
-
-// An error of the dial after the connecting dialog was cancelled (the hang-up the cancel asked
-// for has not run yet): reported as an abort, and the window is ready again.
-TEST_F(MainWindowTest, DialErrorAfterTheCancelIsAnAbort) {
-    StartAgreeingCard();
-    ModalScript script;
-    ASSERT_TRUE(Start());
-    Card().SetState(OwnConnection);
-    script.BoxText(IDS_DIAL_ABORTED_CAPTION, ResFormat(IDS_DIAL_ABORTED_TEXT, 678));
-    Window().OnRasDialEvent(3, 678);
-    EXPECT_EQ(State(), Ready);
-    EXPECT_EQ(Ctl<QPushButton>(1018)->text(), ResText(IDS_BUTTON_CONNECT));
-    EXPECT_TRUE(Ctl<QPushButton>(1018)->isEnabled());
-}
-
-// The card goes while a connection is up: the window keeps the connection until its end is
-// reported, then shows the lost line and the result, and that the card is gone.
-TEST_F(MainWindowTest, CardGoneWhileConnectedEndsWithTheConnection) {
-    StartAgreeingCard();
-    ModalScript script;
-    ASSERT_TRUE(Start());
-    Card().SetState(OwnConnection);
-    Card().OnCardPresence(false);
-    EXPECT_EQ(State(), OwnConnection);
-    script.Box(IDS_PRODUCT_NAME, IDS_CONNECTION_LOST, IDOK, MB_ICONWARNING);
-    script.Dialog([](QDialog& d) { Control<QPushButton>(&d, 1)->click(); });
-    Window().OnConnectionEvent(ConnectionEvent::Down);
-    EXPECT_EQ(State(), NoCard);
-    EXPECT_EQ(Ctl<QPushButton>(1018)->text(), ResText(IDS_BUTTON_CONNECT));
-}
-
-// A connection hung up just before the window closes is recorded once, whether the monitor's
-// report of its end still waits in the queue or never came.
-TEST_F(MainWindowTest, ClosingRecordsAConnectionWhoseEndWasNotReportedYet) {
-    for (const bool reportQueued : {true, false}) {
-        SCOPED_TRACE(reportQueued ? "report queued" : "no report");
-        StartAgreeingCard();
-        {
-            ModalScript script;
-            ASSERT_TRUE(Start());
-            CUtilityDlg& w = Window();
-            Card().SetState(OwnConnection);
-            w.OnConnectionEvent(ConnectionEvent::Up);
-            {
-                auto lock = app_->Dialup().LockConnectionFields();
-                app_->Dialup().ConnectionEntryName = "moera.example.jp";
-                app_->Dialup().ConnectMilliseconds = 61000;
-                app_->Dialup().BytesSent = 1000;
-                app_->Dialup().BytesReceived = 2000;
-            }
-            // What the disconnect did: the end time, the window ready again.
-            app_->Dialup().SetConnectionEnd(platform::COleDateTime::GetCurrentTime());
-            Card().SetState(Ready);
-            if (reportQueued)
-                QMetaObject::invokeMethod(
-                    &w,
-                    [&w] {
-                        w.OnPosted(WM_CONNECTION_EVENT,
-                                   static_cast<std::uintptr_t>(ConnectionEvent::Down), 0);
-                    },
-                    Qt::QueuedConnection);
-            w.close();
-            Stop();
-        }
-        const std::string out =
-            RunToEnd({std::string(ZR5KA_BINARY_DIR) + "/zr5ka-cli", "history"}, {});
-        std::vector<std::string> rows;
-        std::size_t pos = 0;
-        for (std::size_t nl; (nl = out.find('\n', pos)) != std::string::npos; pos = nl + 1)
-            if (out.compare(pos, 7, "result=") != 0) rows.push_back(out.substr(pos, nl - pos));
-        ASSERT_EQ(rows.size(), 1u) << out;
-        EXPECT_EQ(rows[0].rfind("moera.example.jp\t", 0), 0u) << rows[0];
-        EXPECT_NE(rows[0].find("\t61\t1000\t2000\t"), std::string::npos) << rows[0];
-        std::remove(paths_.mdb.c_str());
-    }
+    EXPECT_FALSE(app_->Dialup().Dialing().IsConnected());
 }
 
 TEST_F(MainWindowTest, LevelZeroRefusesToConnect) {

@@ -207,9 +207,9 @@ TEST_F(DialupSettingsX, AddInAFreeSlotReachesTheCardThePhonebookAndTheStore) {
     EXPECT_TRUE(HasLine(show, "phone=*99***3#")) << show;
     EXPECT_TRUE(HasLine(show, "password=set")) << show;
     // The store's password is the one typed (the dial takes the store's).
-    const int slot = app_->Dialup().FindEntrySlot("c.example");
+    const int slot = app_->Dialup().Store().FindEntrySlot("c.example");
     ASSERT_EQ(slot, 2);
-    EXPECT_EQ(app_->Dialup().EntryPassword(slot), "p=\"w'd");
+    EXPECT_EQ(app_->Dialup().Store().EntryPassword(slot), "p=\"w'd");
     EXPECT_TRUE(HasLine(Settings(), "EntryIndex=0"));
 }
 
@@ -220,8 +220,8 @@ TEST_F(DialupSettingsX, EditRenamesOnTheCardAndCredentialsStayOffIt) {
     {
         CDialupManager m;
         m.Initialize(paths_.dat.c_str(), paths_.pbk.c_str(), "VOLANTE ZR5KA Modem", 0);
-        ASSERT_EQ(m.CreateEntry(0, kDefaultApn, "qw", "qw", "*99***1#"), 0);
-        ASSERT_EQ(m.CreateEntry(1, "b.example", "ub", "pb", "*99***2#"), 0);
+        ASSERT_EQ(m.Store().CreateEntry(0, kDefaultApn, "qw", "qw", "*99***1#"), 0);
+        ASSERT_EQ(m.Store().CreateEntry(1, "b.example", "ub", "pb", "*99***2#"), 0);
     }
     ModalScript script;
     StartShown();
@@ -270,8 +270,8 @@ TEST_F(DialupSettingsX, DeleteFreesTheSlotAndEntry1ComesBackAsTheDefault) {
     {
         CDialupManager m;
         m.Initialize(paths_.dat.c_str(), paths_.pbk.c_str(), "VOLANTE ZR5KA Modem", 0);
-        ASSERT_EQ(m.CreateEntry(0, "a.example", "ua", "pa", "*99***1#"), 0);
-        ASSERT_EQ(m.CreateEntry(4, "e.example", "ue", "pe", "*99***5#"), 0);
+        ASSERT_EQ(m.Store().CreateEntry(0, "a.example", "ua", "pa", "*99***1#"), 0);
+        ASSERT_EQ(m.Store().CreateEntry(4, "e.example", "ue", "pe", "*99***5#"), 0);
     }
     StartShown();
     script.Dialog([&](QDialog& sheet) {
@@ -310,8 +310,8 @@ TEST_F(DialupSettingsX, ResetLeavesTheFactoryState) {
     {
         CDialupManager m;
         m.Initialize(paths_.dat.c_str(), paths_.pbk.c_str(), "VOLANTE ZR5KA Modem", 0);
-        ASSERT_EQ(m.CreateEntry(0, kDefaultApn, "qw", "qw", "*99***1#"), 0);
-        ASSERT_EQ(m.CreateEntry(2, "c.example", "uc", "pc", "*99***3#"), 0);
+        ASSERT_EQ(m.Store().CreateEntry(0, kDefaultApn, "qw", "qw", "*99***1#"), 0);
+        ASSERT_EQ(m.Store().CreateEntry(2, "c.example", "uc", "pc", "*99***3#"), 0);
     }
     Set("DUP_CONFIG", "EntryIndex", "2");
     ModalScript script;
@@ -374,7 +374,7 @@ TEST_F(DialupSettingsX, ACardVanishingDuringTheWriteLeavesNothingHalfWritten) {
     ChooseDialupSettings();
     EXPECT_TRUE(HasLine(Entries(), "slot3=")) << Entries();
     EXPECT_TRUE(HasLine(Cli({"entry-show", "d.example"}), "result=623"));
-    EXPECT_EQ(app_->Dialup().FindEntrySlot("d.example"), -1);
+    EXPECT_EQ(app_->Dialup().Store().FindEntrySlot("d.example"), -1);
     // What the card did with the unanswered write is its own; the next check of the two sides
     // finds any difference.
 }
@@ -425,7 +425,7 @@ TEST_F(DialupSettingsX, PlanPageChecksWhileTypingAndOnLeavingAndOkStoresThePlan)
                              "PacketCharge2=0.05", "MaxCharge2=5000", "PacketSize=128",
                              "NoticeCharge=4000", "NoticeRatio=80", "ChargeDay=20"})
         EXPECT_TRUE(HasLine(s, line)) << line << "\n" << s;
-    EXPECT_EQ(app_->Dialup().Usage.ActivePlan, 3) << "the plan was recomputed";
+    EXPECT_EQ(app_->Dialup().Usage().ActivePlan, 3) << "the plan was recomputed";
 }
 
 // Figures that cannot be taken: a clear message each, and Cancel stores nothing.

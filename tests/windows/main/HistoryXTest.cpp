@@ -117,7 +117,7 @@ TEST_F(HistoryX, SortResizeReopenAndClearFromTheMenu) {
     ModalScript script;
     ASSERT_TRUE(Start());
     ASSERT_TRUE(WaitFor([&] { return Window().isVisible(); }));
-    ASSERT_GT(app_->Dialup().Usage.PeriodBytes, 0);
+    ASSERT_GT(app_->Dialup().Usage().PeriodBytes, 0);
 
     using V = std::vector<std::string>;
     script.Dialog([&](QDialog& d) {
@@ -181,8 +181,8 @@ TEST_F(HistoryX, SortResizeReopenAndClearFromTheMenu) {
     });
     OpenList();
     // The main window reloaded the period's figures; the file was compacted in place.
-    EXPECT_EQ(app_->Dialup().Usage.PeriodBytes, 0);
-    EXPECT_TRUE(app_->Dialup().Usage.HistoryDb.IsOpen());
+    EXPECT_EQ(app_->Dialup().Usage().PeriodBytes, 0);
+    EXPECT_TRUE(app_->Dialup().Usage().HistoryDb.IsOpen());
     EXPECT_FALSE(std::filesystem::exists(CompactionTempPath(Mdb())));
     struct stat after {};
     ASSERT_EQ(::stat(Mdb().c_str(), &after), 0);
@@ -209,8 +209,8 @@ TEST_F(HistoryX, ADamagedFileGivesTheOpenMessageAndAnEmptyList) {
     StartAgreeingCard();
     ModalScript script;
     ASSERT_TRUE(Start());
-    ASSERT_FALSE(app_->Dialup().Usage.HistoryDb.IsOpen());
-    EXPECT_EQ(app_->Dialup().Usage.HistoryDb.LastOpenResult(), kHistoryDamaged);
+    ASSERT_FALSE(app_->Dialup().Usage().HistoryDb.IsOpen());
+    EXPECT_EQ(app_->Dialup().Usage().HistoryDb.LastOpenResult(), kHistoryDamaged);
     script.Box(IDS_HISTORY_CAPTION, IDS_HISTORY_DAMAGED_TEXT, IDOK);
     script.Dialog([&](QDialog& d) {
         CCfgHistoryListDlg& list = List(d);
@@ -248,7 +248,7 @@ TEST_F(HistoryX, OddRowsShowWhatCanBeShown) {
     StartAgreeingCard();
     ModalScript script;
     ASSERT_TRUE(Start());
-    ASSERT_TRUE(app_->Dialup().Usage.HistoryDb.IsOpen());
+    ASSERT_TRUE(app_->Dialup().Usage().HistoryDb.IsOpen());
     using V = std::vector<std::string>;
     script.Dialog([&](QDialog& d) {
         CCfgHistoryListDlg& list = List(d);

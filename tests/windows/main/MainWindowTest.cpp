@@ -7,7 +7,7 @@
 #include <csignal>
 #include <sys/wait.h>
 
-#include "windows/rules/WindowMessages.h"
+#include "platform/process/SessionMessages.h"
 #include "platform/process/SessionChannel.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "XTestSupport.h"
 #include "windows/main/MainWindowFixture.h"
-#include "windows/rules/WindowMessages.h"
+#include "platform/process/SessionMessages.h"
 #include "platform/process/SessionChannel.h"
 #include "windows/kit/Menus.h"
 

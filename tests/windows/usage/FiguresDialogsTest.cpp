@@ -1,6 +1,7 @@
-// The status and result dialogs over a real dial-up manager: their six figures for each state
-// of the charge plan, the result dialog's flag against a connection recorded in a real history
-// file, and the status dialog's refresh, close and reuse as the main window drives them.
+// The status and result dialogs over a real accounting following a connection's snapshots: their
+// six figures for each state of the charge plan, the result dialog's flag against a connection
+// recorded in a real history file, and the status dialog's refresh, close and reuse as the main
+// window drives them.
 #include <gtest/gtest.h>
 
 #include <QGroupBox>
@@ -10,7 +11,7 @@
 #include <array>
 
 #include "usage/HistoryTestUtil.h"
-#include "dialup/CDialupManager.h"
+#include "usage/CUsageAccount.h"
 #include "windows/ModalScript.h"
 #include "windows/kit/ControlIds.h"
 #include "windows/usage/CCfgDialupStatusDlg.h"
@@ -81,21 +82,28 @@ const PlanState kPlanStates[] = {
 class FiguresDialogsTest : public HistoryFileTest {
 protected:
     void SetState(const ChargeSettings& plan, std::int64_t periodBytes) {
-        static_cast<ChargeSettings&>(dialup.Usage) = plan;
-        dialup.Usage.RecomputePlan();
-        dialup.Usage.PeriodBytes = periodBytes;
-        dialup.ConnectionEntryName = "mobile.quillon.ne.jp";
-        dialup.ConnectMilliseconds = 3725400;
-        dialup.BytesSent = 40000;
-        dialup.BytesReceived = 60000;
+        static_cast<ChargeSettings&>(usage) = plan;
+        usage.RecomputePlan();
+        usage.PeriodBytes = periodBytes;
+        Follow(3725400, 40000, 60000);
+    }
+    // The connection's figures as its next snapshot gives them.
+    void Follow(std::uint64_t ms, std::int64_t sent, std::int64_t received) {
+        ConnectionSnapshot c;
+        c.state = ConnectionState::Up;
+        c.entry = "mobile.quillon.ne.jp";
+        c.milliseconds = ms;
+        c.sent = sent;
+        c.received = received;
+        usage.FollowConnection(c);
     }
 
-    CDialupManager dialup;
+    CUsageAccount usage;
 };
 }  // namespace
 
 TEST_F(FiguresDialogsTest, StatusDialogShowsTheSixFiguresOfEachPlanState) {
-    CCfgDialupStatusDlg dlg(dialup);
+    CCfgDialupStatusDlg dlg(usage);
     for (const PlanState& s : kPlanStates) {
         SCOPED_TRACE(s.name);
         SetState(s.plan, s.periodBytes);
@@ -117,14 +125,14 @@ TEST_F(FiguresDialogsTest, ResultDialogShowsTheSameFiguresWithTheRunningConnecti
             EXPECT_EQ(Show(Values(d, kResultValues)), Show(s.shown));
             Control<QPushButton>(&d, 1)->click();
         });
-        CDialupResultDlg dlg(dialup, true);
+        CDialupResultDlg dlg(usage, true);
         EXPECT_EQ(dlg.DoModal(), IDOK);
     }
 }
 
 TEST_F(FiguresDialogsTest, TitlesGroupsAndLabelsOfBothTemplates) {
-    CCfgDialupStatusDlg status(dialup);
-    CDialupResultDlg result(dialup, true);
+    CCfgDialupStatusDlg status(usage);
+    CDialupResultDlg result(usage, true);
     EXPECT_EQ(status.windowTitle(), "ダイヤルアップ通信状態");
     EXPECT_EQ(result.windowTitle(), "今回の利用状況");
     struct Labels {
@@ -162,16 +170,15 @@ TEST_F(FiguresDialogsTest, TitlesGroupsAndLabelsOfBothTemplates) {
 TEST_F(FiguresDialogsTest, ResultAfterADroppedLineShowsTheChargeOfTheRowJustStored) {
     // The line dropped: the connection is recorded first, then the result dialog (flag 0)
     // must show the period as stored, not the connection counted twice.
-    ASSERT_EQ(dialup.Usage.HistoryDb.Open(Path(), std::string(kTestPassword)), kHistoryOk);
+    ASSERT_EQ(usage.HistoryDb.Open(Path(), std::string(kTestPassword)), kHistoryOk);
     SetState(Plan(2, 0.2, -1, -1, 100), 0);
-    dialup.BytesSent = 30000;
-    dialup.BytesReceived = 24000;  // 54,000 of the 64,000 to the cap
-    ASSERT_EQ(dialup.Usage.RecordConnection(true), kHistoryOk);
-    dialup.Usage.HistoryDb.OpenTable();
-    ASSERT_NE(dialup.Usage.HistoryDb.Table(), nullptr);
-    ASSERT_FALSE(dialup.Usage.HistoryDb.Table()->IsEOF());
-    const std::optional<std::string> stored = dialup.Usage.HistoryDb.Table()->Current().CHARGE;
-    dialup.Usage.HistoryDb.CloseTable();
+    Follow(3725400, 30000, 24000);  // 54,000 of the 64,000 to the cap
+    ASSERT_EQ(usage.RecordConnection(true), kHistoryOk);
+    usage.HistoryDb.OpenTable();
+    ASSERT_NE(usage.HistoryDb.Table(), nullptr);
+    ASSERT_FALSE(usage.HistoryDb.Table()->IsEOF());
+    const std::optional<std::string> stored = usage.HistoryDb.Table()->Current().CHARGE;
+    usage.HistoryDb.CloseTable();
     ASSERT_TRUE(stored.has_value());
 
     for (const bool include : {false, true}) {
@@ -182,7 +189,7 @@ TEST_F(FiguresDialogsTest, ResultAfterADroppedLineShowsTheChargeOfTheRowJustStor
             shown = Values(d, kResultValues);
             Control<QPushButton>(&d, 1)->click();
         });
-        CDialupResultDlg dlg(dialup, include);
+        CDialupResultDlg dlg(usage, include);
         EXPECT_EQ(dlg.DoModal(), IDOK);
         if (!include) {
             EXPECT_EQ(shown[3].toStdString(), "\u00a5 " + *stored);
@@ -199,15 +206,14 @@ TEST_F(FiguresDialogsTest, ResultAfterADroppedLineShowsTheChargeOfTheRowJustStor
 
 TEST_F(FiguresDialogsTest, ResultAfterAUserDisconnectIncludesTheConnectionAboutToBeStored) {
     SetState(Plan(2, 0.2, -1, -1, 100), 54000);
-    dialup.BytesSent = 5000;
-    dialup.BytesReceived = 4999;  // 63,999 with the period: one byte before the cap
+    Follow(3725400, 5000, 4999);  // 63,999 with the period: one byte before the cap
     Six shown;
     ModalScript script;
     script.Dialog([&](QDialog& d) {
         shown = Values(d, kResultValues);
         Control<QPushButton>(&d, 1)->click();
     });
-    CDialupResultDlg dlg(dialup, true);
+    CDialupResultDlg dlg(usage, true);
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(shown[3], "\u00a5 99");
     EXPECT_EQ(shown[5], "1 Bytes");
@@ -217,20 +223,19 @@ TEST_F(FiguresDialogsTest, ResultAfterAUserDisconnectIncludesTheConnectionAboutT
         shown = Values(d, kResultValues);
         Control<QPushButton>(&d, 1)->click();
     });
-    CDialupResultDlg without(dialup, false);
+    CDialupResultDlg without(usage, false);
     EXPECT_EQ(without.DoModal(), IDOK);
     EXPECT_EQ(shown[5], "10,000 Bytes");
 }
 
 TEST_F(FiguresDialogsTest, StatusDialogFollowsEachRefreshAndClosesWhenTheConnectionEnds) {
     SetState(Plan(0, 0.2, -1, -1, -1), 0);
-    CCfgDialupStatusDlg dlg(dialup);
+    CCfgDialupStatusDlg dlg(usage);
     ModalScript script;
     script.Dialog([&](QDialog& d) {
         EXPECT_EQ(Values(d, kStatusValues)[0], "01:02:05");
         // The one-second update: new counters, then the queued refresh.
-        dialup.ConnectMilliseconds = 3726000;
-        dialup.BytesSent = 1073741825;
+        Follow(3726000, 1073741825, 60000);
         dlg.PostRefresh();
         EXPECT_EQ(Values(d, kStatusValues)[0], "01:02:05") << "the refresh is queued";
         EXPECT_TRUE(
@@ -249,13 +254,13 @@ TEST_F(FiguresDialogsTest, StatusDialogFollowsEachRefreshAndClosesWhenTheConnect
 
 TEST_F(FiguresDialogsTest, StatusDialogRunsAgainWithFreshFiguresAndIgnoresLateMessages) {
     SetState(ChargeSettings{}, 0);
-    CCfgDialupStatusDlg dlg(dialup);
+    CCfgDialupStatusDlg dlg(usage);
     ModalScript script;
     script.Dialog([&](QDialog&) { dlg.PostRefresh(); });  // left open: RunModal closes it
     EXPECT_EQ(dlg.DoModal(), kDialogLeftOpen);
 
     // Messages that arrive while it is closed change nothing and close no later run.
-    dialup.ConnectMilliseconds = 7200000;
+    Follow(7200000, 40000, 60000);
     dlg.OnStatusRefresh();
     EXPECT_EQ(dlg.m_figures.time, "01:02:05");
     dlg.PostClose();

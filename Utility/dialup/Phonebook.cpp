@@ -1,8 +1,7 @@
-#include "dialup/CRasDialup.h"
+#include "dialup/Phonebook.h"
 
 #include <chrono>
 #include <cstdio>
-#include <thread>
 
 #include "dialup/DialupResults.h"
 #include "dialup/EntryNameRule.h"
@@ -14,6 +13,7 @@
 #include "platform/ppp/RasDialParams.h"
 #include "platform/ppp/RasPhonebook.h"
 #include "platform/ppp/RasResults.h"
+#include "platform/process/Pause.h"
 
 namespace {
 
@@ -25,7 +25,8 @@ constexpr std::uint32_t kEntryOptions =
     platform::kRaseoPreviewUserPw | platform::kRaseoShowDialingProgress;
 static_assert(kEntryOptions == 0x05A00318);
 
-constexpr int kEnumAttempts = 4;  // with EnumRetryDelayMs: at most 0.6 s in all
+constexpr int kEnumAttempts = 4;
+constexpr auto kEnumRetryPause = std::chrono::milliseconds(200);  // at most 0.6 s in all
 
 // Back to a single-link entry over its own device.
 void MakeSingleLink(platform::RasEntry& e) {
@@ -43,54 +44,48 @@ std::string DialString(int slotNumber) {
 
 }  // namespace
 
-int CRasDialup::Configure(int anyDevice, const char* phonebookPath, const char* modemName) {
-    AnyDevice = anyDevice;
-    int rc = SetPhonebookPath(phonebookPath);
-    return rc != 0 ? rc : SetModemName(modemName);
+int Phonebook::Configure(const char* phonebookPath, const char* modemName) {
+    path_ = phonebookPath ? phonebookPath : "";
+    return SetModemName(modemName);
 }
 
-int CRasDialup::SetPhonebookPath(const char* path) {
-    PhonebookPath = path ? path : "";
+int Phonebook::SetModemName(const char* name) {
+    modemName_ = name ? name : "";
     return DialupResult::Success;
 }
 
-int CRasDialup::SetModemName(const char* name) {
-    ModemName = name ? name : "";
-    return DialupResult::Success;
-}
-
-int CRasDialup::SelectModem(int acceptOtherModems) {
+int Phonebook::SelectModem(int acceptOtherModems) {
     std::vector<platform::RasDevInfo> devices;
     if (platform::RasEnumDevices(devices) != platform::kRasSuccess)
         return DialupResult::ModemNotFound;
     auto chosen = ChooseModem(devices, acceptOtherModems != 0);
     if (!chosen) return DialupResult::ModemNotFound;
-    ModemName = *chosen;
+    modemName_ = *chosen;
     return DialupResult::Success;
 }
 
-int CRasDialup::ValidateEntryName(const std::string& name, bool checkCharacters) {
+int Phonebook::ValidateEntryName(const std::string& name, bool checkCharacters) {
     if (name.empty()) return DialupResult::EntryNameEmpty;
-    int rc = platform::RasValidateEntryName(PhonebookPath, name);
+    int rc = platform::RasValidateEntryName(path_, name);
     if (rc != platform::kRasSuccess && rc != platform::kRasCannotOpenPhonebook) return rc;
     return CheckEntryNameText(name, checkCharacters);
 }
 
-int CRasDialup::CreatePhonebookEntry(const std::string& name, const std::string& user,
-                                     const std::string& password, const std::string& phone) {
+int Phonebook::CreatePhonebookEntry(const std::string& name, const std::string& user,
+                                    const std::string& password, const std::string& phone) {
     int rc = ValidateEntryName(name, true);
     if (rc != 0) return rc;
     platform::RasEntry entry;
     entry.dwfOptions = kEntryOptions;
     entry.szDeviceType = "modem";
-    entry.szDeviceName = ModemName;
+    entry.szDeviceName = modemName_;
     entry.dwfNetProtocols = platform::kRasnpIp;
     entry.dwFramingProtocol = platform::kRasfpPpp;
-    rc = platform::RasSetEntryProperties(PhonebookPath, name, entry);
+    rc = platform::RasSetEntryProperties(path_, name, entry);
     if (rc != 0) return rc;
-    rc = platform::RasSetEntryDialParams(PhonebookPath, {name, user, password}, false);
+    rc = platform::RasSetEntryDialParams(path_, {name, user, password}, false);
     if (rc != 0) {
-        (void)platform::RasDeleteEntry(PhonebookPath, name);  // it was new: leave no half entry
+        (void)platform::RasDeleteEntry(path_, name);  // it was new: leave no half entry
         return rc;
     }
     const int bindings = DisableNetBindings(name);
@@ -98,41 +93,41 @@ int CRasDialup::CreatePhonebookEntry(const std::string& name, const std::string&
     return bindings != 0 ? DialupResult::NetBindingWriteFailed : DialupResult::Success;
 }
 
-int CRasDialup::SetEntryPhoneNumber(const std::string& name, const std::string& phone) {
+int Phonebook::SetEntryPhoneNumber(const std::string& name, const std::string& phone) {
     platform::RasEntry entry;
-    int rc = platform::RasGetEntryProperties(PhonebookPath, name, entry);
+    int rc = platform::RasGetEntryProperties(path_, name, entry);
     if (rc != 0 || entry.szLocalPhoneNumber == phone) return rc;
     entry.szLocalPhoneNumber = phone;
     MakeSingleLink(entry);
-    return platform::RasSetEntryProperties(PhonebookPath, name, entry);
+    return platform::RasSetEntryProperties(path_, name, entry);
 }
 
-int CRasDialup::GetEntryPhoneNumber(const std::string& name, std::string& phone) {
+int Phonebook::GetEntryPhoneNumber(const std::string& name, std::string& phone) {
     phone.clear();
     platform::RasEntry entry;
-    int rc = platform::RasGetEntryProperties(PhonebookPath, name, entry);
+    int rc = platform::RasGetEntryProperties(path_, name, entry);
     if (rc == 0) phone = entry.szLocalPhoneNumber;
     return rc;
 }
 
-int CRasDialup::SetDialCredentials(const std::string& name, const std::string& user,
-                                   const std::string& password) {
+int Phonebook::SetDialCredentials(const std::string& name, const std::string& user,
+                                  const std::string& password) {
     platform::RasDialParams params{name, {}, {}};
     bool saved = false;
-    int rc = platform::RasGetEntryDialParams(PhonebookPath, params, saved);
+    int rc = platform::RasGetEntryDialParams(path_, params, saved);
     if (rc != 0) return rc;
     params.szUserName = user;
     params.szPassword = password;
-    return platform::RasSetEntryDialParams(PhonebookPath, params, false);
+    return platform::RasSetEntryDialParams(path_, params, false);
 }
 
-int CRasDialup::GetPhonebookEntry(const std::string& name, std::string& user, std::string& password,
-                                  std::string& phone) {
-    int rc = platform::RasValidateEntryName(PhonebookPath, name);
+int Phonebook::GetPhonebookEntry(const std::string& name, std::string& user, std::string& password,
+                                 std::string& phone) {
+    int rc = platform::RasValidateEntryName(path_, name);
     if (rc != platform::kRasAlreadyExists) return rc;
     platform::RasDialParams params{name, {}, {}};
     bool saved = false;
-    rc = platform::RasGetEntryDialParams(PhonebookPath, params, saved);
+    rc = platform::RasGetEntryDialParams(path_, params, saved);
     if (rc != 0) return rc;
     (void)GetEntryPhoneNumber(name, phone);  // no stored number: an empty one
     user = params.szUserName;
@@ -140,10 +135,10 @@ int CRasDialup::GetPhonebookEntry(const std::string& name, std::string& user, st
     return DialupResult::Success;
 }
 
-int CRasDialup::RepairEntry(const std::string& name, int slotNumber, const char* device) {
-    const std::string wanted = device ? device : ModemName;
+int Phonebook::RepairEntry(const std::string& name, int slotNumber, const char* device) {
+    const std::string wanted = device ? device : modemName_;
     platform::RasEntry entry;
-    int rc = platform::RasGetEntryProperties(PhonebookPath, name, entry);
+    int rc = platform::RasGetEntryProperties(path_, name, entry);
     if (rc != 0) return rc;
     if (entry.dwSubEntries > 0 && slotNumber > 0) {
         entry.szLocalPhoneNumber = DialString(slotNumber);
@@ -158,10 +153,10 @@ int CRasDialup::RepairEntry(const std::string& name, int slotNumber, const char*
     platform::RasDialParams params{name, {}, {}};
     if (multiLink) {
         bool saved = false;
-        rc = platform::RasGetEntryDialParams(PhonebookPath, params, saved);
+        rc = platform::RasGetEntryDialParams(path_, params, saved);
         // A name the re-creation would refuse must not lose its entry to the deletion.
         if (rc == 0) rc = CheckEntryNameText(name, true);
-        if (rc == 0) rc = platform::RasDeleteEntry(PhonebookPath, name);
+        if (rc == 0) rc = platform::RasDeleteEntry(path_, name);
         if (rc == 0)
             rc = CreatePhonebookEntry(name, params.szUserName, params.szPassword,
                                       entry.szLocalPhoneNumber);
@@ -171,51 +166,50 @@ int CRasDialup::RepairEntry(const std::string& name, int slotNumber, const char*
     if (entry.szDeviceName != wanted || multiLink) {
         MakeSingleLink(entry);
         entry.szDeviceName = wanted;
-        rc = platform::RasSetEntryProperties(PhonebookPath, name, entry);
+        rc = platform::RasSetEntryProperties(path_, name, entry);
         if (rc != 0) return rc;
         deviceChanged = true;
     }
     if (multiLink) {
-        rc = platform::RasSetEntryDialParams(PhonebookPath, params, false);
+        rc = platform::RasSetEntryDialParams(path_, params, false);
         if (rc != 0) return rc;
         return DialupResult::EntryRecreated;
     }
     return deviceChanged ? DialupResult::EntryDeviceChanged : DialupResult::Success;
 }
 
-int CRasDialup::RenamePhonebookEntry(const std::string& oldName, const std::string& newName) {
-    return platform::RasRenameEntry(PhonebookPath, oldName, newName);
+int Phonebook::RenamePhonebookEntry(const std::string& oldName, const std::string& newName) {
+    return platform::RasRenameEntry(path_, oldName, newName);
 }
 
-int CRasDialup::DeletePhonebookEntry(const std::string& name) {
-    return platform::RasDeleteEntry(PhonebookPath, name);
+int Phonebook::DeletePhonebookEntry(const std::string& name) {
+    return platform::RasDeleteEntry(path_, name);
 }
 
-int CRasDialup::DeleteAllPhonebookEntries() {
+int Phonebook::DeleteAllPhonebookEntries() {
     std::vector<std::string> names;
     // What cannot be listed or deleted stays; the table is empty either way.
-    (void)platform::RasEnumEntries(PhonebookPath, names);
-    for (const auto& name : names) (void)platform::RasDeleteEntry(PhonebookPath, name);
+    (void)platform::RasEnumEntries(path_, names);
+    for (const auto& name : names) (void)platform::RasDeleteEntry(path_, name);
     return DialupResult::Success;
 }
 
-int CRasDialup::EnumPhonebookEntries(std::vector<std::string>& names) {
+int Phonebook::EnumPhonebookEntries(std::vector<std::string>& names) {
     // The phonebook is replaced by a rename, so a listing never lags behind a change and an
     // empty or missing phonebook is believed at once. Only a read that failed is tried again,
     // for well under a second.
     for (int attempt = 1;; ++attempt) {
-        const int rc = platform::RasEnumEntries(PhonebookPath, names);
-        if (rc == platform::kRasSuccess || attempt == kEnumAttempts ||
-            !platform::PathExists(PhonebookPath))
+        const int rc = platform::RasEnumEntries(path_, names);
+        if (rc == platform::kRasSuccess || attempt == kEnumAttempts || !platform::PathExists(path_))
             break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(EnumRetryDelayMs));
+        platform::PauseFor(kEnumRetryPause);
     }
     return DialupResult::Success;
 }
 
-int CRasDialup::DisableNetBindings(const std::string& name) {
+int Phonebook::DisableNetBindings(const std::string& name) {
     for (const char* key : {"BindMsNetClient", "ms_msclient", "ms_server"})
-        if (!platform::WritePrivateProfileString(name, key, "0", PhonebookPath))
+        if (!platform::WritePrivateProfileString(name, key, "0", path_))
             return DialupResult::NetBindingWriteFailed;
     return DialupResult::Success;
 }

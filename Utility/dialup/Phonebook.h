@@ -1,26 +1,19 @@
 #pragma once
-// The phonebook side of the dial-up manager: device choice, entry names, and creating, changing,
-// renaming, deleting and listing the entries of the private phonebook. Every call goes to the
-// private phonebook at PhonebookPath, never to any other. Results: DialupResults.h and the
-// remote access layer's numbers (platform/RasResults.h), passed through unchanged.
+// The private phonebook of the dial-up side: device choice, entry names, and creating, changing,
+// renaming, deleting and listing its entries. Every call goes to the private phonebook at Path(),
+// never to any other. Results: DialupResults.h and the remote access layer's numbers
+// (platform/RasResults.h), passed through unchanged.
 #include <string>
 #include <vector>
 
-#include "dialup/CRasConnection.h"
-
-// Its fields AnyDevice (non-zero: the monitor watches connections over any device),
-// PhonebookPath (empty until configured) and ModemName (the RAS device written into new entries)
-// are declared with the connection side (CRasConnection), which reads them too.
-class CRasDialup : public CRasConnection {
+class Phonebook {
 public:
-    CRasDialup() = default;
-    ~CRasDialup() override = default;
-    // Pause between the listing attempts of EnumPhonebookEntries.
-    int EnumRetryDelayMs = 200;
+    // The phonebook file (empty until configured) and the RAS device written into new entries.
+    const std::string& Path() const { return path_; }
+    const std::string& ModemName() const { return modemName_; }
 
-    [[nodiscard]] int Configure(int anyDevice, const char* phonebookPath, const char* modemName);
-    [[nodiscard]] int SetPhonebookPath(const char* path);  // null clears
-    [[nodiscard]] int SetModemName(const char* name);      // null clears
+    [[nodiscard]] int Configure(const char* phonebookPath, const char* modemName);
+    [[nodiscard]] int SetModemName(const char* name);  // null clears
     [[nodiscard]] int SelectModem(int acceptOtherModems);
 
     [[nodiscard]] int ValidateEntryName(const std::string& name, bool checkCharacters);
@@ -37,6 +30,12 @@ public:
     [[nodiscard]] int RenamePhonebookEntry(const std::string& oldName, const std::string& newName);
     [[nodiscard]] int DeletePhonebookEntry(const std::string& name);
     int DeleteAllPhonebookEntries();
+    // A listing that fails is tried again a few times, pausing between the attempts.
     int EnumPhonebookEntries(std::vector<std::string>& names);
+
+private:
     [[nodiscard]] int DisableNetBindings(const std::string& name);
+
+    std::string path_;
+    std::string modemName_;
 };

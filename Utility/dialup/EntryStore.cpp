@@ -1,0 +1,282 @@
+#include "dialup/EntryStore.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "dialup/DialupResults.h"
+#include "dialup/EntryStoreImage.h"
+#include "platform/files/FileAttributes.h"
+#include "platform/files/FileIo.h"
+#include "platform/files/IniSections.h"
+#include "platform/ppp/RasNameRule.h"
+#include "platform/files/KeepAside.h"
+#include "platform/ppp/RasDialParams.h"
+#include "platform/ppp/RasPhonebook.h"
+#include "platform/ppp/RasResults.h"
+#include "platform/files/StagedFile.h"
+
+namespace {
+
+// The store holds every entry's password: shared with those who may dial (the data folder's
+// group), closed to every other user.
+constexpr unsigned kStoreFileMode = 0660;
+
+std::string SlotDialString(int slot) {
+    char text[32];
+    std::snprintf(text, sizeof text, "*99***%d#", slot + 1);
+    return text;
+}
+
+bool FitsField(const std::string& text) {
+    return text.size() < sizeof(EntryRecord::user) && text.find('\0') == std::string::npos;
+}
+
+void FillRecord(EntryRecord& r, std::string_view name, std::string_view user,
+                std::string_view password) {
+    SetEntryField(r.name, name);
+    SetEntryField(r.user, user);
+    SetEntryField(r.password, password);
+}
+
+}  // namespace
+
+int EntryStore::Initialize(const char* storePath, const char* phonebookPath,
+                           const char* modemName) {
+    (void)phonebook_.Configure(phonebookPath, modemName);  // a later call reports what is wrong
+    storePath_ = storePath ? storePath : "";
+    (void)LoadEntries();  // a missing or damaged store starts empty
+    return DialupResult::Success;
+}
+
+int EntryStore::LoadEntries() {
+    storeKeptAside_.clear();
+    if (storePath_.empty()) {
+        storeState_ = StoreState::NotLoaded;
+        return DialupResult::StoreFileError;
+    }
+    std::string bytes;
+    // One byte more than a store holds, so that a longer file is seen as such.
+    switch (platform::ReadWholeFile(storePath_, bytes, kStoreBytes + 1)) {
+    case platform::ReadStatus::Ok:
+        break;
+    case platform::ReadStatus::Missing:
+        storeState_ = StoreState::Missing;
+        return DialupResult::StoreFileError;
+    case platform::ReadStatus::NotRegular:
+    case platform::ReadStatus::TooLarge:
+        bytes.clear();  // damaged, whatever it holds
+        break;
+    case platform::ReadStatus::Failed:
+        // Most likely another user's file that this one may not read: it is left where it is,
+        // and no save of ours replaces it.
+        storeState_ = StoreState::Unreadable;
+        return DialupResult::StoreFileError;
+    }
+    const int rc = DecodeStoreImage(bytes, entries_, passphrase_);
+    if (rc == DialupResult::Success) {
+        storeState_ = StoreState::Clean;
+        return rc;
+    }
+    // Kept under another name for whoever wants to look at it; the next save starts afresh.
+    storeState_ = StoreState::Damaged;
+    platform::KeepAside(storePath_, storeKeptAside_);
+    return rc;
+}
+
+int EntryStore::StageStoreFile(platform::StagedFile& file) {
+    if (storePath_.empty()) return DialupResult::StoreFileError;
+    const std::string image = EncodeStoreImage(entries_, passphrase_);
+    if (image.size() != kStoreBytes) return DialupResult::StoreFileError;
+    if (!file.Stage(storePath_, image, kStoreFileMode, platform::StagedFile::Mode::KeepExisting))
+        return DialupResult::StoreFileError;
+    return DialupResult::Success;
+}
+
+int EntryStore::SaveEntries() {
+    // Never rename over a store that this user could not read, nor one it may not change.
+    if (storeState_ == StoreState::Unreadable) return DialupResult::StoreFileError;
+    if (::faccessat(AT_FDCWD, storePath_.c_str(), R_OK | W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) !=
+            0 &&
+        errno != ENOENT)
+        return DialupResult::StoreFileError;
+    platform::StagedFile file;
+    int rc = StageStoreFile(file);
+    if (rc != 0) return rc;
+    if (!file.Commit()) return DialupResult::StoreFileError;
+    if (storeState_ == StoreState::Missing || storeState_ == StoreState::NotLoaded)
+        storeState_ = StoreState::Clean;  // the first store: its content is what we wrote
+    platform::SetFileAttributesOf(storePath_, platform::kFileAttributeHidden);
+    return DialupResult::Success;
+}
+
+std::string EntryStore::EntryName(int slot) const {
+    return slot >= 0 && slot < kEntrySlots ? entries_[slot].name : "";
+}
+
+std::string EntryStore::EntryUserName(int slot) const {
+    return slot >= 0 && slot < kEntrySlots ? entries_[slot].user : "";
+}
+
+std::string EntryStore::EntryPassword(int slot) const {
+    return slot >= 0 && slot < kEntrySlots ? entries_[slot].password : "";
+}
+
+int EntryStore::FindEntrySlot(std::string_view name) const {
+    if (name.empty()) return -1;
+    for (int k = 0; k < kEntrySlots; ++k)
+        if (name == entries_[k].name) return k;
+    return -1;
+}
+
+int EntryStore::ListEntrySlots(std::vector<std::string>& names) {
+    std::vector<std::string> phonebook;
+    phonebook_.EnumPhonebookEntries(phonebook);
+    names.assign(kEntrySlots, std::string());
+    // Only a store that loaded, or that this process wrote, tells what is ours: with none, or
+    // one that could not be read or was damaged (and is now kept aside), nothing is removed.
+    const bool storeKnown = storeState_ == StoreState::Clean;
+    for (const auto& name : phonebook) {
+        if (const int k = FindEntrySlot(name); k >= 0) {
+            names[k] = name;
+            continue;
+        }
+        if (!storeKnown) continue;
+        const std::string renamed = RenameCutOff(name, phonebook);
+        if (renamed.empty())
+            (void)platform::RasDeleteEntry(phonebook_.Path(), name);  // no record: not one of ours
+        else if (phonebook_.RenamePhonebookEntry(name, renamed) == 0)
+            names[FindEntrySlot(renamed)] = renamed;
+    }
+    return DialupResult::Success;
+}
+
+int EntryStore::ValidateRename(const std::string& oldName, const std::string& newName) const {
+    // The phonebook's own checks of RasRenameEntry, in its order, before the store is written.
+    if (!platform::IsValidPhonebookEntryName(newName)) return platform::kRasInvalidName;
+    int rc = platform::RasValidateEntryName(phonebook_.Path(), oldName);
+    if (rc == platform::kRasSuccess) return platform::kRasCannotFindEntry;
+    if (rc != platform::kRasAlreadyExists) return rc;
+    rc = platform::RasValidateEntryName(phonebook_.Path(), newName);
+    if (rc == platform::kRasAlreadyExists && !platform::IniSameSectionName(oldName, newName))
+        return rc;
+    return DialupResult::Success;
+}
+
+std::string EntryStore::RenameCutOff(const std::string& entry,
+                                     const std::vector<std::string>& phonebook) {
+    std::string phone;
+    if (phonebook_.GetEntryPhoneNumber(entry, phone) != 0) return {};
+    for (int k = 0; k < kEntrySlots; ++k) {
+        const std::string record = entries_[k].name;
+        if (record.empty() || phone != SlotDialString(k)) continue;
+        for (const auto& name : phonebook)
+            if (name == record) return {};  // the slot's record has its entry: an orphan
+        return record;
+    }
+    return {};
+}
+
+int EntryStore::GetEntry(const std::string& name, std::string& user, std::string& password,
+                         std::string& phone) {
+    int rc = phonebook_.GetPhonebookEntry(name, user, password, phone);
+    if (rc != 0) return rc;
+    int k = FindEntrySlot(name);
+    if (k >= 0) {  // the store wins over the phonebook's parameters
+        user = entries_[k].user;
+        password = entries_[k].password;
+    }
+    return DialupResult::Success;
+}
+
+int EntryStore::CreateEntry(int slot, const std::string& name, const std::string& user,
+                            const std::string& password, const std::string& phone) {
+    if (slot < 0 || slot >= kEntrySlots || !FitsField(user) || !FitsField(password))
+        return platform::kRasInvalidParameter;
+    int rc = phonebook_.CreatePhonebookEntry(name, user, password, phone);
+    if (rc != 0) return rc;
+    const EntryRecord before = entries_[slot];
+    FillRecord(entries_[slot], name, user, password);
+    if (SaveEntries() != 0) {
+        (void)phonebook_.DeletePhonebookEntry(name);  // undoing: the store error is the answer
+        entries_[slot] = before;
+        return DialupResult::StoreFileError;
+    }
+    return DialupResult::Success;
+}
+
+int EntryStore::SetEntryCredentials(const std::string& name, const std::string& user,
+                                    const std::string& password) {
+    if (!FitsField(user) || !FitsField(password)) return platform::kRasInvalidParameter;
+    // The store first: it wins over the phonebook's credentials, so a save cut off after it
+    // already reads as the new ones.
+    const int k = FindEntrySlot(name);
+    const EntryRecord before = k >= 0 ? entries_[k] : EntryRecord{};
+    if (k >= 0) {
+        FillRecord(entries_[k], name, user, password);
+        if (SaveEntries() != 0) {
+            entries_[k] = before;
+            return DialupResult::StoreFileError;
+        }
+    }
+    int rc = phonebook_.SetDialCredentials(name, user, password);
+    if (rc != 0 && k >= 0) {
+        entries_[k] = before;
+        (void)SaveEntries();  // putting the record back; the phonebook's code is the answer
+    }
+    return rc;
+}
+
+int EntryStore::RenameEntry(const std::string& oldName, const std::string& newName) {
+    // The store first, as it decides which slot holds what; a rename cut off before the
+    // phonebook followed is completed by the next listing (RenameCutOff).
+    const int k = FindEntrySlot(oldName);
+    if (k < 0) return phonebook_.RenamePhonebookEntry(oldName, newName);
+    int rc = ValidateRename(oldName, newName);
+    if (rc != 0) return rc;
+    const EntryRecord before = entries_[k];
+    SetEntryField(entries_[k].name, newName);
+    if (SaveEntries() != 0) {
+        entries_[k] = before;
+        return DialupResult::StoreFileError;
+    }
+    rc = phonebook_.RenamePhonebookEntry(oldName, newName);
+    if (rc != 0) {
+        entries_[k] = before;
+        (void)SaveEntries();  // putting the record back; the rename's code is the answer
+    }
+    return rc;
+}
+
+int EntryStore::DeleteEntry(const std::string& name) {
+    // The store goes first here: a record whose save failed can simply be put back, a deleted
+    // phonebook entry could not.
+    int k = FindEntrySlot(name);
+    if (k < 0) return phonebook_.DeletePhonebookEntry(name);
+    const EntryRecord before = entries_[k];
+    entries_[k] = EntryRecord{};
+    if (SaveEntries() != 0) {
+        entries_[k] = before;
+        return DialupResult::StoreFileError;
+    }
+    int rc = phonebook_.DeletePhonebookEntry(name);
+    if (rc != 0) {
+        entries_[k] = before;
+        (void)SaveEntries();  // putting the record back; the delete's code is the answer
+    }
+    return rc;
+}
+
+int EntryStore::ResetEntries() {
+    // Store first, as in DeleteEntry: a failed save leaves both as they were.
+    const EntryTable before = entries_;
+    entries_ = EntryTable{};
+    if (SaveEntries() != 0) {
+        entries_ = before;
+        return DialupResult::StoreFileError;
+    }
+    phonebook_.DeleteAllPhonebookEntries();
+    return DialupResult::Success;
+}

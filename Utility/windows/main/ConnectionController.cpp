@@ -1,0 +1,374 @@
+#include "windows/main/ConnectionController.h"
+
+#include "common/Format.h"
+#include "common/UtilityConfig.h"
+#include "dialup/CDialupManager.h"
+#include "dialup/DialProgressText.h"
+#include "platform/base/OleDate.h"
+#include "platform/ppp/PppdErrors.h"
+#include "res/StringIds.h"
+#include "windows/kit/EventLoopPause.h"
+#include "windows/kit/MessageBox.h"
+#include "windows/kit/ResText.h"
+#include "windows/main/ConnectionCardSide.h"
+#include "windows/main/ConnectionView.h"
+#include "windows/main/QueuedInbox.h"
+#include "windows/rules/PowerRules.h"
+#include "windows/rules/StatusTip.h"
+
+namespace {
+constexpr int kRefreshMs = 1000;
+}  // namespace
+
+ConnectionController::DialupParts ConnectionController::PartsOf(CDialupManager& dialup) {
+    return {dialup.Dialing(), dialup.Monitor(), dialup.Store().Book(), dialup.Usage()};
+}
+
+ConnectionController::ConnectionController(DialupParts dialup, const CUtilityConfig& config,
+                                           ConnectionView& view, ConnectionCardSide& card,
+                                           EventLoopPause& pause, QObject* parent)
+    : QObject(parent),
+      dialup_(dialup),
+      config_(config),
+      view_(view),
+      card_(card),
+      pause_(pause),
+      inbox_(std::make_shared<QueuedInbox>(this)) {
+    refreshTimer_.setInterval(kRefreshMs);
+    connect(&refreshTimer_, &QTimer::timeout, this, [this] {
+        // During a synchronous hang-up or a card exchange's pause the next tick refreshes.
+        if (hangingUp_ == 0 && !pause_.Pausing()) RefreshConnectionStatus();
+    });
+}
+
+ConnectionController::~ConnectionController() {
+    // A dial or a monitor that outlives the controller tells nobody.
+    inbox_->Close();
+}
+
+void ConnectionController::CloseUnlessWatching() {
+    if (card_.State().m_state != SignalWatch) card_.ClosePort();
+}
+
+bool ConnectionController::IsAway() const {
+    return !view_.WindowShown() || view_.IsMinimised();
+}
+
+std::int32_t ConnectionController::TakeStateAfterConnection() {
+    if (card_.TakeCardGoneWhileConnected()) return NoCard;
+    const MainWindowState& s = card_.State();
+    return s.m_state == OwnConnection ? Ready : s.m_stateBeforeConnection;
+}
+
+void ConnectionController::ConnectCommand() {
+    const MainWindowState& s = card_.State();
+    const bool up = dialup_.dialer.IsConnected();
+    if (up || s.m_state == OwnConnection || s.m_state == ForeignConnection) {
+        if (up && view_.ShowMessage(IDS_DISCONNECT_CONFIRM_CAPTION, IDS_DISCONNECT_CONFIRM_TEXT,
+                                    MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+            return;
+        EndConnection({.noResultDialog = !up, .withProgress = true});
+        // Still dialling: the hang-up ends the dial without a word from it, so the connecting
+        // dialog is ended here (the dial then finds the state left and asks nothing more).
+        if (!up && view_.ConnectingShown()) view_.CancelConnecting();
+        return;
+    }
+    const std::string name = view_.ChosenEntry();
+    const bool pelican = config_.PelicanMode != 0;
+    // An entry that cannot be mended fails the dial, which reports it.
+    if (!pelican) (void)dialup_.phonebook.RepairEntry(name, 0, nullptr);
+    if (!card_.InitialiseCard()) {
+        card_.ClosePort();
+        return;
+    }
+    if (!card_.CheckApnSync()) {
+        card_.SetDialupUsable(false);
+        card_.UpdateControls();
+        CloseUnlessWatching();
+        return;
+    }
+    card_.SetDialupUsable(true);
+    card_.RefillEntryCombo(dialup_.usage.EntryIndex);
+    if (name.empty() || !view_.ChooseEntryAgain(name)) {
+        CloseUnlessWatching();
+        return;
+    }
+    int level = -1;
+    if (card_.ReadSignalLevel(level) != 0) {
+        view_.ShowCommError();
+        card_.ClosePort();
+        return;
+    }
+    card_.SetAntennaLevel(level);
+    CloseUnlessWatching();
+    if (!pelican && level < 1) {
+        view_.ShowMessage(IDS_OUT_OF_SERVICE_CAPTION, IDS_OUT_OF_SERVICE_TEXT, MB_ICONERROR);
+        return;
+    }
+    if (view_.ShowTextMessage(IDS_CONNECT_CONFIRM_CAPTION,
+                              ResFormat(IDS_CONNECT_CONFIRM_TEXT, QString::fromStdString(name)),
+                              MB_YESNO | MB_ICONQUESTION) == IDNO)
+        return;
+    Dial(name);
+}
+
+void ConnectionController::Dial(const std::string& entryName) {
+    const MainWindowState& s = card_.State();
+    if (s.m_state == SignalWatch) card_.ToggleSignalWatch();
+    card_.SetState(OwnConnection);
+    card_.UpdateControls();
+    card_.ClosePort();
+    // The modem port must be free for the dialer: the dial follows a moment later, the thread
+    // going on meanwhile.
+    const unsigned request = ++dialRequest_;
+    QTimer::singleShot(kPortFreeWait, this,
+                       [this, entryName, request] {
+                           // Not inside a card exchange's pause: the dial waits for its end.
+                           pause_.OutsidePause(this, [this, entryName, request] {
+                               DialAfterPortFree(entryName, request);
+                           });
+                       });
+}
+
+void ConnectionController::DialAfterPortFree(const std::string& entryName, unsigned request) {
+    // Ended (or the monitor stopped) while the port was freed: nothing is dialled.
+    if (request != dialRequest_ || card_.State().m_state != OwnConnection) return;
+    CUsageAccount& usage = dialup_.usage;
+    usage.ForgetConnectionEnd();  // nothing to record until this one ends
+    // A dial refused at its start is hung up at once, waiting.
+    ++hangingUp_;
+    const int rc =
+        dialup_.dialer.Dial(entryName, [this, inbox = inbox_](const platform::DialProgress& p) {
+            inbox->Post([this, p] { OnDialProgress(p); });
+        });
+    --hangingUp_;
+    usage.FollowConnection(dialup_.monitor.Snapshot());
+    HandleWaiting();
+    if (rc != 0) {
+        // Only these two come from a pppd that could not even be started (the layer keeps why).
+        const bool notStarted = rc == platform::kRasErrorRasmanCannotInitialize ||
+                                rc == platform::kRasErrorAccessDenied;
+        const QString detail =
+            notStarted ? QString::fromStdString(Dialer::StartFailureDetail()) : QString();
+        EndConnection({.noResultDialog = true});
+        card_.SetState(CardError);
+        card_.UpdateControls();
+        if (view_.ConnectingShown()) view_.CancelConnecting();
+        view_.ShowDetailedMessage(IDS_DIAL_FAILED_CAPTION, ResFormat(IDS_DIAL_FAILED_TEXT, rc),
+                                  detail, MB_ICONWARNING);
+        return;
+    }
+    view_.SetConnectTexts(true);
+    if (view_.RunConnecting() == IDCANCEL) {
+        // Cancelled by the user (a failed dial has left OwnConnection already): hang up through
+        // the connect command, which asks nothing while no connection is up. Queued, so it is
+        // carried out whether the window is shown or in the tray.
+        if (card_.State().m_state == OwnConnection)
+            QMetaObject::invokeMethod(
+                this, [this] { ConnectCommand(); }, Qt::QueuedConnection);
+        return;
+    }
+    // A line that dropped at once has been ended already, inside the dialog's loop.
+    if (card_.State().m_state != OwnConnection) return;
+    if (view_.WindowShown())
+        view_.PutAwayInTray();
+    else
+        view_.HideAway();
+    view_.ShowConnectedInTray(entryName);
+}
+
+void ConnectionController::OnDialProgress(const platform::DialProgress& progress) {
+    HandleInTurn([this, progress] { HandleDialProgress(progress); });
+}
+
+void ConnectionController::HandleDialProgress(const platform::DialProgress& progress) {
+    if (progress.error > 0) {
+        const bool connecting = view_.ConnectingShown();
+        // The cause in words, read before the hang-up lets the dial go.
+        const QString detail = QString::fromStdString(dialup_.dialer.FailureDetail());
+        EndConnection({.noResultDialog = true});
+        if (connecting) {
+            view_.CancelConnecting();
+            view_.ShowDetailedMessage(IDS_DIAL_FAILED_CAPTION,
+                                      ResFormat(IDS_DIAL_FAILED_TEXT, progress.error), detail,
+                                      MB_ICONWARNING);
+        } else {
+            view_.ShowDetailedMessage(IDS_DIAL_ABORTED_CAPTION,
+                                      ResFormat(IDS_DIAL_ABORTED_TEXT, progress.error), detail,
+                                      MB_ICONWARNING);
+        }
+        return;
+    }
+    const int text = DialProgressText(progress.state);
+    if (text != 0 && view_.ConnectingShown()) view_.SetConnectingText(ResText(text));
+    if (progress.state == platform::kRasStateConnected) view_.FinishConnecting();
+}
+
+void ConnectionController::OnConnectionChange(const ConnectionChange& change) {
+    HandleInTurn([this, change] { HandleConnectionChange(change); });
+}
+
+void ConnectionController::HandleConnectionChange(const ConnectionChange& change) {
+    const MainWindowState& s = card_.State();
+    CUsageAccount& usage = dialup_.usage;
+    usage.FollowConnection(change.snapshot);
+    switch (change.event) {
+        case ConnectionEvent::Up:  // a connection over the card's modem came up
+            if (s.m_state != OwnConnection) {
+                // Another program made it.
+                card_.SetStateBeforeConnection(s.m_state);
+                card_.SetState(ForeignConnection);
+                card_.UpdateControls();
+                view_.SetConnectTexts(true);
+            }
+            connectionUnrecorded_ = true;
+            refreshTimer_.start();
+            RefreshConnectionStatus();
+            KeepRunningJournal(true);
+            break;
+        case ConnectionEvent::Down:
+            // A line that dropped by itself ends when the monitor saw it.
+            usage.ConnectionEndSeen(change.snapshot.end);
+            refreshTimer_.stop();
+            if (view_.StatusShown()) view_.CloseStatus();
+            if (!endSessionRecorded_ && connectionUnrecorded_) usage.RecordConnection(false);
+            connectionUnrecorded_ = false;
+            endSessionRecorded_ = false;  // a session that went on records its next one
+            if (s.m_state == ForeignConnection) {
+                card_.SetState(TakeStateAfterConnection());
+                view_.SetConnectTexts(false);
+                view_.SetConnectButtonEnabled(true);
+                card_.UpdateControls();
+            } else if (s.m_state == OwnConnection) {
+                EndConnection({.showDisconnected = true});
+            }
+            if (IsAway()) view_.ShowDefaultTip();
+            break;
+        case ConnectionEvent::HangUpDone:
+            if (view_.DisconnectingShown()) view_.FinishDisconnecting();
+            break;
+    }
+}
+
+void ConnectionController::HandleInTurn(std::function<void()> call) {
+    if (hangingUp_ > 0 || !waiting_.empty()) {
+        waiting_.push_back(std::move(call));
+        return;
+    }
+    // A card exchange that pauses is not broken into: the event is handled after it, as it
+    // would have been after a blocking wait.
+    if (pause_.Pausing()) {
+        pause_.OutsidePause(this, [this, call = std::move(call)] { HandleInTurn(call); });
+        return;
+    }
+    call();
+}
+
+void ConnectionController::HandleWaiting() {
+    if (hangingUp_ > 0 || waiting_.empty()) return;
+    // In the thread's next turn, as the calls would have come after a blocking wait.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            while (hangingUp_ == 0 && !waiting_.empty()) {
+                std::function<void()> call = std::move(waiting_.front());
+                waiting_.pop_front();
+                call();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void ConnectionController::HangUpNow(bool wait) {
+    ++hangingUp_;
+    dialup_.dialer.HangUp(wait);
+    --hangingUp_;
+    dialup_.usage.FollowConnection(dialup_.monitor.Snapshot());
+    HandleWaiting();
+}
+
+void ConnectionController::EndConnection(const EndOptions& o) {
+    ++dialRequest_;  // a dial still waiting for its port is not made
+    view_.SetConnectButtonEnabled(false);
+    RefreshConnectionStatus();
+    if (!o.noResultDialog && o.waitHangUp && o.withProgress) {
+        dialup_.monitor.RequestHangUp();
+        view_.RunDisconnecting();
+    } else {
+        HangUpNow(o.waitHangUp);
+    }
+    dialup_.usage.SetConnectionEnd(platform::COleDateTime::GetCurrentTime());
+    const std::int32_t after = TakeStateAfterConnection();
+    card_.SetState(after);
+    card_.RefreshStateDisplay(true);
+    view_.SetConnectTexts(false);
+    view_.ShowConnectionEnded();
+    card_.SetState(after);
+    view_.EnableCommandButtons();
+    card_.UpdateControls();
+    if (o.showDisconnected) {
+        view_.BringToFront();
+        view_.ShowMessage(IDS_PRODUCT_NAME, IDS_CONNECTION_LOST, MB_ICONWARNING);
+    }
+    if (!o.noResultDialog) view_.ShowResult(!o.showDisconnected);
+    // The dialogs may have shown the window.
+    if (!view_.WindowShown()) view_.HideAway();
+}
+
+void ConnectionController::RefreshConnectionStatus() {
+    CUsageAccount& usage = dialup_.usage;
+    if (usage.IsPeriodOver()) usage.ReloadPeriodTotals();
+    // The figures change when they are counted; the monitor's own steps come as changes.
+    if (dialup_.monitor.UpdateStatistics() == 0) usage.FollowConnection(dialup_.monitor.Snapshot());
+    const ConnectionSnapshot c = usage.Connection();
+    const std::int64_t bytes = c.sent + c.received;
+    const std::string time = FormatConnectionTime(c.milliseconds);
+    std::string volume;
+    FormatByteCount64(volume, static_cast<std::uint64_t>(bytes < 0 ? 0 : bytes) / 1024, false,
+                      false);
+    volume += " kBytes";
+    view_.ShowFigures(c.entry, time, volume);
+    if (usage.CheckChargeNotice(bytes)) {
+        view_.BringToFront();
+        view_.ShowMessage(IDS_CHARGE_NOTICE_CAPTION, IDS_CHARGE_NOTICE_TEXT, MB_ICONWARNING);
+    }
+    if (IsAway())
+        view_.ShowConnectionTip(
+            BuildConnectionTip(ResText(IDS_PRODUCT_NAME).toStdString(), c.entry, time, volume));
+    if (view_.StatusShown()) view_.RefreshStatus();
+    if (connectionUnrecorded_ && !endSessionRecorded_) KeepRunningJournal(false);
+}
+
+bool ConnectionController::ConfirmClose() {
+    if (dialup_.dialer.IsConnected() && card_.State().m_state == OwnConnection) {
+        if (view_.ShowMessage(IDS_EXIT_CONFIRM_CAPTION, IDS_EXIT_CONFIRM_TEXT,
+                              MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+            return false;
+        EndConnection({.withProgress = true});
+    }
+    return true;
+}
+
+void ConnectionController::EndSession() {
+    const SessionEndSteps steps = PlanSessionEnd(dialup_.dialer.IsConnected(),
+                                                 card_.State().m_state, endSessionRecorded_);
+    if (!steps.hangUp) return;
+    view_.BringToFront();
+    if (steps.record) {
+        dialup_.usage.RecordConnection(true);
+        endSessionRecorded_ = true;
+    }
+    EndConnection({.noResultDialog = true, .waitHangUp = false});
+}
+
+void ConnectionController::StartMonitor() {
+    dialup_.monitor.Start([this, inbox = inbox_](const ConnectionChange& change) {
+        inbox->Post([this, change] { OnConnectionChange(change); });
+    });
+}
+
+void ConnectionController::StopMonitor() {
+    refreshTimer_.stop();
+    ++dialRequest_;
+    dialup_.monitor.Stop();
+}

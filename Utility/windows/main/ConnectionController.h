@@ -1,0 +1,127 @@
+#pragma once
+// The connection side of the main window, without a widget: the connect command with its
+// checks and questions, the dial, ending a connection, the dial's progress and the monitor's
+// changes, the once-a-second refresh, the journal of the running connection, and what closing
+// the window and the end of the session record. It drives the dialogs and the window through
+// its view and asks the card side for the card.
+//
+// Everything runs on the user-interface thread. What the dial and the monitor tell from their
+// threads comes as queued calls (OnDialProgress, OnConnectionChange), handled in this object's
+// turn, also inside a modal dialog's loop. A synchronous hang-up waits through
+// platform::PauseFor, which the windows make a wait that keeps the thread's events going:
+// what arrives meanwhile is handled after it, in order, as it would be after a blocking wait.
+#include <QObject>
+#include <QTimer>
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/ppp/Ras.h"
+#include "usage/ConnectionSnapshot.h"
+
+class CDialupManager;
+class CUsageAccount;
+class ConnectionCardSide;
+class ConnectionMonitor;
+class ConnectionView;
+class EventLoopPause;
+class Dialer;
+class Phonebook;
+class QueuedInbox;
+struct CUtilityConfig;
+
+class ConnectionController : public QObject {
+    Q_OBJECT
+public:
+    // The parts of the dial-up side it works with.
+    struct DialupParts {
+        Dialer& dialer;
+        ConnectionMonitor& monitor;
+        Phonebook& phonebook;
+        CUsageAccount& usage;
+    };
+    static DialupParts PartsOf(CDialupManager& dialup);
+
+    // The wait between closing the card's port and the dial, so the modem port is free for it.
+    static constexpr std::chrono::milliseconds kPortFreeWait{100};
+
+    // pause: the windows' thread's pause, inside which no event of the dial or the monitor is
+    // handled (the card exchange that paused goes on first).
+    ConnectionController(DialupParts dialup, const CUtilityConfig& config, ConnectionView& view,
+                         ConnectionCardSide& card, EventLoopPause& pause,
+                         QObject* parent = nullptr);
+    ~ConnectionController() override;
+
+    // The command of button 1018 and menu items 32788 and 32806: disconnect when a connection is
+    // up or being made, else connect after the card's checks and the user's yes.
+    void ConnectCommand();
+    // Dials the entry: the state becomes OwnConnection and the port is closed at once, the dial
+    // starts kPortFreeWait later (on a timer) and runs the connecting dialog.
+    void Dial(const std::string& entryName);
+    struct EndOptions {
+        bool noResultDialog = false;    // no result dialog (a dial that never came up)
+        bool showDisconnected = false;  // tell the user the line was lost
+        bool waitHangUp = true;         // wait for the hang-up to finish
+        bool withProgress = false;      // with the disconnecting dialog while it runs
+    };
+    void EndConnection(const EndOptions& options);
+    // Timer 3's work (and on a connection's coming up): period check, statistics, figures,
+    // the charge notice, the tray tip, the status dialog, the journal.
+    void RefreshConnectionStatus();
+    bool RefreshTimerRunning() const { return refreshTimer_.isActive(); }
+
+    // Closing the window: false when the user keeps it (a connection of its own is up and the
+    // answer was not yes); with yes the connection is ended first.
+    bool ConfirmClose();
+    // The end of the session: a connection of the utility's own is recorded once with now as
+    // its end and hung up at once, without a dialog.
+    void EndSession();
+
+    // Records the connections an earlier run left behind (before the monitor starts).
+    void SettleLeftConnections();
+    void StartMonitor();
+    // Stops the monitor and the refresh; a dial still waiting for its port starts no more.
+    void StopMonitor();
+    // After StopMonitor: a connection hung up just before whose end was not reported (still
+    // queued, or never seen) is recorded here, once.
+    void RecordEndedConnection();
+
+    // What the dial and the monitor tell, as they tell it; called on this object's thread.
+    void OnDialProgress(const platform::DialProgress& progress);
+    void OnConnectionChange(const ConnectionChange& change);
+
+private:
+    // The window's state after a connection: no card if it went meanwhile, else the one before.
+    std::int32_t TakeStateAfterConnection();
+    void CloseUnlessWatching();
+    bool IsAway() const;
+    // Dials now, if the request is still the current one and the state still OwnConnection.
+    void DialAfterPortFree(const std::string& entryName, unsigned request);
+    void HandleDialProgress(const platform::DialProgress& progress);
+    void HandleConnectionChange(const ConnectionChange& change);
+    // A hang-up that returns when the layer has let the connection go; what arrives meanwhile
+    // waits for its end.
+    void HangUpNow(bool wait);
+    // Runs `call` now, or after the running synchronous hang-up and what came before it.
+    void HandleInTurn(std::function<void()> call);
+    void HandleWaiting();
+    void KeepRunningJournal(bool adopted);
+
+    DialupParts dialup_;
+    const CUtilityConfig& config_;
+    ConnectionView& view_;
+    ConnectionCardSide& card_;
+    EventLoopPause& pause_;
+    std::shared_ptr<QueuedInbox> inbox_;
+    QTimer refreshTimer_;  // timer 3
+    unsigned dialRequest_ = 0;
+    int hangingUp_ = 0;
+    std::deque<std::function<void()>> waiting_;
+    bool endSessionRecorded_ = false;
+    // A connection came up (ConnectionEvent::Up) and is not in the history yet.
+    bool connectionUnrecorded_ = false;
+    std::chrono::steady_clock::time_point lastJournalWrite_{};
+    bool journalFailSaid_ = false;
+};
