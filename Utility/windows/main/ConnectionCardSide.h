@@ -31,3 +31,11 @@ public:
     // Whether the card was removed while a connection was up or being dialled (once).
     virtual bool TakeCardGoneWhileConnected() = 0;
 };
+
+// The state a connection's end leaves: no card if it went meanwhile, else Ready after the
+// utility's own connection and the state before another program's.
+inline std::int32_t TakeStateAfterConnection(ConnectionCardSide& card) {
+    if (card.TakeCardGoneWhileConnected()) return NoCard;
+    const MainWindowState& s = card.State();
+    return s.m_state == OwnConnection ? Ready : s.m_stateBeforeConnection;
+}

@@ -1,6 +1,7 @@
 #include "windows/main/ConnectionController.h"
 
-#include "common/Format.h"
+#include <QCoreApplication>
+
 #include "common/UtilityConfig.h"
 #include "dialup/CDialupManager.h"
 #include "dialup/DialProgressText.h"
@@ -14,11 +15,6 @@
 #include "windows/main/ConnectionView.h"
 #include "windows/main/QueuedInbox.h"
 #include "windows/rules/PowerRules.h"
-#include "windows/rules/StatusTip.h"
-
-namespace {
-constexpr int kRefreshMs = 1000;
-}  // namespace
 
 ConnectionController::DialupParts ConnectionController::PartsOf(CDialupManager& dialup) {
     return {dialup.Dialing(), dialup.Monitor(), dialup.Store().Book(), dialup.Usage()};
@@ -33,12 +29,12 @@ ConnectionController::ConnectionController(DialupParts dialup, const CUtilityCon
       view_(view),
       card_(card),
       pause_(pause),
+      turns_(*this, pause),
+      watch_(dialup.usage, dialup.monitor, dialup.dialer, view, card, turns_),
       inbox_(std::make_shared<QueuedInbox>(this)) {
-    refreshTimer_.setInterval(kRefreshMs);
-    connect(&refreshTimer_, &QTimer::timeout, this, [this] {
-        // During a synchronous hang-up or a card exchange's pause the next tick refreshes.
-        if (hangingUp_ == 0 && !pause_.Pausing()) RefreshConnectionStatus();
-    });
+    // A line of our own that dropped by itself ends as a disconnect, with the message.
+    connect(&watch_, &ConnectionWatch::ownLineLost, this,
+            [this] { EndConnection({.showDisconnected = true}); });
 }
 
 ConnectionController::~ConnectionController() {
@@ -48,16 +44,6 @@ ConnectionController::~ConnectionController() {
 
 void ConnectionController::CloseUnlessWatching() {
     if (card_.State().m_state != SignalWatch) card_.ClosePort();
-}
-
-bool ConnectionController::IsAway() const {
-    return !view_.WindowShown() || view_.IsMinimised();
-}
-
-std::int32_t ConnectionController::TakeStateAfterConnection() {
-    if (card_.TakeCardGoneWhileConnected()) return NoCard;
-    const MainWindowState& s = card_.State();
-    return s.m_state == OwnConnection ? Ready : s.m_stateBeforeConnection;
 }
 
 void ConnectionController::ConnectCommand() {
@@ -136,14 +122,13 @@ void ConnectionController::DialAfterPortFree(const std::string& entryName, unsig
     CUsageAccount& usage = dialup_.usage;
     usage.ForgetConnectionEnd();  // nothing to record until this one ends
     // A dial refused at its start is hung up at once, waiting.
-    ++hangingUp_;
+    turns_.Hold();
     const int rc =
         dialup_.dialer.Dial(entryName, [this, inbox = inbox_](const platform::DialProgress& p) {
             inbox->Post([this, p] { OnDialProgress(p); });
         });
-    --hangingUp_;
     usage.FollowConnection(dialup_.monitor.Snapshot());
-    HandleWaiting();
+    turns_.Release();
     if (rc != 0) {
         // Only these two come from a pppd that could not even be started (the layer keeps why).
         const bool notStarted = rc == platform::kRasErrorRasmanCannotInitialize ||
@@ -178,7 +163,7 @@ void ConnectionController::DialAfterPortFree(const std::string& entryName, unsig
 }
 
 void ConnectionController::OnDialProgress(const platform::DialProgress& progress) {
-    HandleInTurn([this, progress] { HandleDialProgress(progress); });
+    turns_.Handle([this, progress] { HandleDialProgress(progress); });
 }
 
 void ConnectionController::HandleDialProgress(const platform::DialProgress& progress) {
@@ -205,92 +190,20 @@ void ConnectionController::HandleDialProgress(const platform::DialProgress& prog
 }
 
 void ConnectionController::OnConnectionChange(const ConnectionChange& change) {
-    HandleInTurn([this, change] { HandleConnectionChange(change); });
-}
-
-void ConnectionController::HandleConnectionChange(const ConnectionChange& change) {
-    const MainWindowState& s = card_.State();
-    CUsageAccount& usage = dialup_.usage;
-    usage.FollowConnection(change.snapshot);
-    switch (change.event) {
-        case ConnectionEvent::Up:  // a connection over the card's modem came up
-            if (s.m_state != OwnConnection) {
-                // Another program made it.
-                card_.SetStateBeforeConnection(s.m_state);
-                card_.SetState(ForeignConnection);
-                card_.UpdateControls();
-                view_.SetConnectTexts(true);
-            }
-            connectionUnrecorded_ = true;
-            refreshTimer_.start();
-            RefreshConnectionStatus();
-            KeepRunningJournal(true);
-            break;
-        case ConnectionEvent::Down:
-            // A line that dropped by itself ends when the monitor saw it.
-            usage.ConnectionEndSeen(change.snapshot.end);
-            refreshTimer_.stop();
-            if (view_.StatusShown()) view_.CloseStatus();
-            if (!endSessionRecorded_ && connectionUnrecorded_) usage.RecordConnection(false);
-            connectionUnrecorded_ = false;
-            endSessionRecorded_ = false;  // a session that went on records its next one
-            if (s.m_state == ForeignConnection) {
-                card_.SetState(TakeStateAfterConnection());
-                view_.SetConnectTexts(false);
-                view_.SetConnectButtonEnabled(true);
-                card_.UpdateControls();
-            } else if (s.m_state == OwnConnection) {
-                EndConnection({.showDisconnected = true});
-            }
-            if (IsAway()) view_.ShowDefaultTip();
-            break;
-        case ConnectionEvent::HangUpDone:
-            if (view_.DisconnectingShown()) view_.FinishDisconnecting();
-            break;
-    }
-}
-
-void ConnectionController::HandleInTurn(std::function<void()> call) {
-    if (hangingUp_ > 0 || !waiting_.empty()) {
-        waiting_.push_back(std::move(call));
-        return;
-    }
-    // A card exchange that pauses is not broken into: the event is handled after it, as it
-    // would have been after a blocking wait.
-    if (pause_.Pausing()) {
-        pause_.OutsidePause(this, [this, call = std::move(call)] { HandleInTurn(call); });
-        return;
-    }
-    call();
-}
-
-void ConnectionController::HandleWaiting() {
-    if (hangingUp_ > 0 || waiting_.empty()) return;
-    // In the thread's next turn, as the calls would have come after a blocking wait.
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            while (hangingUp_ == 0 && !waiting_.empty()) {
-                std::function<void()> call = std::move(waiting_.front());
-                waiting_.pop_front();
-                call();
-            }
-        },
-        Qt::QueuedConnection);
+    turns_.Handle([this, change] { watch_.OnConnectionChange(change); });
 }
 
 void ConnectionController::HangUpNow(bool wait) {
-    ++hangingUp_;
+    turns_.Hold();
     dialup_.dialer.HangUp(wait);
-    --hangingUp_;
     dialup_.usage.FollowConnection(dialup_.monitor.Snapshot());
-    HandleWaiting();
+    turns_.Release();
 }
 
 void ConnectionController::EndConnection(const EndOptions& o) {
     ++dialRequest_;  // a dial still waiting for its port is not made
     view_.SetConnectButtonEnabled(false);
-    RefreshConnectionStatus();
+    watch_.Refresh();
     if (!o.noResultDialog && o.waitHangUp && o.withProgress) {
         dialup_.monitor.RequestHangUp();
         view_.RunDisconnecting();
@@ -298,7 +211,7 @@ void ConnectionController::EndConnection(const EndOptions& o) {
         HangUpNow(o.waitHangUp);
     }
     dialup_.usage.SetConnectionEnd(platform::COleDateTime::GetCurrentTime());
-    const std::int32_t after = TakeStateAfterConnection();
+    const std::int32_t after = TakeStateAfterConnection(card_);
     card_.SetState(after);
     card_.RefreshStateDisplay(true);
     view_.SetConnectTexts(false);
@@ -315,30 +228,6 @@ void ConnectionController::EndConnection(const EndOptions& o) {
     if (!view_.WindowShown()) view_.HideAway();
 }
 
-void ConnectionController::RefreshConnectionStatus() {
-    CUsageAccount& usage = dialup_.usage;
-    if (usage.IsPeriodOver()) usage.ReloadPeriodTotals();
-    // The figures change when they are counted; the monitor's own steps come as changes.
-    if (dialup_.monitor.UpdateStatistics() == 0) usage.FollowConnection(dialup_.monitor.Snapshot());
-    const ConnectionSnapshot c = usage.Connection();
-    const std::int64_t bytes = c.sent + c.received;
-    const std::string time = FormatConnectionTime(c.milliseconds);
-    std::string volume;
-    FormatByteCount64(volume, static_cast<std::uint64_t>(bytes < 0 ? 0 : bytes) / 1024, false,
-                      false);
-    volume += " kBytes";
-    view_.ShowFigures(c.entry, time, volume);
-    if (usage.CheckChargeNotice(bytes)) {
-        view_.BringToFront();
-        view_.ShowMessage(IDS_CHARGE_NOTICE_CAPTION, IDS_CHARGE_NOTICE_TEXT, MB_ICONWARNING);
-    }
-    if (IsAway())
-        view_.ShowConnectionTip(
-            BuildConnectionTip(ResText(IDS_PRODUCT_NAME).toStdString(), c.entry, time, volume));
-    if (view_.StatusShown()) view_.RefreshStatus();
-    if (connectionUnrecorded_ && !endSessionRecorded_) KeepRunningJournal(false);
-}
-
 bool ConnectionController::ConfirmClose() {
     if (dialup_.dialer.IsConnected() && card_.State().m_state == OwnConnection) {
         if (view_.ShowMessage(IDS_EXIT_CONFIRM_CAPTION, IDS_EXIT_CONFIRM_TEXT,
@@ -350,14 +239,11 @@ bool ConnectionController::ConfirmClose() {
 }
 
 void ConnectionController::EndSession() {
-    const SessionEndSteps steps = PlanSessionEnd(dialup_.dialer.IsConnected(),
-                                                 card_.State().m_state, endSessionRecorded_);
+    const SessionEndSteps steps = PlanSessionEnd(
+        dialup_.dialer.IsConnected(), card_.State().m_state, watch_.SessionEndRecorded());
     if (!steps.hangUp) return;
     view_.BringToFront();
-    if (steps.record) {
-        dialup_.usage.RecordConnection(true);
-        endSessionRecorded_ = true;
-    }
+    if (steps.record) watch_.RecordForSessionEnd();
     EndConnection({.noResultDialog = true, .waitHangUp = false});
 }
 
@@ -368,7 +254,15 @@ void ConnectionController::StartMonitor() {
 }
 
 void ConnectionController::StopMonitor() {
-    refreshTimer_.stop();
+    watch_.StopRefresh();
     ++dialRequest_;
     dialup_.monitor.Stop();
+}
+
+void ConnectionController::RecordEndedConnection() {
+    // A connection hung up just before the window closes: the monitor's report of its end may
+    // still wait in the queue (handled here first), or the monitor may have stopped before it
+    // saw the end; either way the watch records it once.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    watch_.RecordEndedConnection();
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The connection side of the main window, without a widget: the connect command with its
-// checks and questions, the dial, ending a connection, the dial's progress and the monitor's
-// changes, the once-a-second refresh, the journal of the running connection, and what closing
-// the window and the end of the session record. It drives the dialogs and the window through
-// its view and asks the card side for the card.
+// checks and questions, the dial, ending a connection, the dial's progress, and what closing
+// the window and the end of the session do; what follows a connection once it is up (the
+// monitor's changes, the refresh, the journal, the records) is its ConnectionWatch. It drives
+// the dialogs and the window through its view and asks the card side for the card.
 //
 // Everything runs on the user-interface thread. What the dial and the monitor tell from their
 // threads comes as queued calls (OnDialProgress, OnConnectionChange), handled in this object's
@@ -11,15 +11,14 @@
 // platform::PauseFor, which the windows make a wait that keeps the thread's events going:
 // what arrives meanwhile is handled after it, in order, as it would be after a blocking wait.
 #include <QObject>
-#include <QTimer>
 #include <chrono>
-#include <deque>
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/ppp/Ras.h"
 #include "usage/ConnectionSnapshot.h"
+#include "windows/main/ConnectionWatch.h"
+#include "windows/main/EventTurns.h"
 
 class CDialupManager;
 class CUsageAccount;
@@ -67,10 +66,7 @@ public:
         bool withProgress = false;      // with the disconnecting dialog while it runs
     };
     void EndConnection(const EndOptions& options);
-    // Timer 3's work (and on a connection's coming up): period check, statistics, figures,
-    // the charge notice, the tray tip, the status dialog, the journal.
-    void RefreshConnectionStatus();
-    bool RefreshTimerRunning() const { return refreshTimer_.isActive(); }
+    bool RefreshTimerRunning() const { return watch_.RefreshRunning(); }
 
     // Closing the window: false when the user keeps it (a connection of its own is up and the
     // answer was not yes); with yes the connection is ended first.
@@ -80,7 +76,7 @@ public:
     void EndSession();
 
     // Records the connections an earlier run left behind (before the monitor starts).
-    void SettleLeftConnections();
+    void SettleLeftConnections() { watch_.SettleLeftConnections(); }
     void StartMonitor();
     // Stops the monitor and the refresh; a dial still waiting for its port starts no more.
     void StopMonitor();
@@ -93,35 +89,21 @@ public:
     void OnConnectionChange(const ConnectionChange& change);
 
 private:
-    // The window's state after a connection: no card if it went meanwhile, else the one before.
-    std::int32_t TakeStateAfterConnection();
     void CloseUnlessWatching();
-    bool IsAway() const;
     // Dials now, if the request is still the current one and the state still OwnConnection.
     void DialAfterPortFree(const std::string& entryName, unsigned request);
     void HandleDialProgress(const platform::DialProgress& progress);
-    void HandleConnectionChange(const ConnectionChange& change);
     // A hang-up that returns when the layer has let the connection go; what arrives meanwhile
     // waits for its end.
     void HangUpNow(bool wait);
-    // Runs `call` now, or after the running synchronous hang-up and what came before it.
-    void HandleInTurn(std::function<void()> call);
-    void HandleWaiting();
-    void KeepRunningJournal(bool adopted);
 
     DialupParts dialup_;
     const CUtilityConfig& config_;
     ConnectionView& view_;
     ConnectionCardSide& card_;
     EventLoopPause& pause_;
+    EventTurns turns_;
+    ConnectionWatch watch_;
     std::shared_ptr<QueuedInbox> inbox_;
-    QTimer refreshTimer_;  // timer 3
     unsigned dialRequest_ = 0;
-    int hangingUp_ = 0;
-    std::deque<std::function<void()>> waiting_;
-    bool endSessionRecorded_ = false;
-    // A connection came up (ConnectionEvent::Up) and is not in the history yet.
-    bool connectionUnrecorded_ = false;
-    std::chrono::steady_clock::time_point lastJournalWrite_{};
-    bool journalFailSaid_ = false;
 };

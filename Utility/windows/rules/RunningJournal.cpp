@@ -1,0 +1,71 @@
+#include "windows/rules/RunningJournal.h"
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/base/OleDate.h"
+#include "platform/process/ProcessName.h"
+#include "usage/CUsageAccount.h"
+#include "usage/RunningConnection.h"
+
+namespace {
+
+void Say(const std::vector<std::string>& said) {
+    for (const auto& s : said) std::fprintf(stderr, "zr5ka-utility: %s\n", s.c_str());
+}
+
+}  // namespace
+
+void RunningJournal::SettleLeftBehind() {
+    std::vector<std::string> said;
+    const std::int32_t rc = usage_.SettleRunning(
+        platform::COleDateTime::GetCurrentTime(),
+        [](const RunningConnection& r) { return platform::IsProcessNamed(r.link, "pppd"); }, said);
+    Say(said);
+    if (rc != kHistoryOk && rc != kHistoryNotOpen)
+        std::fprintf(stderr,
+                     "zr5ka-utility: the running connections left behind could not be "
+                     "recorded (history result %d); they are kept for the next start\n",
+                     rc);
+    if (!said.empty()) usage_.ReloadPeriodTotals();
+}
+
+void RunningJournal::Keep(bool adopted, bool ownConnection) {
+    const auto now = std::chrono::steady_clock::now();
+    if (!adopted && !RunningRefreshDue(lastWrite_, now)) return;
+    const ConnectionSnapshot c = usage_.Connection();
+    if (c.link == 0) return;
+    const platform::COleDateTime stamp = platform::COleDateTime::GetCurrentTime();
+    bool kept = usage_.RunningLink == c.link;
+    if (adopted) {
+        std::vector<std::string> said;
+        std::optional<RunningConnection> continued;
+        usage_.SettleRunning(
+            stamp,
+            [&](const RunningConnection& r) {
+                const bool sameLink = IsSameRunningLink(r, c.link, c.entry, c.start.m_dt);
+                if (sameLink) continued = r;
+                return sameLink;
+            },
+            said);
+        Say(said);
+        if (continued) {
+            usage_.ContinueRunning(*continued);
+            kept = true;
+        }
+        if (!said.empty()) usage_.ReloadPeriodTotals();
+    }
+    // Another program's connection is recorded by the program that dialled it.
+    if (!kept && !ownConnection) return;
+    const std::int32_t rc = usage_.RefreshRunning(stamp);
+    if (rc != kHistoryOk && rc != kHistoryNotOpen && !failSaid_) {
+        std::fprintf(stderr,
+                     "zr5ka-utility: the running connection cannot be kept in the history "
+                     "file (history result %d)\n",
+                     rc);
+        failSaid_ = true;
+    }
+    lastWrite_ = now;
+}
