@@ -91,8 +91,8 @@ public:
     void Suspend();
     void Resume();
 
-    // What the connection side does with the card's state (the connect command, the dial,
-    // the connection's events) until the connection has its own controller.
+    // What the connection controller does with the card's state (the connect command, the
+    // dial, the connection's events), through ConnectionSides.
     void SetState(std::int32_t state) { st_.m_state = state; }
     void SetStateBeforeConnection(std::int32_t state) { st_.m_stateBeforeConnection = state; }
     void SetDialupUsable(bool usable) { st_.m_bDialupUsable = usable; }

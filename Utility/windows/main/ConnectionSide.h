@@ -1,6 +1,6 @@
 #pragma once
-// What the card and the power controllers need of the connection side: the main window's
-// connection methods for now, the connection controller's later.
+// What the card and the power controllers need of the connection side, the connection
+// controller's (through ConnectionSides).
 class ConnectionSide {
 public:
     virtual ~ConnectionSide() = default;

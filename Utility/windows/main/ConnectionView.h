@@ -1,7 +1,7 @@
 #pragma once
 // What the connection controller shows: the main window's connection controls and tray, the
-// connecting, disconnecting, status and result dialogs, and the message boxes. The window
-// implements it; every call comes on the user-interface thread. The dialogs are modal and keep
+// connecting, disconnecting, status and result dialogs, and the message boxes. ConnectionDialogs
+// implements it over the window; every call comes on the user-interface thread. The dialogs are modal and keep
 // the thread's events going, so the controller's events may arrive while one runs.
 #include <QString>
 #include <string>
