@@ -24,5 +24,5 @@ void ApplyProperties(const EntryProperties& properties, platform::RasEntry& entr
 std::vector<std::string> ModemChoices(const std::vector<platform::RasDevInfo>& devices,
                                       const std::string& current);
 
-// A dial string our dial takes (platform/PppdArgs.h): dial characters only, 1 to 128.
+// A dial string our dial takes (platform/ppp/PppdArgs.h): dial characters only, 1 to 128.
 bool IsAcceptedDialString(const std::string& dialString);

@@ -2,7 +2,7 @@
 // The private phonebook of the dial-up side: device choice, entry names, and creating, changing,
 // renaming, deleting and listing its entries. Every call goes to the private phonebook at Path(),
 // never to any other. Results: DialupResults.h and the remote access layer's numbers
-// (platform/RasResults.h), passed through unchanged.
+// (platform/ppp/RasResults.h), passed through unchanged.
 #include <string>
 #include <vector>
 
