@@ -11,6 +11,7 @@
 
 #include "TempDir.h"
 #include "dialup/CDialupManager.h"
+#include "dialup/StubbornPppd.h"
 #include "e2e/Recorder.h"
 
 namespace {
@@ -21,42 +22,6 @@ using platform::COleDateTime;
 constexpr platform::HRasConn kGoneHandle = 0x7FFFFFF0;
 
 const COleDateTime kNoon(2026, 12, 18, 12, 0, 0);
-
-// A process the layer takes for a pppd of another program that does not end on the hang-up's
-// SIGTERM: its connection stays until the test ends it.
-class StubbornPppd {
-public:
-    StubbornPppd() {
-        int ready[2];
-        if (::pipe(ready) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::prctl(PR_SET_NAME, "pppd");
-            sigset_t term;
-            sigemptyset(&term);
-            sigaddset(&term, SIGTERM);
-            ::sigprocmask(SIG_BLOCK, &term, nullptr);
-            (void)!::write(ready[1], "r", 1);
-            for (;;) ::pause();
-        }
-        char c;
-        if (pid_ > 0 && ::read(ready[0], &c, 1) != 1) End();
-        ::close(ready[0]);
-        ::close(ready[1]);
-    }
-    ~StubbornPppd() { End(); }
-    platform::HRasConn Handle() const { return static_cast<platform::HRasConn>(pid_); }
-    // Killed and reaped: its handle is no connection from now on.
-    void End() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-};
 
 using ChangeRecorder = Recorder<ConnectionChange>;
 

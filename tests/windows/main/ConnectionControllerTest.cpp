@@ -25,6 +25,7 @@
 #include "common/DataPaths.h"
 #include "common/UtilityConfig.h"
 #include "dialup/CDialupManager.h"
+#include "dialup/StubbornPppd.h"
 #include "e2e/ChildProcess.h"
 #include "platform/ppp/PppdErrors.h"
 #include "platform/process/Pause.h"
@@ -151,40 +152,6 @@ public:
         cardGone = false;
         return gone;
     }
-};
-
-// A process the layer takes for a pppd that does not end on the hang-up's SIGTERM.
-class StubbornPppd {
-public:
-    StubbornPppd() {
-        int ready[2];
-        if (::pipe(ready) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::prctl(PR_SET_NAME, "pppd");
-            sigset_t term;
-            sigemptyset(&term);
-            sigaddset(&term, SIGTERM);
-            ::sigprocmask(SIG_BLOCK, &term, nullptr);
-            (void)!::write(ready[1], "r", 1);
-            for (;;) ::pause();
-        }
-        char c;
-        if (pid_ > 0 && ::read(ready[0], &c, 1) != 1) End();
-        ::close(ready[0]);
-        ::close(ready[1]);
-    }
-    ~StubbornPppd() { End(); }
-    platform::HRasConn Handle() const { return static_cast<platform::HRasConn>(pid_); }
-    void End() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
-
-private:
-    pid_t pid_ = -1;
 };
 
 class ConnectionControllerTest : public ::testing::Test {
