@@ -51,7 +51,8 @@ bool IsNumberedName(const QString& name) {
 // What is wrong with the names below root: one line per fault.
 std::vector<std::string> NameFaults(const QObject& root) {
     std::vector<std::string> faults;
-    const QString where = root.objectName() + " (" + root.metaObject()->className() + ")";
+    QString where = QString::fromUtf8(root.metaObject()->className());
+    if (!root.objectName().isEmpty()) where += " \"" + root.objectName() + "\"";
     if (IsNumberedName(root.objectName())) faults.push_back("window named " + where.toStdString());
     for (const QObject* o : root.findChildren<QObject*>()) {
         const QString name = o->objectName();
