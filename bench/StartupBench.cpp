@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 #include "windows/app/CUtilityApp.h"
+#include "windows/kit/ControlIds.h"
 #include "windows/kit/ModalHook.h"
 #include "windows/main/CardController.h"
 #include "platform/files/Ini.h"
@@ -118,10 +119,11 @@ int main(int argc, char** argv) {
     PrepareDataFolder(paths);
     platform::WritePrivateProfileString("UTL_CONFIG", "PortName", link, paths.ini);
     if (pin)  // the PIN dialog answered at once, as by a quick user
-        SetModalHook([](const MessageBoxRequest&) { return IDOK; }, [](QDialog& d) {
-            if (auto* e = d.findChild<QLineEdit*>("1006")) e->setText("1234");
-            d.accept();
-        });
+        SetModalHook([](const MessageBoxRequest&) { return IDOK; },
+                     [](QDialog& d) {
+                         if (auto* e = Control<QLineEdit>(&d, 1006)) e->setText("1234");
+                         d.accept();
+                     });
     CUtilityApp app;
     const char* appArgv[] = {"zr5ka-utility"};
     const bool ok = app.InitInstance(1, appArgv);

@@ -27,11 +27,11 @@ struct ListRect {
     bool operator==(const ListRect&) const = default;
 };
 struct HistoryListGeometry {
-    ListRect list;    // 1087
-    ListRect note;    // 1096
-    ListRect clear;   // 1086
+    ListRect list;
+    ListRect note;
+    ListRect clear;
     ListRect exportButton;
-    ListRect ok;      // 1
+    ListRect ok;
     bool operator==(const HistoryListGeometry&) const = default;
 };
 // The template's places (client 700 x 420) and those for a client of w x h: the list keeps its

@@ -37,12 +37,11 @@ CCfgDialupEntryModifyDlg::CCfgDialupEntryModifyDlg(EntryStore& store, const Card
       m_bLoadExisting(loadExisting),
       ui_(std::make_unique<Ui::CCfgDialupEntryModifyDlg>()) {
     ui_->setupUi(this);
-    ApplyControlIds(this);
-    connect(ui_->id1, &QPushButton::clicked, this, &CCfgDialupEntryModifyDlg::accept);
-    connect(ui_->id2, &QPushButton::clicked, this, &CCfgDialupEntryModifyDlg::reject);
-    connect(ui_->id1058, &QPushButton::clicked, this, &CCfgDialupEntryModifyDlg::OnDetails);
-    connect(ui_->id1056, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (m_bShowDetails) ui_->id1058->setEnabled(!text.isEmpty());
+    connect(ui_->okButton, &QPushButton::clicked, this, &CCfgDialupEntryModifyDlg::accept);
+    connect(ui_->cancelButton, &QPushButton::clicked, this, &CCfgDialupEntryModifyDlg::reject);
+    connect(ui_->advancedButton, &QPushButton::clicked, this, &CCfgDialupEntryModifyDlg::OnDetails);
+    connect(ui_->entryNameEdit, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (m_bShowDetails) ui_->advancedButton->setEnabled(!text.isEmpty());
     });
 }
 
@@ -54,9 +53,9 @@ int CCfgDialupEntryModifyDlg::DoModal() {
 }
 
 void CCfgDialupEntryModifyDlg::OnInitDialog() {
-    ui_->id1058->setVisible(m_bShowDetails);
+    ui_->advancedButton->setVisible(m_bShowDetails);
     if (!m_bNameEditable) {
-        ui_->id1056->setReadOnly(true);
+        ui_->entryNameEdit->setReadOnly(true);
         const std::string& slotName = m_names[m_nSlotNumber - 1];
         if (slotName != m_strName) {
             m_strName = slotName;
@@ -65,7 +64,7 @@ void CCfgDialupEntryModifyDlg::OnInitDialog() {
         }
     }
     if (m_strName.empty()) {
-        ui_->id1058->setEnabled(false);
+        ui_->advancedButton->setEnabled(false);
     } else if (m_bLoadExisting) {
         std::string user, password, dial;
         if (m_store.GetEntry(m_strName, user, password, dial) == 0) {
@@ -77,19 +76,19 @@ void CCfgDialupEntryModifyDlg::OnInitDialog() {
     if (!m_bNameEditable || !m_bLoadExisting || m_strDialString.empty())
         m_strDialString = SlotDialString(m_nSlotNumber - 1);
     UpdateData(false);
-    if (!m_bNameEditable) ui_->id1053->setFocus();
+    if (!m_bNameEditable) ui_->userNameEdit->setFocus();
 }
 
 void CCfgDialupEntryModifyDlg::UpdateData(bool save) {
     if (save) {
-        m_strName = ui_->id1056->text().toStdString();
-        m_strUserName = ui_->id1053->text().toStdString();
-        m_strPassword = ui_->id1054->text().toStdString();
+        m_strName = ui_->entryNameEdit->text().toStdString();
+        m_strUserName = ui_->userNameEdit->text().toStdString();
+        m_strPassword = ui_->passwordEdit->text().toStdString();
     } else {
-        ui_->id1056->setText(QString::fromStdString(m_strName));
-        ui_->id1053->setText(QString::fromStdString(m_strUserName));
-        ui_->id1054->setText(QString::fromStdString(m_strPassword));
-        ui_->id1144->setText(QString::fromStdString(m_strDialString));
+        ui_->entryNameEdit->setText(QString::fromStdString(m_strName));
+        ui_->userNameEdit->setText(QString::fromStdString(m_strUserName));
+        ui_->passwordEdit->setText(QString::fromStdString(m_strPassword));
+        ui_->dialNumber->setText(QString::fromStdString(m_strDialString));
     }
 }
 
@@ -97,13 +96,13 @@ bool CCfgDialupEntryModifyDlg::RefuseName(int validationCode) {
     const int text = EntryNameMessage(validationCode);
     if (text == 0) return false;
     ShowMessage(this, IDS_ENTRY_CHECK_CAPTION, text, MB_ICONERROR);
-    ui_->id1056->setFocus();
+    ui_->entryNameEdit->setFocus();
     return true;
 }
 
 bool CCfgDialupEntryModifyDlg::RefuseCredentials() {
-    QLineEdit* bad = !IsDialableCredential(m_strUserName)   ? ui_->id1053
-                     : !IsDialableCredential(m_strPassword) ? ui_->id1054
+    QLineEdit* bad = !IsDialableCredential(m_strUserName)   ? ui_->userNameEdit
+                     : !IsDialableCredential(m_strPassword) ? ui_->passwordEdit
                                                             : nullptr;
     if (!bad) return false;
     ShowMessageText(

@@ -1,5 +1,5 @@
 #pragma once
-// One dial-up entry: its name (= APN), user name, password and dial string (template 169).
+// One dial-up entry: its name (= APN), user name, password and dial string.
 #include <QDialog>
 #include <memory>
 #include <string>

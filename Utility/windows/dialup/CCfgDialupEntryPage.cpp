@@ -20,7 +20,6 @@ CCfgDialupEntryPage::CCfgDialupEntryPage(ApnSyncTarget& target, bool pelicanMode
       m_bPelicanMode(pelicanMode),
       ui_(std::make_unique<Ui::CCfgDialupEntryPage>()) {
     ui_->setupUi(this);
-    ApplyControlIds(this);
     QHeaderView* header = ui_->entryList->header();
     header->setSectionsClickable(false);
     header->setSectionResizeMode(QHeaderView::Fixed);

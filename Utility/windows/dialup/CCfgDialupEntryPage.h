@@ -1,5 +1,5 @@
 #pragma once
-// The entry page of the dial-up settings (template 167): the ten slots, the current entry, and
+// The entry page of the dial-up settings: the ten slots, the current entry, and
 // reset, delete, add and edit. Every change is made at once on the card's PDP context, the
 // phonebook and the entry store, in that order.
 #include <QWidget>

@@ -15,7 +15,6 @@ CCfgDialupEntryPropertiesDlg::CCfgDialupEntryPropertiesDlg(Phonebook& phonebook,
       m_strName(name),
       ui_(std::make_unique<Ui::CCfgDialupEntryPropertiesDlg>()) {
     ui_->setupUi(this);
-    ApplyControlIds(this);
     connect(ui_->okButton, &QPushButton::clicked, this, &CCfgDialupEntryPropertiesDlg::accept);
     connect(ui_->cancelButton, &QPushButton::clicked, this, &CCfgDialupEntryPropertiesDlg::reject);
     ui_->entryNameText->setText(QString::fromStdString(name));

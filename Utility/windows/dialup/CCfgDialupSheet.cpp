@@ -5,6 +5,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "windows/kit/ControlIds.h"
 #include "windows/kit/ModalHook.h"
 #include "windows/dialup/CCfgDialupEntryPage.h"
 #include "windows/kit/ResText.h"
@@ -25,10 +26,12 @@ CCfgDialupSheet::CCfgDialupSheet(ApnSyncTarget& target, ChargeSettings& charge, 
     m_entryPage->onChanged = [this] { CancelToClose(); };
 
     m_okButton = new QPushButton(QStringLiteral("OK"), this);
-    m_okButton->setObjectName(QStringLiteral("1"));
+    m_okButton->setObjectName(QStringLiteral("okButton"));
+    SetControlId(m_okButton, 1);
     m_okButton->setDefault(true);
     m_cancelButton = new QPushButton(QStringLiteral("キャンセル"), this);
-    m_cancelButton->setObjectName(QStringLiteral("2"));
+    m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    SetControlId(m_cancelButton, 2);
     connect(m_okButton, &QPushButton::clicked, this, &CCfgDialupSheet::accept);
     connect(m_cancelButton, &QPushButton::clicked, this, &CCfgDialupSheet::reject);
     auto* buttons = new QHBoxLayout;

@@ -21,32 +21,31 @@ CDialupConnectingDlg::CDialupConnectingDlg(QWidget* parent)
       m_strTitle(QStringLiteral("接続しています...")),
       ui_(std::make_unique<Ui::CDialupConnectingDlg>()) {
     ui_->setupUi(this);
-    ApplyControlIds(this);
     // A caption without a system menu: no close box; Escape still cancels, as Cancel does.
     SetDialogFrame(*this, DialogFrame::kModalNoSystemMenu);
-    m_strTemplateText = ui_->id1121->text();
+    m_strTemplateText = ui_->progressText->text();
     ui_->picture->setPixmap(ResBitmap(kConnectingBitmap));
     // The OK button only carries the main window's command; the user never sees it, and Enter
     // must not end the wait as if connected.
-    ui_->id1->hide();
-    connect(ui_->id1, &QPushButton::clicked, this, &QDialog::accept);
-    connect(ui_->id2, &QPushButton::clicked, this, &QDialog::reject);
+    ui_->okButton->hide();
+    connect(ui_->okButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui_->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
     // Wide enough for the longest progress text, so the window keeps its size during a dial.
-    const QFontMetrics fm(ui_->id1121->font());
+    const QFontMetrics fm(ui_->progressText->font());
     int width = fm.horizontalAdvance(m_strTemplateText);
     for (int id : kProgressTexts) width = std::max(width, fm.horizontalAdvance(ResText(id)));
-    ui_->id1121->setMinimumWidth(width + fm.averageCharWidth());
+    ui_->progressText->setMinimumWidth(width + fm.averageCharWidth());
     setMinimumWidth(276);  // 184 dialog units
 }
 
 CDialupConnectingDlg::~CDialupConnectingDlg() = default;
 
 void CDialupConnectingDlg::SetProgressText(const QString& text) {
-    ui_->id1121->setText(text);
+    ui_->progressText->setText(text);
 }
 
 void CDialupConnectingDlg::OnInitDialog() {
     setWindowTitle(m_strTitle);
-    ui_->id1121->setText(m_strTemplateText);
-    ui_->id2->setFocus();
+    ui_->progressText->setText(m_strTemplateText);
+    ui_->cancelButton->setFocus();
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The wait while a connection is dialled (template 181). It does not talk to the dial-up layer:
+// The wait while a connection is dialled. It does not talk to the dial-up layer:
 // the main window puts the dial's progress into control 1121 and ends it, with IDOK when the
 // connection is up and IDCANCEL when the dial failed; the user's Cancel ends it with IDCANCEL.
 // Built once with the main window and run for every dial.

@@ -12,16 +12,15 @@
 CDialupDisconnectingDlg::CDialupDisconnectingDlg(QWidget* parent)
     : CReusableDlg(parent), ui_(std::make_unique<Ui::CDialupDisconnectingDlg>()) {
     ui_->setupUi(this);
-    ApplyControlIds(this);
     SetDialogFrame(*this, DialogFrame::kModalNoSystemMenu);
-    m_strTemplateText = ui_->id1150->text();
+    m_strTemplateText = ui_->progressText->text();
     // The buttons only carry commands; neither is shown or usable.
-    ui_->id1->hide();
-    ui_->id2->hide();
+    ui_->okButton->hide();
+    ui_->cancelButton->hide();
     // Room for the longest state, so the window keeps its size while the dots move.
-    const QFontMetrics fm(ui_->id1150->font());
-    ui_->id1150->setMinimumWidth(fm.horizontalAdvance(ResText(IDS_DISCONNECTING_TEXT) + " ...") +
-                                 fm.averageCharWidth());
+    const QFontMetrics fm(ui_->progressText->font());
+    ui_->progressText->setMinimumWidth(
+        fm.horizontalAdvance(ResText(IDS_DISCONNECTING_TEXT) + " ...") + fm.averageCharWidth());
     setMinimumWidth(260);  // 173 dialog units
     m_timer.setInterval(kDisconnectingStepMs);
     connect(&m_timer, &QTimer::timeout, this, &CDialupDisconnectingDlg::OnTimer);
@@ -33,7 +32,7 @@ CDialupDisconnectingDlg::~CDialupDisconnectingDlg() = default;
 
 void CDialupDisconnectingDlg::OnInitDialog() {
     m_nCounter = 0;
-    ui_->id1150->setText(m_strTemplateText);
+    ui_->progressText->setText(m_strTemplateText);
     m_timer.start();
     m_limit.start(m_nTimeLimitMs);
     // Set-foreground: the wait comes to the front even while the main window is in the tray.
@@ -51,6 +50,6 @@ void CDialupDisconnectingDlg::hideEvent(QHideEvent* event) {
 }
 
 void CDialupDisconnectingDlg::OnTimer() {
-    ui_->id1150->setText(ResText(IDS_DISCONNECTING_TEXT) +
-                         QString::fromStdString(NextDisconnectingDots(m_nCounter)));
+    ui_->progressText->setText(ResText(IDS_DISCONNECTING_TEXT) +
+                               QString::fromStdString(NextDisconnectingDots(m_nCounter)));
 }

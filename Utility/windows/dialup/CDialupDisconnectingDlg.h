@@ -1,5 +1,5 @@
 #pragma once
-// The wait while the connection is hung up (template 223). The user cannot close it; the main
+// The wait while the connection is hung up. The user cannot close it; the main
 // window ends it with the OK command when the hang-up has finished. Its text moves every
 // 500 ms. Should that report never come, it ends itself after m_nTimeLimitMs, so the utility
 // cannot be held behind it for ever. Built once with the main window, run for every hang-up.

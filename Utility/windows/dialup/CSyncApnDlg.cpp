@@ -15,12 +15,12 @@
 CSyncApnDlg::CSyncApnDlg(ApnSyncTarget& target, QWidget* parent)
     : QDialog(parent), m_target(target), ui_(std::make_unique<Ui::CSyncApnDlg>()) {
     ui_->setupUi(this);
-    ApplyControlIds(this);
-    connect(ui_->id1, &QPushButton::clicked, this, &CSyncApnDlg::accept);
-    connect(ui_->id2, &QPushButton::clicked, this, &CSyncApnDlg::reject);
+    connect(ui_->okButton, &QPushButton::clicked, this, &CSyncApnDlg::accept);
+    connect(ui_->cancelButton, &QPushButton::clicked, this, &CSyncApnDlg::reject);
     const int size = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
-    ui_->id1088->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(size, size));
-    ui_->id1089->setChecked(true);
+    ui_->warningIcon->setPixmap(
+        style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(size, size));
+    ui_->resetRadio->setChecked(true);
 }
 
 CSyncApnDlg::~CSyncApnDlg() = default;
@@ -30,7 +30,9 @@ int CSyncApnDlg::DoModal() {
 }
 
 void CSyncApnDlg::accept() {
-    m_nMethod = ui_->id1090->isChecked() ? 1 : ui_->id1091->isChecked() ? 2 : 0;
+    m_nMethod = ui_->utilityToCardRadio->isChecked()   ? 1
+                : ui_->cardToUtilityRadio->isChecked() ? 2
+                                                       : 0;
     bool done = false;
     switch (m_nMethod) {
         case 0:

@@ -1,6 +1,6 @@
 #pragma once
 // Asks how the card's PDP contexts and the utility's entries are to be made to agree, and does
-// it (template 176): initialise both, copy the utility's entries to the card, or take the
+// it: initialise both, copy the utility's entries to the card, or take the
 // card's APNs over through the list dialog.
 #include <QDialog>
 #include <memory>

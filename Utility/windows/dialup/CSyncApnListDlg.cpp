@@ -30,20 +30,19 @@ QColor ColourOf(RowTone tone) {
 CSyncApnListDlg::CSyncApnListDlg(ApnSyncTarget& target, QWidget* parent)
     : QDialog(parent), m_target(target), ui_(std::make_unique<Ui::CSyncApnListDlg>()) {
     ui_->setupUi(this);
-    ApplyControlIds(this);
-    connect(ui_->id1, &QPushButton::clicked, this, &CSyncApnListDlg::accept);
-    connect(ui_->id2, &QPushButton::clicked, this, &CSyncApnListDlg::reject);
-    connect(ui_->id1091, &QPushButton::clicked, this, &CSyncApnListDlg::OnDelete);
-    connect(ui_->id1092, &QPushButton::clicked, this, &CSyncApnListDlg::OnChange);
-    connect(ui_->id1095, &QTreeWidget::itemSelectionChanged, this,
+    connect(ui_->okButton, &QPushButton::clicked, this, &CSyncApnListDlg::accept);
+    connect(ui_->cancelButton, &QPushButton::clicked, this, &CSyncApnListDlg::reject);
+    connect(ui_->deleteButton, &QPushButton::clicked, this, &CSyncApnListDlg::OnDelete);
+    connect(ui_->modifyButton, &QPushButton::clicked, this, &CSyncApnListDlg::OnChange);
+    connect(ui_->apnList, &QTreeWidget::itemSelectionChanged, this,
             &CSyncApnListDlg::UpdateRowButtons);
-    connect(ui_->id1095, &QTreeWidget::itemDoubleClicked, this, &CSyncApnListDlg::OnChange);
-    QHeaderView* header = ui_->id1095->header();
+    connect(ui_->apnList, &QTreeWidget::itemDoubleClicked, this, &CSyncApnListDlg::OnChange);
+    QHeaderView* header = ui_->apnList->header();
     header->setSectionsClickable(false);
     header->setSectionResizeMode(QHeaderView::Fixed);
     header->resizeSection(0, 25);
     header->resizeSection(1, 257);
-    ui_->id1095->headerItem()->setTextAlignment(0, Qt::AlignCenter);
+    ui_->apnList->headerItem()->setTextAlignment(0, Qt::AlignCenter);
 }
 
 CSyncApnListDlg::~CSyncApnListDlg() = default;
@@ -58,13 +57,13 @@ void CSyncApnListDlg::OnInitDialog() {
     m_target.dialup.Store().ListEntrySlots(names);
     m_rows = BuildApnRows(names, m_target.cardList);
     RefillList();
-    ui_->id1->setEnabled(false);
+    ui_->okButton->setEnabled(false);
     UpdateRowButtons();
 }
 
 void CSyncApnListDlg::RefillList() {
     const int selected = SelectedRow();
-    QTreeWidget* list = ui_->id1095;
+    QTreeWidget* list = ui_->apnList;
     list->clear();
     for (int k = 0; k < kApnSlots; ++k) {
         auto* item = new QTreeWidgetItem(
@@ -75,20 +74,20 @@ void CSyncApnListDlg::RefillList() {
         item->setForeground(1, colour);
     }
     if (selected >= 0) list->setCurrentItem(list->topLevelItem(selected));
-    ui_->id1->setEnabled(AllRowsSettled(m_rows));
+    ui_->okButton->setEnabled(AllRowsSettled(m_rows));
     UpdateRowButtons();
 }
 
 int CSyncApnListDlg::SelectedRow() const {
-    const auto items = ui_->id1095->selectedItems();
-    return items.isEmpty() ? -1 : ui_->id1095->indexOfTopLevelItem(items.front());
+    const auto items = ui_->apnList->selectedItems();
+    return items.isEmpty() ? -1 : ui_->apnList->indexOfTopLevelItem(items.front());
 }
 
 void CSyncApnListDlg::UpdateRowButtons() {
     const int k = SelectedRow();
     const bool named = k >= 0 && !m_rows[k].apn.empty();
-    ui_->id1091->setEnabled(named);
-    ui_->id1092->setEnabled(named);
+    ui_->deleteButton->setEnabled(named);
+    ui_->modifyButton->setEnabled(named);
 }
 
 void CSyncApnListDlg::OnDelete() {

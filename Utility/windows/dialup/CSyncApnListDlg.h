@@ -1,5 +1,5 @@
 #pragma once
-// The card's APNs row by row (template 177): the user changes (gives user name and password)
+// The card's APNs row by row: the user changes (gives user name and password)
 // or deletes every row the utility does not have before OK copies them to the utility.
 #include <QDialog>
 #include <memory>

@@ -1,6 +1,7 @@
 #pragma once
-// The menus: the main window's menu 161 and the tray menu 169. Every item is a QAction whose
-// objectName and data are its command id, so callers and tests find items by id.
+// The menus: the main window's menu 161 and the tray menu 169. Every item is a QAction named for
+// what it does ("trayMainCommand") whose data is its command id, so callers and tests find items
+// by id with FindMenuCommand.
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -35,5 +36,5 @@ enum MenuCommand : int {
 void BuildMainMenu(QMenuBar* bar);
 // Fills a menu with submenu 0 of menu 169.
 void BuildTrayMenu(QMenu* menu);
-// The action of a command id below a widget (menu bar or menu), or nullptr.
-QAction* FindMenuCommand(QWidget* owner, int id);
+// The action of a command id below owner (menu bar, menu or window), or nullptr.
+QAction* FindMenuCommand(const QObject* owner, int id);

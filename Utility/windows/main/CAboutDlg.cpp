@@ -10,11 +10,10 @@
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent), ui_(std::make_unique<Ui::CAboutDlg>()) {
     ui_->setupUi(this);
-    ApplyControlIds(this);
-    connect(ui_->id1, &QPushButton::clicked, this, &CAboutDlg::accept);
+    connect(ui_->okButton, &QPushButton::clicked, this, &CAboutDlg::accept);
     ui_->icon128->setPixmap(ResIcon(IDR_MAINFRAME).pixmap(48, 48));
-    ui_->id1008->setText(ResText(IDS_UTILITY_VERSION_PREFIX) +
-                         QString::fromStdString(FormatUtilityVersion(ZR5KA_VERSION_TEXT)));
+    ui_->versionText->setText(ResText(IDS_UTILITY_VERSION_PREFIX) +
+                              QString::fromStdString(FormatUtilityVersion(ZR5KA_VERSION_TEXT)));
 }
 
 CAboutDlg::~CAboutDlg() = default;

@@ -1,5 +1,5 @@
 #pragma once
-// The version information (template 100): the product, the utility's version and the maker's
+// The version information: the product, the utility's version and the maker's
 // notice. The version is the project's version of this build.
 #include <QDialog>
 #include <memory>

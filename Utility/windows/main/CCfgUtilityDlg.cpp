@@ -26,19 +26,19 @@ CCfgUtilityDlg::CCfgUtilityDlg(CUtilityConfig& config, QWidget* parent)
       m_config(config),
       ui_(std::make_unique<Ui::CCfgUtilityDlg>()) {
     ui_->setupUi(this);
-    ApplyControlIds(this);
-    connect(ui_->id1, &QPushButton::clicked, this, &CCfgUtilityDlg::accept);
-    connect(ui_->id2, &QPushButton::clicked, this, &CCfgUtilityDlg::reject);
-    connect(ui_->id1000, &QCheckBox::clicked, this, [this] { OnAutoStartClicked(); });
-    connect(ui_->id1022, &QRadioButton::clicked, this, [this] { OnAlwaysClicked(); });
-    connect(ui_->id1023, &QRadioButton::clicked, this, [this] { OnOneClickClicked(); });
-    ui_->id1022->installEventFilter(this);
+    connect(ui_->okButton, &QPushButton::clicked, this, &CCfgUtilityDlg::accept);
+    connect(ui_->cancelButton, &QPushButton::clicked, this, &CCfgUtilityDlg::reject);
+    connect(ui_->autoStartCheck, &QCheckBox::clicked, this, [this] { OnAutoStartClicked(); });
+    connect(ui_->signalAlwaysRadio, &QRadioButton::clicked, this, [this] { OnAlwaysClicked(); });
+    connect(ui_->signalOneClickRadio, &QRadioButton::clicked, this,
+            [this] { OnOneClickClicked(); });
+    ui_->signalAlwaysRadio->installEventFilter(this);
 
-    ui_->id1000->setChecked(m_nAutoStart != 0);
-    ui_->id1001->setChecked(m_nIconizedStart != 0);
-    ui_->id1002->setChecked(m_nCardDtctRising != 0);
-    (m_nAntDispOneshot != 0 ? ui_->id1023 : ui_->id1022)->setChecked(true);
-    ui_->id1004->setText(QString::number(m_nAntDispOneshotTime));
+    ui_->autoStartCheck->setChecked(m_nAutoStart != 0);
+    ui_->trayAtStartCheck->setChecked(m_nIconizedStart != 0);
+    ui_->bringToFrontCheck->setChecked(m_nCardDtctRising != 0);
+    (m_nAntDispOneshot != 0 ? ui_->signalOneClickRadio : ui_->signalAlwaysRadio)->setChecked(true);
+    ui_->displayTimerEdit->setText(QString::number(m_nAntDispOneshotTime));
     EnableSeconds(m_nAntDispOneshot != 0);
 }
 
@@ -52,8 +52,9 @@ bool CCfgUtilityDlg::eventFilter(QObject* watched, QEvent* event) {
     // A release of the left button on the pressed radio button is a click of the mouse; its
     // clicked signal follows within this event. Arrow keys and the space bar click it too,
     // and those must not ask.
-    if (watched == ui_->id1022 && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && ui_->id1022->isDown()) {
+    if (watched == ui_->signalAlwaysRadio && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+        ui_->signalAlwaysRadio->isDown()) {
         m_bMouseRelease = true;
         QTimer::singleShot(0, this, [this] { m_bMouseRelease = false; });
     }
@@ -61,9 +62,9 @@ bool CCfgUtilityDlg::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CCfgUtilityDlg::EnableSeconds(bool on) {
-    ui_->id1003->setEnabled(on);
-    ui_->id1004->setEnabled(on);
-    ui_->id1036->setEnabled(on);
+    ui_->displayTimerLabel->setEnabled(on);
+    ui_->displayTimerEdit->setEnabled(on);
+    ui_->secondsLabel->setEnabled(on);
 }
 
 void CCfgUtilityDlg::OnOneClickClicked() {
@@ -81,12 +82,12 @@ void CCfgUtilityDlg::OnAlwaysClicked() {
                                    MB_YESNO | MB_ICONQUESTION);
     m_bAsking = false;
     if (answer == IDYES) {
-        ui_->id1022->setChecked(true);
+        ui_->signalAlwaysRadio->setChecked(true);
         EnableSeconds(false);
     } else {
         m_nAntDispOneshot = 1;
-        ui_->id1023->setFocus();
-        ui_->id1023->setChecked(true);
+        ui_->signalOneClickRadio->setFocus();
+        ui_->signalOneClickRadio->setChecked(true);
     }
 }
 
@@ -100,13 +101,13 @@ void CCfgUtilityDlg::OnAutoStartClicked() {
                     MB_YESNO | MB_ICONQUESTION) == IDYES) {
         m_nAutoStart = 0;
     } else {
-        ui_->id1000->setChecked(true);
+        ui_->autoStartCheck->setChecked(true);
     }
 }
 
 bool CCfgUtilityDlg::ValidateSeconds() {
     int value = 0;
-    const QByteArray text = ui_->id1004->text().toUtf8();
+    const QByteArray text = ui_->displayTimerEdit->text().toUtf8();
     switch (CheckIntegerField(std::string_view(text.constData(), text.size()), kMinSeconds,
                               kMaxSeconds, value)) {
         case IntegerFieldCheck::Valid:
@@ -122,18 +123,18 @@ bool CCfgUtilityDlg::ValidateSeconds() {
                             MB_ICONWARNING);
             break;
     }
-    ui_->id1004->setFocus();
-    ui_->id1004->selectAll();
+    ui_->displayTimerEdit->setFocus();
+    ui_->displayTimerEdit->selectAll();
     return false;
 }
 
 void CCfgUtilityDlg::accept() {
     // Checked also when the always mode leaves the field disabled.
     if (!ValidateSeconds()) return;
-    m_nAutoStart = ui_->id1000->isChecked() ? 1 : 0;
-    m_nIconizedStart = ui_->id1001->isChecked() ? 1 : 0;
-    m_nCardDtctRising = ui_->id1002->isChecked() ? 1 : 0;
-    m_nAntDispOneshot = ui_->id1023->isChecked() ? 1 : 0;
+    m_nAutoStart = ui_->autoStartCheck->isChecked() ? 1 : 0;
+    m_nIconizedStart = ui_->trayAtStartCheck->isChecked() ? 1 : 0;
+    m_nCardDtctRising = ui_->bringToFrontCheck->isChecked() ? 1 : 0;
+    m_nAntDispOneshot = ui_->signalOneClickRadio->isChecked() ? 1 : 0;
     m_config.AutoStart = m_nAutoStart;
     m_config.IconizedStart = m_nIconizedStart;
     m_config.CardDtctRising = m_nCardDtctRising;

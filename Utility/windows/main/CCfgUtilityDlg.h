@@ -1,5 +1,5 @@
 #pragma once
-// The utility settings (template 129): start with the system, start in the tray, come to the
+// The utility settings: start with the system, start in the tray, come to the
 // front when the card is inserted, and the signal display's mode with its seconds. The values
 // go into the application's record only on OK; the caller applies and saves them.
 #include <QDialog>

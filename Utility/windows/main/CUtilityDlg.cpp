@@ -35,8 +35,8 @@ CUtilityDlg::CUtilityDlg(cardlink::CCardModem& modem, CDialupManager& dialup,
       m_trayIcon(trayIcon),
       ui_(std::make_unique<Ui::CUtilityDlg>()) {
     ui_->setupUi(this);
-    ApplyControlIds(this);
-    setObjectName("102");
+    setObjectName(QStringLiteral("CUtilityDlg"));
+    setProperty("templateId", 102);
     setWindowTitle(ResText(IDS_PRODUCT_NAME));
     setWindowIcon(ResIcon(128));
     // A small fixed window: no size or maximise items.
@@ -68,7 +68,7 @@ void CUtilityDlg::BuildControls() {
     // X11 gives a program no system menu of its own; the window's context menu (a right click
     // anywhere on it) carries the item the system menu would have.
     auto* about = new QAction(ResText(IDS_ABOUT_MENU_ITEM), this);
-    about->setObjectName(QString::number(MenuCommands::kSystemMenuAbout));
+    about->setObjectName(QStringLiteral("aboutCommand"));
     about->setData(MenuCommands::kSystemMenuAbout);
     connect(about, &QAction::triggered, this,
             [this] { OnCommand(MenuCommands::kSystemMenuAbout); });

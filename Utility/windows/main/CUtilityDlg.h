@@ -1,5 +1,5 @@
 #pragma once
-// The main window (template 102): the card's state picture, the connection to use, time and
+// The main window: the card's state picture, the connection to use, time and
 // volume on line, and the connect, remove and signal buttons. A view over the controllers: it
 // shows their state and hands them the user's commands.
 #include <QDialog>

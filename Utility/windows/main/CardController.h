@@ -31,7 +31,7 @@ class EventLoopPause;
 class CardController : public QObject, private ICardPreparationHost {
     Q_OBJECT
 public:
-    static constexpr int kSignalPollMs = 5000;  // timer 1
+    static constexpr int kSignalPollMs = 5000;  // pollTimer_
     // After a sleep the port is opened this long once, which wakes a card that slept too.
     static constexpr int kWakeOpenMs = 100;
 
@@ -139,7 +139,7 @@ private:
     EventLoopPause& pause_;
     MainWindowState st_;
     CCardPreparation prep_;
-    QTimer pollTimer_;     // 1
-    QTimer oneShotTimer_;  // 2
+    QTimer pollTimer_;     // reads the signal every kSignalPollMs while the card is ready
+    QTimer oneShotTimer_;  // ends a one-click signal display after its configured seconds
     bool preparing_ = false;
 };

@@ -1,6 +1,6 @@
 #pragma once
 // What the connection controller follows of a connection once it is up: the monitor's changes
-// (up, down, the hang-up done), the once-a-second refresh (timer 3: the period, the figures,
+// (up, down, the hang-up done), the once-a-second refresh (refreshTimer_: the period, the figures,
 // the charge notice, the tray tip, the status dialog, the journal) and the records (each
 // connection once, also one whose end the window closing or the session's end overtook).
 // The controller hands it the monitor's changes; a line of the utility's own that was lost
@@ -28,7 +28,7 @@ public:
 
     // A change the monitor told, in the controller's turn.
     void OnConnectionChange(const ConnectionChange& change);
-    // Timer 3's work, and a connection's coming up or going.
+    // The refresh timer's work, and a connection's coming up or going.
     void Refresh();
     bool RefreshRunning() const { return refreshTimer_.isActive(); }
     void StopRefresh() { refreshTimer_.stop(); }
@@ -57,7 +57,7 @@ private:
     ConnectionCardSide& card_;
     EventTurns& turns_;
     RunningJournal journal_;
-    QTimer refreshTimer_;  // timer 3
+    QTimer refreshTimer_;  // once a second while a connection is up
     bool sessionEndRecorded_ = false;
     // A connection came up (ConnectionEvent::Up) and is not in the history yet.
     bool connectionUnrecorded_ = false;

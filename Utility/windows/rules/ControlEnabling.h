@@ -7,29 +7,29 @@
 
 struct ControlEnabling {
     // Buttons and labels of the main window.
-    bool connectButton = false;    // 1018
-    bool removeButton = false;     // 1019
-    bool signalButton = false;     // 1038
-    bool connectionLabel = false;  // 1039
-    bool statusLabels = false;     // 1041, 1043
-    bool keepStatusTexts = false;  // 1040, 1042, 1044 keep their texts (else emptied)
-    bool entryTextShown = false;   // 1040
-    bool comboShown = false;       // 1057 shown and enabled
-    bool refillCombo = false;      // refill 1057 with EntryIndex preselected
+    bool connectButton = false;
+    bool removeButton = false;
+    bool signalButton = false;
+    bool connectionLabel = false;
+    bool statusLabels = false;
+    bool keepStatusTexts = false;  // the status texts keep their texts (else emptied)
+    bool entryTextShown = false;
+    bool comboShown = false;   // the entry combo shown and enabled
+    bool refillCombo = false;  // refill the entry combo with EntryIndex preselected
     // Main menu items.
-    bool menuSignal = false;          // 32785
-    bool menuConnect = false;         // 32788
-    bool menuRemove = false;          // 32787
-    bool menuDialupSettings = false;  // 32791
-    bool menuPinOnOff = false;        // 32792
-    bool menuChangePin = false;       // 32793
-    bool menuDialupStatus = false;    // 32794
-    bool menuCardInfo = false;        // 32797
+    bool menuSignal = false;
+    bool menuConnect = false;
+    bool menuRemove = false;
+    bool menuDialupSettings = false;
+    bool menuPinOnOff = false;
+    bool menuChangePin = false;
+    bool menuDialupStatus = false;
+    bool menuCardInfo = false;
     // Tray menu items.
-    bool traySignal = false;        // 32805
-    bool trayConnect = false;       // 32806
-    bool trayRemove = false;        // 32807
-    bool trayDialupStatus = false;  // 32808
+    bool traySignal = false;
+    bool trayConnect = false;
+    bool trayRemove = false;
+    bool trayDialupStatus = false;
 };
 
 ControlEnabling ComputeControlEnabling(std::int32_t state, bool dialupUsable, bool pinLockOn);

@@ -10,10 +10,9 @@
 CAuthPinDlg::CAuthPinDlg(int remaining, QWidget* parent)
     : QDialog(parent), m_nRemaining(remaining), ui_(std::make_unique<Ui::CAuthPinDlg>()) {
     ui_->setupUi(this);
-    ApplyControlIds(this);
-    connect(ui_->id1, &QPushButton::clicked, this, &CAuthPinDlg::accept);
-    connect(ui_->id2, &QPushButton::clicked, this, &CAuthPinDlg::reject);
-    ui_->id1009->setText(QString::asprintf("%d 回", m_nRemaining));
+    connect(ui_->okButton, &QPushButton::clicked, this, &CAuthPinDlg::accept);
+    connect(ui_->cancelButton, &QPushButton::clicked, this, &CAuthPinDlg::reject);
+    ui_->attemptsLeft->setText(QString::asprintf("%d 回", m_nRemaining));
     UpdateData(false);
 }
 
@@ -25,9 +24,9 @@ int CAuthPinDlg::DoModal() {
 
 void CAuthPinDlg::UpdateData(bool save) {
     if (save)
-        m_strPin = ui_->id1006->text().toStdString();
+        m_strPin = ui_->pinEdit->text().toStdString();
     else
-        ui_->id1006->setText(QString::fromStdString(m_strPin));
+        ui_->pinEdit->setText(QString::fromStdString(m_strPin));
 }
 
 void CAuthPinDlg::accept() {
@@ -39,5 +38,5 @@ void CAuthPinDlg::accept() {
     ShowMessage(this, IDS_CODE_INPUT_CHECK_CAPTION, IDS_CODE_INPUT_CHECK_TEXT, MB_ICONERROR);
     m_strPin.clear();
     UpdateData(false);
-    ui_->id1006->setFocus();
+    ui_->pinEdit->setFocus();
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Asks for the PIN (template 131); the caller sends it to the card.
+// Asks for the PIN; the caller sends it to the card.
 #include <QDialog>
 #include <memory>
 #include <string>

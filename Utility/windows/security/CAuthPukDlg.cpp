@@ -10,10 +10,9 @@
 CAuthPukDlg::CAuthPukDlg(int remaining, QWidget* parent)
     : QDialog(parent), m_nRemaining(remaining), ui_(std::make_unique<Ui::CAuthPukDlg>()) {
     ui_->setupUi(this);
-    ApplyControlIds(this);
-    connect(ui_->id1, &QPushButton::clicked, this, &CAuthPukDlg::accept);
-    connect(ui_->id2, &QPushButton::clicked, this, &CAuthPukDlg::reject);
-    ui_->id1011->setText(QString::asprintf("%d 回", m_nRemaining));
+    connect(ui_->okButton, &QPushButton::clicked, this, &CAuthPukDlg::accept);
+    connect(ui_->cancelButton, &QPushButton::clicked, this, &CAuthPukDlg::reject);
+    ui_->attemptsLeft->setText(QString::asprintf("%d 回", m_nRemaining));
     UpdateData(false);
 }
 
@@ -25,13 +24,13 @@ int CAuthPukDlg::DoModal() {
 
 void CAuthPukDlg::UpdateData(bool save) {
     if (save) {
-        m_strPuk = ui_->id1012->text().toStdString();
-        m_strNewPin = ui_->id1013->text().toStdString();
-        m_strConfirmPin = ui_->id1014->text().toStdString();
+        m_strPuk = ui_->pukEdit->text().toStdString();
+        m_strNewPin = ui_->newPinEdit->text().toStdString();
+        m_strConfirmPin = ui_->confirmPinEdit->text().toStdString();
     } else {
-        ui_->id1012->setText(QString::fromStdString(m_strPuk));
-        ui_->id1013->setText(QString::fromStdString(m_strNewPin));
-        ui_->id1014->setText(QString::fromStdString(m_strConfirmPin));
+        ui_->pukEdit->setText(QString::fromStdString(m_strPuk));
+        ui_->newPinEdit->setText(QString::fromStdString(m_strNewPin));
+        ui_->confirmPinEdit->setText(QString::fromStdString(m_strConfirmPin));
     }
 }
 
@@ -49,5 +48,5 @@ void CAuthPukDlg::accept() {
     m_strNewPin.clear();
     m_strConfirmPin.clear();
     UpdateData(false);
-    ui_->id1012->setFocus();
+    ui_->pukEdit->setFocus();
 }

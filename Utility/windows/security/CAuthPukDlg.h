@@ -1,5 +1,5 @@
 #pragma once
-// Asks for the PUK and a new PIN, typed twice (template 132); the caller sends them.
+// Asks for the PUK and a new PIN, typed twice; the caller sends them.
 #include <QDialog>
 #include <memory>
 #include <string>

@@ -12,11 +12,10 @@
 CCfgPinAuthDlg::CCfgPinAuthDlg(cardlink::CCardModem& modem, QWidget* parent)
     : QDialog(parent), m_pModem(&modem), ui_(std::make_unique<Ui::CCfgPinAuthDlg>()) {
     ui_->setupUi(this);
-    ApplyControlIds(this);
-    connect(ui_->id1, &QPushButton::clicked, this, &CCfgPinAuthDlg::accept);
-    connect(ui_->id2, &QPushButton::clicked, this, &CCfgPinAuthDlg::reject);
-    connect(ui_->id1025, &QRadioButton::clicked, this, [this] { OnRadioClicked(); });
-    connect(ui_->id1026, &QRadioButton::clicked, this, [this] { OnRadioClicked(); });
+    connect(ui_->okButton, &QPushButton::clicked, this, &CCfgPinAuthDlg::accept);
+    connect(ui_->cancelButton, &QPushButton::clicked, this, &CCfgPinAuthDlg::reject);
+    connect(ui_->pinCheckRadio, &QRadioButton::clicked, this, [this] { OnRadioClicked(); });
+    connect(ui_->noPinCheckRadio, &QRadioButton::clicked, this, [this] { OnRadioClicked(); });
 }
 
 CCfgPinAuthDlg::~CCfgPinAuthDlg() = default;
@@ -38,15 +37,15 @@ bool CCfgPinAuthDlg::InitFromCard() {
             ShowCommError();
             return false;
     }
-    (m_nLock == 1 ? ui_->id1025 : ui_->id1026)->setChecked(true);
+    (m_nLock == 1 ? ui_->pinCheckRadio : ui_->noPinCheckRadio)->setChecked(true);
     // Usable only once the other setting is selected.
-    ui_->id1->setEnabled(false);
+    ui_->okButton->setEnabled(false);
     return true;
 }
 
 void CCfgPinAuthDlg::OnRadioClicked() {
-    const int selected = ui_->id1025->isChecked() ? 1 : 0;
-    ui_->id1->setEnabled(selected != m_nLock);
+    const int selected = ui_->pinCheckRadio->isChecked() ? 1 : 0;
+    ui_->okButton->setEnabled(selected != m_nLock);
 }
 
 void CCfgPinAuthDlg::accept() {
@@ -83,6 +82,6 @@ void CCfgPinAuthDlg::accept() {
         }
         if (count < 2) break;
     }
-    m_nLock = ui_->id1025->isChecked() ? 1 : 0;
+    m_nLock = ui_->pinCheckRadio->isChecked() ? 1 : 0;
     QDialog::accept();
 }

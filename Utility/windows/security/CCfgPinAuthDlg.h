@@ -1,5 +1,5 @@
 #pragma once
-// The PIN check at power-on switched on or off (template 163). The dialog talks to the card
+// The PIN check at power-on switched on or off. The dialog talks to the card
 // itself: it reads the current setting, asks for the PIN (CAuthPinDlg) and sends the change.
 #include <QDialog>
 #include <memory>

@@ -12,9 +12,8 @@
 CCfgPinChangeDlg::CCfgPinChangeDlg(cardlink::CCardModem& modem, QWidget* parent)
     : QDialog(parent), m_pModem(&modem), ui_(std::make_unique<Ui::CCfgPinChangeDlg>()) {
     ui_->setupUi(this);
-    ApplyControlIds(this);
-    connect(ui_->id1, &QPushButton::clicked, this, &CCfgPinChangeDlg::accept);
-    connect(ui_->id2, &QPushButton::clicked, this, &CCfgPinChangeDlg::reject);
+    connect(ui_->okButton, &QPushButton::clicked, this, &CCfgPinChangeDlg::accept);
+    connect(ui_->cancelButton, &QPushButton::clicked, this, &CCfgPinChangeDlg::reject);
 }
 
 CCfgPinChangeDlg::~CCfgPinChangeDlg() = default;
@@ -29,19 +28,19 @@ bool CCfgPinChangeDlg::InitFromCard() {
         ShowCommError();
         return false;
     }
-    ui_->id1029->setText(QString::asprintf("%d 回", m_nRetries));
+    ui_->attemptsLeft->setText(QString::asprintf("%d 回", m_nRetries));
     return true;
 }
 
 void CCfgPinChangeDlg::UpdateData(bool save) {
     if (save) {
-        m_strCurrentPin = ui_->id1033->text().toStdString();
-        m_strNewPin = ui_->id1034->text().toStdString();
-        m_strConfirmPin = ui_->id1035->text().toStdString();
+        m_strCurrentPin = ui_->currentPinEdit->text().toStdString();
+        m_strNewPin = ui_->newPinEdit->text().toStdString();
+        m_strConfirmPin = ui_->confirmPinEdit->text().toStdString();
     } else {
-        ui_->id1033->setText(QString::fromStdString(m_strCurrentPin));
-        ui_->id1034->setText(QString::fromStdString(m_strNewPin));
-        ui_->id1035->setText(QString::fromStdString(m_strConfirmPin));
+        ui_->currentPinEdit->setText(QString::fromStdString(m_strCurrentPin));
+        ui_->newPinEdit->setText(QString::fromStdString(m_strNewPin));
+        ui_->confirmPinEdit->setText(QString::fromStdString(m_strConfirmPin));
     }
 }
 
@@ -50,7 +49,7 @@ void CCfgPinChangeDlg::AskAgain() {
     m_strNewPin.clear();
     m_strConfirmPin.clear();
     UpdateData(false);
-    ui_->id1033->setFocus();
+    ui_->currentPinEdit->setFocus();
 }
 
 void CCfgPinChangeDlg::accept() {

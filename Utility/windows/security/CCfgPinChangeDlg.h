@@ -1,5 +1,5 @@
 #pragma once
-// The PIN changed (template 164): the current PIN and the new one twice. The dialog talks to the
+// The PIN changed: the current PIN and the new one twice. The dialog talks to the
 // card itself and shows how many attempts the card still allows.
 #include <QDialog>
 #include <memory>

@@ -18,8 +18,7 @@ QString Shown(const std::string& text) {
 CHelpCardInfoDlg::CHelpCardInfoDlg(QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::CHelpCardInfoDlg>()) {
     ui_->setupUi(this);
-    ApplyControlIds(this);
-    connect(ui_->id1, &QPushButton::clicked, this, &CHelpCardInfoDlg::accept);
+    connect(ui_->okButton, &QPushButton::clicked, this, &CHelpCardInfoDlg::accept);
 }
 
 CHelpCardInfoDlg::~CHelpCardInfoDlg() = default;
@@ -31,7 +30,7 @@ int CHelpCardInfoDlg::DoModal() {
 void CHelpCardInfoDlg::showEvent(QShowEvent* event) {
     // The card's texts as they came, never read as markup; bytes that are not UTF-8 show as
     // replacement characters.
-    ui_->id1021->setText(Shown(m_strPhoneNumber));
-    ui_->id1022->setText(Shown(m_strVersion));
+    ui_->phoneNumber->setText(Shown(m_strPhoneNumber));
+    ui_->softwareVersion->setText(Shown(m_strVersion));
     QDialog::showEvent(event);
 }

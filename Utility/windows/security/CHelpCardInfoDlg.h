@@ -1,5 +1,5 @@
 #pragma once
-// Shows the USIM's own number and the card's firmware version (template 162). The caller reads
+// Shows the USIM's own number and the card's firmware version. The caller reads
 // both from the card before the dialog opens; the dialog only shows them.
 #include <QDialog>
 #include <memory>

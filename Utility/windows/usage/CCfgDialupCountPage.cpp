@@ -34,7 +34,6 @@ CCfgDialupCountPage::CCfgDialupCountPage(ChargeSettings& settings, QWidget* pare
       m_numbers(settings),
       ui_(std::make_unique<Ui::CCfgDialupCountPage>()) {
     ui_->setupUi(this);
-    ApplyControlIds(this);
     ui_->chargeDayCombo->addItem(QStringLiteral("リセットしない"));
     for (int day = 1; day <= 31; ++day)
         ui_->chargeDayCombo->addItem(QString::asprintf("%d日", day));

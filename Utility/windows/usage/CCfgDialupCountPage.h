@@ -1,5 +1,5 @@
 #pragma once
-// The charge plan page of the dial-up settings (template 168): one of the five plans, its
+// The charge plan page of the dial-up settings: one of the five plans, its
 // figures, the charge notice and the closing day. The rules are in usage/PlanPageRules.h.
 #include <QWidget>
 #include <memory>

@@ -1,5 +1,5 @@
 #pragma once
-// The figures of the connection that is up (template 179): time, bytes sent and received, the
+// The figures of the connection that is up: time, bytes sent and received, the
 // period's estimated charge with the running connection, and what is left of the free
 // allowance and of the way to the flat cap, read from the accounting, which follows the
 // connection's snapshots. Built once with the main window; the menu and tray commands run it,

@@ -73,17 +73,16 @@ CCfgHistoryListDlg::CCfgHistoryListDlg(CUsageAccount& account, std::string iniPa
     setSizeGripEnabled(true);
     setMinimumSize(kHistoryListMinWidth, kHistoryListMinHeight);
     setWindowIcon(ResIcon(IDR_MAINFRAME));
-    ui_->id2100->setText(ResText(IDS_HISTORY_EXPORT_BUTTON));
+    ui_->exportButton->setText(ResText(IDS_HISTORY_EXPORT_BUTTON));
     model_ = new HistoryTableModel(this);
-    header_ = new HistoryHeaderView(ui_->id1087);
-    ui_->id1087->setHeader(header_);
-    ui_->id1087->setModel(model_);
+    header_ = new HistoryHeaderView(ui_->historyList);
+    ui_->historyList->setHeader(header_);
+    ui_->historyList->setModel(model_);
     header_->setSectionsClickable(true);
-    ApplyControlIds(this);
     connect(header_, &QHeaderView::sectionClicked, this, &CCfgHistoryListDlg::OnColumnClick);
-    connect(ui_->id1086, &QPushButton::clicked, this, &CCfgHistoryListDlg::OnClearHistory);
-    connect(ui_->id2100, &QPushButton::clicked, this, &CCfgHistoryListDlg::OnExport);
-    connect(ui_->id1, &QPushButton::clicked, this, &CCfgHistoryListDlg::accept);
+    connect(ui_->clearButton, &QPushButton::clicked, this, &CCfgHistoryListDlg::OnClearHistory);
+    connect(ui_->exportButton, &QPushButton::clicked, this, &CCfgHistoryListDlg::OnExport);
+    connect(ui_->okButton, &QPushButton::clicked, this, &CCfgHistoryListDlg::accept);
     OnInitDialog();
 }
 
@@ -130,7 +129,7 @@ void CCfgHistoryListDlg::SetColumnWidths() {
                                            "999,999,999 Bytes",
                                            "999,999,999 Bytes",
                                            "\u00a5 999,999"};
-    const QFontMetrics fm(ui_->id1087->font());
+    const QFontMetrics fm(ui_->historyList->font());
     const QFontMetrics hm(header_->font());
     const int pad = 16;
     for (int c = 0; c < static_cast<int>(kHistoryListColumns.size()); ++c) {
@@ -217,11 +216,11 @@ void CCfgHistoryListDlg::resizeEvent(QResizeEvent* event) {
     // once (maximising), Qt gives the widget the last one with the first event's size and no
     // later event, so the event's size would leave the controls where the old size had them.
     const HistoryListGeometry g = HistoryListLayout(width(), height());
-    Place(ui_->id1087, g.list);
-    Place(ui_->id1096, g.note);
-    Place(ui_->id1086, g.clear);
-    Place(ui_->id2100, g.exportButton);
-    Place(ui_->id1, g.ok);
+    Place(ui_->historyList, g.list);
+    Place(ui_->estimateNote, g.note);
+    Place(ui_->clearButton, g.clear);
+    Place(ui_->exportButton, g.exportButton);
+    Place(ui_->okButton, g.ok);
 }
 
 void CCfgHistoryListDlg::SaveSettings() {

@@ -1,5 +1,5 @@
 #pragma once
-// The history list (template 173): every row of the history, sortable by any column; size,
+// The history list: every row of the history, sortable by any column; size,
 // maximised state and sort order come from GUI_CONFIG and go back there when it closes. Its
 // buttons clear the history (then compacted) and export it as CSV.
 #include <QDialog>

@@ -1,5 +1,5 @@
 #pragma once
-// The entry page of the totals sheet (template 172, 接続先別): the entry names of the history
+// The entry page of the totals sheet (接続先別): the entry names of the history
 // and the chosen one's time and bytes over the whole history.
 #include <QWidget>
 #include <memory>

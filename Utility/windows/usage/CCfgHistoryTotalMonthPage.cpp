@@ -8,23 +8,22 @@
 CCfgHistoryTotalMonthPage::CCfgHistoryTotalMonthPage(CUsageAccount& account, QWidget* parent)
     : QWidget(parent), m_pAccount(&account), ui_(std::make_unique<Ui::CCfgHistoryTotalMonthPage>()) {
     ui_->setupUi(this);
-    ApplyControlIds(this);
     OnInitPage();
-    connect(ui_->id1098, &QComboBox::currentIndexChanged, this,
+    connect(ui_->monthCombo, &QComboBox::currentIndexChanged, this,
             &CCfgHistoryTotalMonthPage::OnSelChange);
 }
 
 CCfgHistoryTotalMonthPage::~CCfgHistoryTotalMonthPage() = default;
 
 void CCfgHistoryTotalMonthPage::OnInitPage() {
-    ui_->id1098->clear();
+    ui_->monthCombo->clear();
     m_pAccount->GetHistoryPeriods(m_periods, m_pAccount->ChargeDay);
     QStringList items;
     items.reserve(static_cast<qsizetype>(m_periods.size()));
     for (const auto& p : m_periods) items.append(QString::fromStdString(p));
-    ui_->id1098->addItems(items);  // at once: a hand-edited file may span centuries of periods
+    ui_->monthCombo->addItems(items);  // at once: a hand-edited file may span centuries of periods
     if (!m_periods.empty()) {
-        ui_->id1098->setCurrentIndex(0);
+        ui_->monthCombo->setCurrentIndex(0);
         OnSelChange(0);
     }
 }
@@ -33,10 +32,10 @@ void CCfgHistoryTotalMonthPage::OnSelChange(int index) {
     if (index < 0 || index >= static_cast<int>(m_periods.size())) return;
     MonthFigures f;
     if (!ReadMonthFigures(*m_pAccount, m_periods[static_cast<std::size_t>(index)], f)) return;
-    ui_->id1106->setText(QString::fromStdString(f.time));
-    ui_->id1107->setText(QString::fromStdString(f.sent));
-    ui_->id1108->setText(QString::fromStdString(f.received));
-    ui_->id1109->setText(QString::fromStdString(f.charge));
-    ui_->id1110->setText(QString::fromStdString(f.freeLeft));
-    ui_->id1111->setText(QString::fromStdString(f.capLeft));
+    ui_->duration->setText(QString::fromStdString(f.time));
+    ui_->sent->setText(QString::fromStdString(f.sent));
+    ui_->received->setText(QString::fromStdString(f.received));
+    ui_->charge->setText(QString::fromStdString(f.charge));
+    ui_->freeAllowance->setText(QString::fromStdString(f.freeLeft));
+    ui_->flatRate->setText(QString::fromStdString(f.capLeft));
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The month page of the totals sheet (template 171, 月別): the billing periods of the history,
+// The month page of the totals sheet (月別): the billing periods of the history,
 // newest first, and the chosen one's time, bytes, charge under the plan in force and what is
 // left of the free allowance and of the way to the cap.
 #include <QWidget>

@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "windows/kit/ControlIds.h"
 #include "windows/kit/DialogFrame.h"
 #include "windows/kit/MessageBox.h"
 #include "windows/kit/ModalHook.h"
@@ -36,10 +37,12 @@ CCfgHistoryTotalSheet::CCfgHistoryTotalSheet(CUsageAccount& account, QWidget* pa
     m_tabs->addTab(m_entry, QStringLiteral("接続先別"));
     m_tabs->addTab(m_chart, ResText(IDS_HISTORY_CHART_PAGE));
     m_ok = new QPushButton(QStringLiteral("OK"), this);
-    m_ok->setObjectName(QStringLiteral("1"));
+    m_ok->setObjectName(QStringLiteral("okButton"));
+    SetControlId(m_ok, 1);
     m_ok->setDefault(true);
     m_cancel = new QPushButton(QStringLiteral("キャンセル"), this);
-    m_cancel->setObjectName(QStringLiteral("2"));
+    m_cancel->setObjectName(QStringLiteral("cancelButton"));
+    SetControlId(m_cancel, 2);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     // The sheet's size: the largest page, the buttons below it.

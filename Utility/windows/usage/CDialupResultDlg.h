@@ -1,5 +1,5 @@
 #pragma once
-// The figures of the connection just ended (template 180), shown once. The flag says whether
+// The figures of the connection just ended, shown once. The flag says whether
 // that connection is still to be added to the period's figures (the user disconnected and it
 // is recorded afterwards) or is in them already (the line dropped and it was recorded first).
 #include "windows/kit/CReusableDlg.h"

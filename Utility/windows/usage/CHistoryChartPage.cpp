@@ -31,7 +31,8 @@ void PeriodLabel(const std::string& range, bool withYear, QString& day, QString&
 
 CHistoryChartPage::CHistoryChartPage(CUsageAccount& account, QWidget* parent)
     : QWidget(parent), m_periods(ReadPeriodUse(account)) {
-    setObjectName(QStringLiteral("2040"));
+    setObjectName(QStringLiteral("historyChart"));
+    setProperty("templateId", 2040);
     setMinimumSize(440, 280);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The layout shared by the status and result dialogs (templates 179 and 180): a group with the
+// The layout shared by the status and result dialogs: a group with the
 // connection time and the bytes sent and received, a group with the charge and the two amounts
 // left, the note that charges are estimates, and OK. The two templates differ only in their
 // ids, title and first group's text.
@@ -17,7 +17,8 @@ struct FiguresTemplate {
     int values[6];
 };
 
-// Builds the template's controls into dialog (objectNames are the ids); OK (id 1) accepts.
+// Builds the template's controls into dialog, each named for what it is and carrying its id as
+// its control id; OK (id 1) accepts.
 void BuildFiguresLayout(QDialog& dialog, const FiguresTemplate& t);
 // Transfers the six texts into the value fields.
 void ShowFigures(QDialog& dialog, const FiguresTemplate& t, const ConnectionFigures& figures);

@@ -85,7 +85,8 @@ TEST(Resources, TrayMenuInOrder) {
     QMenu menu;
     BuildTrayMenu(&menu);
     QStringList seen;
-    for (QAction* a : menu.actions()) seen << (a->isSeparator() ? "-" : a->objectName());
+    for (QAction* a : menu.actions())
+        seen << (a->isSeparator() ? "-" : QString::number(a->data().toInt()));
     EXPECT_EQ(seen, (QStringList{"32805", "32806", "32807", "32808", "-", "32809"}));
     EXPECT_EQ(FindMenuCommand(&menu, ID_TRAY_MAIN)->text(), "メイン画面");
 }

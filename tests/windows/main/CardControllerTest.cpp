@@ -188,7 +188,7 @@ TEST_F(CardControllerTest, AFailedLevelReadIsSaidOnceAndEndsTheDisplay) {
     card_->ToggleSignalWatch();
     ASSERT_EQ(State(), SignalWatch);
     ASSERT_EQ(sim_->Control("remove"), 0);
-    card_->RefreshStateDisplay(true);  // the poll of timer 1
+    card_->RefreshStateDisplay(true);  // the signal poll
     EXPECT_EQ(view_.commErrors, 1);
     EXPECT_TRUE(PumpUntil([&] { return State() == Ready; }, 3000)) << "the queued stop";
     EXPECT_FALSE(modem_.IsOpen());

@@ -208,7 +208,7 @@ TEST_F(MainWindowTest, AFailedLevelReadShowsOneErrorAndStopsTheDisplay) {
     ASSERT_EQ(State(), SignalWatch);
     ASSERT_EQ(card_->Control("remove"), 0);
     script.Box(195, 196, IDOK, MB_ICONERROR);
-    Card().RefreshStateDisplay(true);  // the poll of timer 1
+    Card().RefreshStateDisplay(true);    // the signal poll
     Pump(200);                           // the queued stop
     EXPECT_NE(State(), SignalWatch);
     EXPECT_FALSE(app_->CardModem().IsOpen());

@@ -112,7 +112,7 @@ TEST_F(TrayX, RealLeftClickOnTheIconRestoresTheWindow) {
 }
 
 TEST_F(TrayX, RealRightClickOpensTheMenuAtThePointerAndEscapeOrElsewhereClosesIt) {
-    menu_->findChild<QAction*>("32807")->setEnabled(false);
+    FindMenuCommand(menu_.get(), 32807)->setEnabled(false);
     MinimiseAndSeeIcon();
     const QRect iconRect = icon_->Geometry();
     ASSERT_TRUE(xtest::ClickAt(iconRect, 3));
@@ -122,7 +122,7 @@ TEST_F(TrayX, RealRightClickOpensTheMenuAtThePointerAndEscapeOrElsewhereClosesIt
         if (!a->isSeparator()) texts << a->text();
     EXPECT_EQ(texts, (QStringList{"電波状態表示", "接続", "取り外し", "ダイヤルアップ状態",
                                   "メイン画面"}));
-    EXPECT_FALSE(menu_->findChild<QAction*>("32807")->isEnabled());
+    EXPECT_FALSE(FindMenuCommand(menu_.get(), 32807)->isEnabled());
     // Opened where the pointer is (moved in by the screen edge if it would not fit).
     const QRect m = menu_->geometry();
     EXPECT_LE(std::abs(m.center().x() - iconRect.center().x()), m.width());
@@ -142,13 +142,13 @@ TEST_F(TrayX, RealRightClickOpensTheMenuAtThePointerAndEscapeOrElsewhereClosesIt
 }
 
 TEST_F(TrayX, MenuItemChosenWithTheMouseRunsItsCommand) {
-    QSignalSpy chosen(menu_->findChild<QAction*>("32809"), &QAction::triggered);
-    QObject::connect(menu_->findChild<QAction*>("32809"), &QAction::triggered, tray_.get(),
+    QSignalSpy chosen(FindMenuCommand(menu_.get(), 32809), &QAction::triggered);
+    QObject::connect(FindMenuCommand(menu_.get(), 32809), &QAction::triggered, tray_.get(),
                      [this] { tray_->RestoreFromTray(true); });
     MinimiseAndSeeIcon();
     ASSERT_TRUE(xtest::ClickAt(icon_->Geometry(), 3));
     ASSERT_TRUE(WaitFor([&] { return menu_->isVisible(); }));
-    QAction* main = menu_->findChild<QAction*>("32809");
+    QAction* main = FindMenuCommand(menu_.get(), 32809);
     ASSERT_TRUE(xtest::ClickAt(menu_->actionGeometry(main).translated(menu_->pos()), 1));
     EXPECT_TRUE(WaitFor([&] { return chosen.count() == 1 && window_->isVisible(); }));
     EXPECT_FALSE(icon_->IsAdded());
@@ -375,7 +375,7 @@ TEST_F(TrayX, TipShowsAfterAMenuCommand) {
     const QRect at = icon_->Geometry();
     ASSERT_TRUE(xtest::ClickAt(at, 3));
     ASSERT_TRUE(WaitFor([&] { return menu_->isVisible(); }));
-    QAction* connect = menu_->findChild<QAction*>("32806");
+    QAction* connect = FindMenuCommand(menu_.get(), 32806);
     QSignalSpy chosen(connect, &QAction::triggered);
     ASSERT_TRUE(xtest::ClickAt(menu_->actionGeometry(connect).translated(menu_->pos()), 1));
     ASSERT_TRUE(WaitFor([&] { return chosen.count() == 1 && !menu_->isVisible(); }));

@@ -72,8 +72,8 @@ TEST(ControlEnabling, MenuItemsCarryTheFlagsOfTheirCommand) {
     std::string main, tray;
     for (const auto& item : MainMenuEnabling(e)) main += item.enabled ? 'E' : '-';
     for (const auto& item : TrayMenuEnabling(e)) tray += item.enabled ? 'E' : '-';
-    EXPECT_EQ(main, "EEEEE--E");  // 32785 32788 32787 32791 32792 32793 32794 32797
-    EXPECT_EQ(tray, "EEE-");      // 32805 32806 32807 32808
+    EXPECT_EQ(main, "EEEEE--E");  // signal connect remove dialup pin-lock pin-change status info
+    EXPECT_EQ(tray, "EEE-");      // signal connect remove status
 }
 
 TEST(CardState, PicturesAndTrayIcons) {

@@ -41,7 +41,8 @@ TEST(CAuthPinDlg, ShowsTheRemainingCountAndHidesThePin) {
     EXPECT_EQ(Control<QLabel>(&dlg, 1007)->text(), "PINコードを入力してください。");
     EXPECT_EQ(Control<QLabel>(&dlg, 1008)->text(), "PINコード入力可能残数 :");
     EXPECT_EQ(Edit(dlg, 1006)->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(CAuthPinDlg(1).findChild<QLabel*>("1009")->text(), "1 回");
+    const CAuthPinDlg lastTry(1);
+    EXPECT_EQ(Control<QLabel>(&lastTry, 1009)->text(), "1 回");
 }
 
 TEST(CAuthPinDlg, WrongFormsAreRefusedAndTheFieldEmptied) {
@@ -109,7 +110,7 @@ void ExpectRefused(const PukInput& in, int caption, int text) {
         Type(d, 1012, in.puk);
         Type(d, 1013, in.newPin);
         Type(d, 1014, in.confirm);
-        d.findChild<QLineEdit*>("1014")->setFocus();
+        Control<QLineEdit>(&d, 1014)->setFocus();
         PressOk(d);
         EXPECT_TRUE(d.isVisible());
         for (int id : {1012, 1013, 1014}) EXPECT_EQ(Edit(d, id)->text(), "") << id;
