@@ -60,10 +60,14 @@ protected:
 TEST_F(PrepareDataFolderTest, NewFolderBelongsToTheDiallingGroupAndSoDoItsFiles) {
     const group* dial = ::getgrnam(ZR5KA_BUILD_DIAL_GROUP);
     ASSERT_NE(dial, nullptr) << "no group " ZR5KA_BUILD_DIAL_GROUP " on this machine";
+    // Asked of the system, not of the code under test: may this user give a folder to the group?
+    const std::string probe = common_.path() + "/probe";
+    ASSERT_EQ(::mkdir(probe.c_str(), 0700), 0);
+    const bool mayGive = ::chown(probe.c_str(), static_cast<uid_t>(-1), dial->gr_gid) == 0;
+    ASSERT_EQ(::rmdir(probe.c_str()), 0);
+    if (!mayGive) GTEST_SKIP() << "this user may not give folders to " ZR5KA_BUILD_DIAL_GROUP;
     const DataPaths p = MakeDataPaths(common_.path());
     const DataFolderStatus status = PrepareDataFolder(p);
-    if (::geteuid() != 0 && status == DataFolderStatus::Private)
-        GTEST_SKIP() << "this user may not give folders to " ZR5KA_BUILD_DIAL_GROUP;
     ASSERT_EQ(status, DataFolderStatus::Shared);
     EXPECT_EQ(ModeOf(common_.path() + "/Quillon Works"), 0755u);
     EXPECT_EQ(ModeOf(Bare(p.folder)), 02770u);

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "RecordedAttributes.h"
 #include "TempDir.h"
 #include "platform/files/FileAttributes.h"
 #include "platform/files/DataFolder.h"
@@ -11,14 +12,14 @@
 
 namespace {
 
-// Where the file system keeps extended attributes, the file must be marked hidden.
+// Where the file system keeps extended attributes, the file must be marked hidden; elsewhere
+// hidden has no meaning and the test says it could not look.
 void ExpectHidden(const std::string& path) {
-    std::uint32_t attrs = 0;
-    if (platform::GetFileAttributesOf(path, attrs)) {
-        EXPECT_EQ(attrs, platform::kFileAttributeHidden) << path;
-    } else {
-        EXPECT_TRUE(platform::SetFileAttributesOf(path, platform::kFileAttributeHidden)) << path;
-    }
+    const std::string folder = path.substr(0, path.find_last_of('/'));
+    if (!KeepsUserAttributes(folder))
+        GTEST_SKIP() << "this file system keeps no extended attributes: hidden is not recorded";
+    EXPECT_EQ(RecordedAttributes(path), std::optional<std::uint32_t>(platform::kFileAttributeHidden))
+        << path;
 }
 
 std::string Read(const std::string& path) {

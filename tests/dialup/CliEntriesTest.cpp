@@ -77,6 +77,30 @@ TEST_F(CliEntriesTest, ResetCreateShowRenameDelete) {
     EXPECT_TRUE(Has(r, "slot3=")) << r.out;
 }
 
+// The reset puts the factory entry back as it came, also a dial string changed in the
+// phonebook behind the utility's back.
+TEST_F(CliEntriesTest, ResetRestoresTheFactoryEntrysDialString) {
+    ASSERT_EQ(Run({"entries-reset"}).exitCode, 0);
+    const std::string pbk = dir.path() + "/Quillon Works/ZR5KA Utility/ZR5KAUTL.pbk";
+    std::string book;
+    {
+        std::ifstream in(pbk, std::ios::binary);
+        book.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string factory = "\nPhoneNumber=*99***1#\r\n";
+    const std::size_t at = book.find(factory);
+    ASSERT_NE(at, std::string::npos) << book;
+    book.replace(at, factory.size(), "\nPhoneNumber=*99***7#\r\n");
+    { std::ofstream(pbk, std::ios::binary | std::ios::trunc) << book; }
+    CliRun r = Run({"entry-show", ZR5KA_OPERATOR_DEFAULT_APN});
+    ASSERT_TRUE(Has(r, "phone=*99***7#")) << r.out;
+
+    r = Run({"entries-reset"});
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    r = Run({"entry-show", ZR5KA_OPERATOR_DEFAULT_APN});
+    EXPECT_TRUE(Has(r, "phone=*99***1#")) << r.out;
+}
+
 TEST_F(CliEntriesTest, FailuresEndWithTheirResultAndExit1) {
     ASSERT_EQ(Run({"entries-reset"}).exitCode, 0);
     CliRun r = Run({"entry-create", "1", ZR5KA_OPERATOR_DEFAULT_APN, "u", "p"}, "pw\n");

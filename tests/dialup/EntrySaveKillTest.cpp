@@ -1,12 +1,14 @@
 // Every save of entries killed at each of its renames, writes and fsyncs: the next command sees
 // each entry as it was before or as it is after, never a phonebook entry without a record, and
-// the next save removes what the killed one left behind.
+// the next save removes what the killed one left behind. And since a power loss keeps less
+// than a kill, every staged save syncs its temporary before its rename and the folder after.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <utime.h>
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -136,16 +138,102 @@ TEST_P(EntrySaveKillTest, AKillAtAnyStepLeavesTheOldOrTheNewState) {
     EXPECT_GT(kills, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Saves, EntrySaveKillTest,
-    ::testing::Values(
-        SaveCase{"create", {"entry-create", "7", "apn.seven", "user7", "*99***8#"}, "pw7\n"},
-        SaveCase{"rename", {"entry-rename", "apn.four", "apn.cuatro"}, ""},
-        SaveCase{"credentials", {"entry-credentials", "apn.four", "other"}, "\n"},
-        SaveCase{"delete", {"entry-delete", "apn.one"}, ""},
-        SaveCase{"reset", {"entries-reset"}, ""},
-        SaveCase{"history", {"history-add", "apn.four", "2026/12/02 10:00:00", "1000", "1", "2"},
-                 ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+// A kill keeps the page cache; a power loss does not. Each staged save must therefore sync its
+// temporary before the rename that puts it in place, and the folder after it, or the store can be
+// empty after the machine comes back. Seen from outside, as the calls the command makes.
+class StagedSaveSyncTest : public EntrySaveKillTest {
+protected:
+    // The calls of the traced command, one a line: fsync(3</path>) = 0, rename("a", "b") = 0.
+    static std::vector<std::string> Calls(const std::string& log) {
+        std::vector<std::string> calls;
+        std::istringstream lines(log);
+        for (std::string line; std::getline(lines, line);) {
+            const std::size_t call = line.find_first_not_of("0123456789 ");
+            if (call != std::string::npos) calls.push_back(line.substr(call));
+        }
+        return calls;
+    }
+    // The path of a synced descriptor ("fsync(3</a/b>) = 0"), or nothing for another line.
+    static std::optional<std::string> SyncedPath(const std::string& call) {
+        if (call.rfind("fsync(", 0) != 0 && call.rfind("fdatasync(", 0) != 0) return std::nullopt;
+        const std::size_t open = call.find('<'), close = call.rfind(">) = 0");
+        if (open == std::string::npos || close == std::string::npos || close < open)
+            return std::nullopt;
+        return call.substr(open + 1, close - open - 1);
+    }
+    // The two names of a rename ("rename(\"a\", \"b\") = 0"), or nothing for another line.
+    static std::optional<std::pair<std::string, std::string>> Renamed(const std::string& call) {
+        if (call.rfind("rename", 0) != 0 || call.find(") = 0") == std::string::npos)
+            return std::nullopt;
+        std::vector<std::string> quoted;
+        for (std::size_t at = call.find('"'); at != std::string::npos && quoted.size() < 2;
+             at = call.find('"', at)) {
+            const std::size_t end = call.find('"', at + 1);
+            if (end == std::string::npos) break;
+            quoted.push_back(call.substr(at + 1, end - at - 1));
+            at = end + 1;
+        }
+        if (quoted.size() != 2) return std::nullopt;
+        return std::make_pair(quoted[0], quoted[1]);
+    }
+};
+
+TEST_P(StagedSaveSyncTest, EachTemporaryIsSyncedBeforeItsRenameAndTheFolderAfter) {
+    const SaveCase& c = GetParam();
+    TempDir common;
+    Prepare(common);
+    TempDir traceDir;
+    const std::string log = traceDir.path() + "/calls";
+    // LeakSanitizer cannot run under ptrace; the leak checks run in every other test.
+    const CliResult done =
+        RunCli(common.path(), c.args, c.input,
+               {"strace", "-f", "-qq", "-y", "-o", log, "-e",
+                "trace=fsync,fdatasync,rename,renameat,renameat2"},
+               {"ASAN_OPTIONS=detect_leaks=0"});
+    ASSERT_NE(done.exitCode, 127) << "strace is missing";
+    ASSERT_EQ(done.exitCode, 0) << done.out;
+    std::string text;
+    ASSERT_EQ(platform::ReadWholeFile(log, text, 1 << 24), platform::ReadStatus::Ok);
+    const std::vector<std::string> calls = Calls(text);
+    const std::string folder = Folder(common);
+    int renames = 0;
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        const auto names = Renamed(calls[i]);
+        if (!names) continue;
+        ++renames;
+        SCOPED_TRACE(calls[i]);
+        EXPECT_EQ(names->second.substr(0, names->second.find_last_of('/')), folder);
+        bool syncedBefore = false;
+        for (std::size_t j = 0; j < i && !syncedBefore; ++j)
+            syncedBefore = SyncedPath(calls[j]) == names->first;
+        EXPECT_TRUE(syncedBefore) << "the temporary was not synced before its rename:\n" << text;
+        bool folderAfter = false;
+        for (std::size_t j = i + 1; j < calls.size() && !Renamed(calls[j]) && !folderAfter; ++j)
+            folderAfter = SyncedPath(calls[j]) == folder;
+        EXPECT_TRUE(folderAfter) << "the folder was not synced after the rename:\n" << text;
+    }
+    EXPECT_GT(renames, 0) << "the save put no staged file in place:\n" << text;
+}
+
+const SaveCase kEntrySaves[] = {
+    {"create", {"entry-create", "7", "apn.seven", "user7", "*99***8#"}, "pw7\n"},
+    {"rename", {"entry-rename", "apn.four", "apn.cuatro"}, ""},
+    {"credentials", {"entry-credentials", "apn.four", "other"}, "\n"},
+    {"delete", {"entry-delete", "apn.one"}, ""},
+    {"reset", {"entries-reset"}, ""},
+};
+
+// The entries' saves and the history's (which SQLite keeps, not a staged file).
+std::vector<SaveCase> AllSaves() {
+    std::vector<SaveCase> all(std::begin(kEntrySaves), std::end(kEntrySaves));
+    all.push_back({"history", {"history-add", "apn.four", "2026/12/02 10:00:00", "1000", "1", "2"},
+                   ""});
+    return all;
+}
+
+const auto kCaseName = [](const auto& info) { return std::string(info.param.name); };
+
+INSTANTIATE_TEST_SUITE_P(Saves, EntrySaveKillTest, ::testing::ValuesIn(AllSaves()), kCaseName);
+INSTANTIATE_TEST_SUITE_P(Saves, StagedSaveSyncTest, ::testing::ValuesIn(kEntrySaves), kCaseName);
 
 }  // namespace

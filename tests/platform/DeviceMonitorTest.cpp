@@ -2,7 +2,13 @@
 // live on a virtual device folder (inotify).
 #include <gtest/gtest.h>
 
+#include <linux/netlink.h>
 #include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <filesystem>
 
@@ -250,14 +256,39 @@ TEST(DeviceMonitorLive, PortReplacedAtItsPathIsARemovalFirst) {
     }
 }
 
+// Whether this machine lets a process hear the kernel's device events at all, asked of the
+// kernel itself and not of the monitor: a monitor that fails to watch must fail the test, not
+// skip it.
+namespace {
+bool MachineGivesDeviceEvents(std::string& why) {
+    const int fd = ::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_KOBJECT_UEVENT);
+    if (fd < 0) {
+        why = std::string("no NETLINK_KOBJECT_UEVENT socket here: ") + std::strerror(errno);
+        return false;
+    }
+    sockaddr_nl address{};
+    address.nl_family = AF_NETLINK;
+    address.nl_groups = 1;  // the kernel's own events, which need no udev daemon
+    const bool bound =
+        ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    if (!bound)
+        why = std::string("the NETLINK_KOBJECT_UEVENT socket cannot be bound here: ") +
+              std::strerror(errno);
+    ::close(fd);
+    return bound;
+}
+}  // namespace
+
 TEST(DeviceMonitorLive, UdevMonitorOpens) {
     if (!std::filesystem::exists("/sys/class/tty"))
         GTEST_SKIP() << "no sysfs on this machine: udev has nothing to report";
+    std::string why;
+    if (!MachineGivesDeviceEvents(why)) GTEST_SKIP() << why;
     TempDir dir;
     DeviceMonitor monitor(dir.path(), true);
     ASSERT_TRUE(monitor.Start());
-    if (!monitor.WatchingUdev())
-        GTEST_SKIP() << "the udev event socket cannot be opened here (netlink refused)";
+    ASSERT_TRUE(monitor.WatchingUdev())
+        << "this machine gives device events, yet the monitor does not watch them";
     EXPECT_EQ(monitor.Fds().size(), 3u);
     std::vector<DeviceEvent> events;
     EXPECT_TRUE(monitor.Wait(100, events));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "HistoryTestUtil.h"
+#include "RecordedAttributes.h"
 #include "platform/files/FileAttributes.h"
 
 using platform::COleDateTime;
@@ -42,17 +43,6 @@ std::vector<HistoryRecord> AllRows(CHistoryDb& db) {
     return rows;
 }
 
-// True when this file system keeps the hidden attribute at all.
-bool AttributesRecorded(const std::string& folder) {
-    const std::string probe = folder + "/probe";
-    WriteBytes(probe, "x");
-    std::uint32_t a = 0;
-    const bool ok = platform::SetFileAttributesOf(probe, platform::kFileAttributeHidden) &&
-                    platform::GetFileAttributesOf(probe, a);
-    std::filesystem::remove(probe);
-    return ok;
-}
-
 using HistoryDbTest = HistoryFileTest;
 
 TEST_F(HistoryDbTest, FirstOpenCreatesTheGuardedTableAndTheSecondOpensIt) {
@@ -75,12 +65,11 @@ TEST_F(HistoryDbTest, FirstOpenCreatesTheGuardedTableAndTheSecondOpensIt) {
 }
 
 TEST_F(HistoryDbTest, NewFileIsHidden) {
-    if (!AttributesRecorded(dir.path())) GTEST_SKIP() << "this file system keeps no DOS attributes";
+    if (!KeepsUserAttributes(dir.path()))
+        GTEST_SKIP() << "this file system keeps no extended attributes: hidden is not recorded";
     CHistoryDb db;
     ASSERT_EQ(db.Open(Path(), std::string(kTestPassword)), kHistoryOk);
-    std::uint32_t a = 0;
-    ASSERT_TRUE(platform::GetFileAttributesOf(Path(), a));
-    EXPECT_EQ(a, platform::kFileAttributeHidden);
+    EXPECT_EQ(RecordedAttributes(Path()), std::optional<std::uint32_t>(platform::kFileAttributeHidden));
 }
 
 TEST_F(HistoryDbTest, AnotherPasswordIsRefusedAndTheFileStaysAsItWas) {
@@ -337,10 +326,9 @@ TEST_F(HistoryDbTest, CompactKeepsEveryRowAndThePassword) {
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].DATA_SEND, "7");
     EXPECT_EQ(rows[1].DATA_SEND, "8");
-    if (AttributesRecorded(dir.path())) {
-        std::uint32_t a = 0;
-        ASSERT_TRUE(platform::GetFileAttributesOf(Path(), a));
-        EXPECT_EQ(a, platform::kFileAttributeHidden);
+    if (KeepsUserAttributes(dir.path())) {
+        EXPECT_EQ(RecordedAttributes(Path()),
+                  std::optional<std::uint32_t>(platform::kFileAttributeHidden));
     }
     db.Close();
 

@@ -5,6 +5,7 @@
 #include <QRadioButton>
 #include <pwd.h>
 #include <csignal>
+#include <filesystem>
 #include <sys/wait.h>
 
 #include "platform/process/SessionMessages.h"
@@ -311,14 +312,42 @@ TEST_F(MainWindowTest, RemovalDuringTheSignalDisplayEndsItWithoutAnError) {
     Pump(300);  // no port error follows
 }
 
+// Whether user may reach path with access mode (R_OK, W_OK, X_OK), asked as that user.
+bool UserMay(const passwd* user, const std::string& path, int mode) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (setgid(user->pw_gid) != 0 || setuid(user->pw_uid) != 0) _exit(126);
+        _exit(::access(path.c_str(), mode) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
 TEST_F(MainWindowTest, ACopyOfAnotherUserRefusesTheStart) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to start a copy as another user";
     const passwd* nobody = getpwnam("nobody");
     ASSERT_NE(nobody, nullptr);
     const std::string home = root_.path() + "/nobody";
     ::mkdir(home.c_str(), 0700);
     ASSERT_EQ(::chown(home.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
     ::chmod(root_.path().c_str(), 0755);
-    const std::string bin = std::string(ZR5KA_BINARY_DIR) + "/zr5ka-utility";
+    if (!UserMay(nobody, root_.path() + "/lock", W_OK | X_OK))
+        GTEST_SKIP() << "user nobody cannot reach this test's folder " << root_.path()
+                     << ": a folder above it (the temporary folder) is closed to other users";
+    std::string bin = std::string(ZR5KA_BINARY_DIR) + "/zr5ka-utility";
+    if (!UserMay(nobody, bin, X_OK)) {
+        // The clone lies under a folder closed to other users: the other user runs a copy of
+        // the program from this test's folder, which it can reach.
+        const std::string own = root_.path() + "/bin";
+        ASSERT_EQ(::mkdir(own.c_str(), 0755), 0);
+        std::error_code copied;
+        std::filesystem::copy_file(bin, own + "/zr5ka-utility", copied);
+        ASSERT_FALSE(copied) << copied.message();
+        bin = own + "/zr5ka-utility";
+        ASSERT_EQ(::chmod(bin.c_str(), 0755), 0);
+        ASSERT_TRUE(UserMay(nobody, bin, X_OK));
+    }
     pid_t pid = fork();
     if (pid == 0) {
         if (setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) _exit(126);
