@@ -242,7 +242,7 @@ int RunCardCommand(const CardCliCommand& command, CliContext& ctx) {
     CUtilityConfig config;
     LoadUtilityConfig(paths.ini, config);
     const std::string port =
-        cardlink::ChooseCardPort(args.port, LoadPortName(paths.ini), config.PelicanMode != 0);
+        cardlink::ChooseCardPort(args.port, LoadPortName(paths.ini), config.AcceptOtherModems != 0);
     if (port.empty()) {
         std::fprintf(stderr, "zr5ka-cli %s: no card port (give --port or set PortName)\n",
                      command.name);

@@ -20,36 +20,36 @@ void OnStopSignal(int) {
 }
 
 // --pelican, or PelicanMode of the settings file.
-bool ParsePelican(const CliContext& ctx, bool& pelican) {
+bool ParseAcceptOtherModems(const CliContext& ctx, bool& acceptOtherModems) {
     CUtilityConfig config;
     LoadUtilityConfig(CurrentDataPaths().ini, config);
-    pelican = config.PelicanMode != 0;
+    acceptOtherModems = config.AcceptOtherModems != 0;
     for (const auto& arg : ctx.args) {
         if (arg != "--pelican") return false;
-        pelican = true;
+        acceptOtherModems = true;
     }
     return true;
 }
 
 int FindPort(CliContext& ctx) {
-    bool pelican;
-    if (!ParsePelican(ctx, pelican)) return CliUsageError("find-port");
+    bool acceptOtherModems;
+    if (!ParseAcceptOtherModems(ctx, acceptOtherModems)) return CliUsageError("find-port");
     std::string port;
-    const int result = FindCardPort(port, pelican);
+    const int result = FindCardPort(port, acceptOtherModems);
     std::printf("port=%s\nresult=%d\n", port.c_str(), result);
     return result == kFindCardPortFound ? 0 : 1;
 }
 
 int Eject(CliContext& ctx) {
-    bool pelican;
-    if (!ParsePelican(ctx, pelican)) return CliUsageError("eject");
-    const int result = EjectCard(pelican);
+    bool acceptOtherModems;
+    if (!ParseAcceptOtherModems(ctx, acceptOtherModems)) return CliUsageError("eject");
+    const int result = EjectCard(acceptOtherModems);
     std::printf("result=%d\n", result);
     return result == kEjectCardEjected ? 0 : 1;
 }
 
 int Watch(CliContext& ctx) {
-    bool pelican = false;
+    bool acceptOtherModems = false;
     long limit = -1;  // --events N: stop after N events (scripts, tests)
     std::vector<std::string> rest;
     for (std::size_t i = 0; i < ctx.args.size(); ++i) {
@@ -62,7 +62,7 @@ int Watch(CliContext& ctx) {
         }
     }
     CliContext flags{rest};
-    if (!ParsePelican(flags, pelican)) return CliUsageError("watch");
+    if (!ParseAcceptOtherModems(flags, acceptOtherModems)) return CliUsageError("watch");
 
     struct sigaction sa {};
     sa.sa_handler = OnStopSignal;
@@ -88,7 +88,7 @@ int Watch(CliContext& ctx) {
             if (!DeviceInterfaceNameToPath(e.interfaceName, path)) continue;
             const char* kind = e.event == platform::kDbtDeviceArrival ? "arrival" : "removal";
             std::printf("event=%s path=%s card=%d\n", kind, path.c_str(),
-                        IsCardDevicePath(path, pelican) ? 1 : 0);
+                        IsCardDevicePath(path, acceptOtherModems) ? 1 : 0);
             std::fflush(stdout);
             if (limit >= 0 && ++seen >= limit) break;
         }

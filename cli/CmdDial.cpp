@@ -60,7 +60,7 @@ void StartManager(CDialupManager& m) {
     CUtilityConfig config;
     LoadUtilityConfig(paths.ini, config);
     const std::string modem(kCardModemName);
-    m.Initialize(paths.dat.c_str(), paths.pbk.c_str(), modem.c_str(), config.PelicanMode);
+    m.Initialize(paths.dat.c_str(), paths.pbk.c_str(), modem.c_str(), config.AcceptOtherModems);
 }
 
 void PrintFailure(int error, platform::HRasConn conn) {

@@ -23,7 +23,7 @@ namespace {
 
 struct Manager {
     EntryStore store;
-    int pelicanMode = 0;
+    int acceptOtherModems = 0;
 };
 
 // The entry store as the utility starts it. Commands that change entries create the data folder.
@@ -32,7 +32,7 @@ void Start(Manager& m, bool changes) {
     if (changes) PrepareDataFolder(paths);
     CUtilityConfig config;
     LoadUtilityConfig(paths.ini, config);
-    m.pelicanMode = config.PelicanMode;
+    m.acceptOtherModems = config.AcceptOtherModems;
     const std::string modem(kCardModemName);
     m.store.Initialize(paths.dat.c_str(), paths.pbk.c_str(), modem.c_str());
     const std::string why = StoreProblem(m.store);
@@ -168,7 +168,7 @@ int Modems(CliContext& ctx) {
         std::printf("device%zu=%s\ndevice%zu.type=%s\ndevice%zu.port=%s\n", i,
                     devices[i].szDeviceName.c_str(), i, devices[i].szDeviceType.c_str(), i,
                     devices[i].portName.c_str());
-    int rc = m.store.Book().SelectModem(m.pelicanMode);
+    int rc = m.store.Book().SelectModem(m.acceptOtherModems);
     std::printf("selected=%s\n", rc == 0 ? m.store.Book().ModemName().c_str() : "");
     return Finish(rc);
 }

@@ -19,7 +19,7 @@ int Settings(CliContext& ctx) {
     std::printf("AutoStart=%d\nIconizedStart=%d\nCardDtctRising=%d\nAntDispOneshot=%d\n"
                 "AntDispOneshotTime=%d\nPelicanMode=%d\nPortName=%s\n",
                 utl.AutoStart, utl.IconizedStart, utl.CardDtctRising, utl.AntDispOneshot,
-                utl.AntDispOneshotTime, utl.PelicanMode, LoadPortName(paths.ini).c_str());
+                utl.AntDispOneshotTime, utl.AcceptOtherModems, LoadPortName(paths.ini).c_str());
     std::printf("ChargeType=%d\nFreePackets=%d\nFreeCall1=%d\nPacketCharge2=%s\nMaxCharge2=%d\n"
                 "PacketSize=%d\nNoticeCharge=%d\nNoticeRatio=%d\nChargeDay=%d\nEntryIndex=%d\n",
                 dup.ChargeType, dup.FreePackets, dup.FreeCall1,

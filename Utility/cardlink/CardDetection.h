@@ -15,12 +15,12 @@ inline constexpr int kEjectCardNotEjected = 0;
 
 // 11: the card's modem was found; portName is its port (empty when the device has none).
 // 10: no matching device, or the device list was not available. 9: unsupported system.
-int FindCardPort(std::string& portName, bool pelicanMode);
+int FindCardPort(std::string& portName, bool acceptOtherModems);
 
 // 1: a matching host controller was ejected without veto; 0: nothing ejected (no match, not
 // removable, refused, vetoed, or no device list); 9: unsupported system. Every matching device
 // is tried.
-int EjectCard(bool pelicanMode);
+int EjectCard(bool acceptOtherModems);
 
 // The services the two functions stand on; the system's by default.
 struct CardDeviceServices {
@@ -32,5 +32,6 @@ struct CardDeviceServices {
 };
 CardDeviceServices SystemCardDeviceServices();
 
-int FindCardPortWith(const CardDeviceServices& services, std::string& portName, bool pelicanMode);
-int EjectCardWith(const CardDeviceServices& services, bool pelicanMode);
+int FindCardPortWith(const CardDeviceServices& services, std::string& portName,
+                     bool acceptOtherModems);
+int EjectCardWith(const CardDeviceServices& services, bool acceptOtherModems);

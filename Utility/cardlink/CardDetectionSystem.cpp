@@ -12,10 +12,10 @@ CardDeviceServices SystemCardDeviceServices() {
     return s;
 }
 
-int FindCardPort(std::string& portName, bool pelicanMode) {
-    return FindCardPortWith(SystemCardDeviceServices(), portName, pelicanMode);
+int FindCardPort(std::string& portName, bool acceptOtherModems) {
+    return FindCardPortWith(SystemCardDeviceServices(), portName, acceptOtherModems);
 }
 
-int EjectCard(bool pelicanMode) {
-    return EjectCardWith(SystemCardDeviceServices(), pelicanMode);
+int EjectCard(bool acceptOtherModems) {
+    return EjectCardWith(SystemCardDeviceServices(), acceptOtherModems);
 }

@@ -18,20 +18,21 @@ bool DeviceInterfaceNameToPath(std::string_view interfaceName, std::string& path
     return true;
 }
 
-bool IsCardDevicePath(std::string_view path, bool pelicanMode) {
+bool IsCardDevicePath(std::string_view path, bool acceptOtherModems) {
     if (BeginsWithNoCase(path, kCardDeviceHardwareId) ||
         BeginsWithNoCase(path, kCardModemInterfaceHardwareId))
         return true;
-    return pelicanMode && (BeginsWithNoCase(path, kQualcomm3100HardwareId) ||
-                           BeginsWithNoCase(path, kQualcomm3197ModemInterfaceHardwareId));
+    return acceptOtherModems && (BeginsWithNoCase(path, kQualcomm3100HardwareId) ||
+                                 BeginsWithNoCase(path, kQualcomm3197ModemInterfaceHardwareId));
 }
 
 CardNotice ReadCardNotification(std::uint32_t event, std::string_view interfaceName,
-                                bool pelicanMode) {
+                                bool acceptOtherModems) {
     if (event != platform::kDbtDeviceArrival && event != platform::kDbtDeviceRemoveComplete)
         return CardNotice::None;
     std::string path;
-    if (!DeviceInterfaceNameToPath(interfaceName, path) || !IsCardDevicePath(path, pelicanMode))
+    if (!DeviceInterfaceNameToPath(interfaceName, path) ||
+        !IsCardDevicePath(path, acceptOtherModems))
         return CardNotice::None;
     return event == platform::kDbtDeviceArrival ? CardNotice::Arrival : CardNotice::Removal;
 }

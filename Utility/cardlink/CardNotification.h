@@ -12,11 +12,11 @@
 bool DeviceInterfaceNameToPath(std::string_view interfaceName, std::string& path);
 
 // The device is the card when its path begins, without regard to case, with the card's device
-// or modem-interface ID, or with PelicanMode also with the Qualcomm 3100 or 3197 modem IDs.
-bool IsCardDevicePath(std::string_view path, bool pelicanMode);
+// or modem-interface ID, or, accepting other modems, also with the Qualcomm 3100 or 3197 modem IDs.
+bool IsCardDevicePath(std::string_view path, bool acceptOtherModems);
 
 // What a device-interface notification means for the main window: the card arrived, the card
 // is gone, or nothing (another event, another device, a name it cannot read).
 enum class CardNotice { None, Arrival, Removal };
 CardNotice ReadCardNotification(std::uint32_t event, std::string_view interfaceName,
-                                bool pelicanMode);
+                                bool acceptOtherModems);

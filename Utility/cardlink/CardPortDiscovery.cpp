@@ -4,18 +4,18 @@
 
 namespace cardlink {
 
-int DiscoverCardPort(std::string& portName, bool pelicanMode) {
+int DiscoverCardPort(std::string& portName, bool acceptOtherModems) {
     portName.clear();
-    const int found = ::FindCardPort(portName, pelicanMode);
+    const int found = ::FindCardPort(portName, acceptOtherModems);
     return found == kFindCardPortFound && !portName.empty() ? kPortFound : kPortNoDevice;
 }
 
 std::string ChooseCardPort(const std::string& commandLinePort, const std::string& settingPort,
-                           bool pelicanMode, int (*discover)(std::string&, bool)) {
+                           bool acceptOtherModems, int (*discover)(std::string&, bool)) {
     if (!commandLinePort.empty()) return commandLinePort;
     if (!settingPort.empty()) return settingPort;
     std::string found;
-    if (discover && discover(found, pelicanMode) == kPortFound) return found;
+    if (discover && discover(found, acceptOtherModems) == kPortFound) return found;
     return "";
 }
 

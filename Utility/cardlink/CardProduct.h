@@ -27,7 +27,7 @@ inline constexpr std::string_view kCardHostControllerSubsysZeroId =
 inline constexpr std::string_view kCardHostControllerSubsysOnesId =
     "PCI\\VEN_1033&DEV_0035&SUBSYS_FFFFFFFF";
 
-// Modules accepted only with the PelicanMode switch.
+// Modules accepted only with AcceptOtherModems (the settings key PelicanMode).
 inline constexpr std::string_view kQualcomm3197ModemInterfaceHardwareId =
     "USB\\Vid_05c6&Pid_3197&MI_00";
 inline constexpr std::string_view kQualcomm3100HardwareId = "USB\\Vid_05c6&Pid_3100";

@@ -5,21 +5,21 @@
 
 using platform::EqualsNoCase;
 
-int MatchCardModemIds(const std::vector<std::string>& hardwareIds, bool pelicanMode) {
+int MatchCardModemIds(const std::vector<std::string>& hardwareIds, bool acceptOtherModems) {
     for (std::size_t i = 0; i < hardwareIds.size(); ++i) {
         const std::string& id = hardwareIds[i];
         if (EqualsNoCase(id, kCardModemInterfaceHardwareId) ||
-            (pelicanMode && EqualsNoCase(id, kQualcomm3197ModemInterfaceHardwareId)))
+            (acceptOtherModems && EqualsNoCase(id, kQualcomm3197ModemInterfaceHardwareId)))
             return static_cast<int>(i);
         if (EqualsNoCase(id, kCardDeviceHardwareId) ||
-            (pelicanMode && EqualsNoCase(id, kQualcomm3100HardwareId)))
+            (acceptOtherModems && EqualsNoCase(id, kQualcomm3100HardwareId)))
             return static_cast<int>(i);
     }
     return -1;
 }
 
-bool IsCardHostControllerId(std::string_view hardwareId, bool pelicanMode) {
+bool IsCardHostControllerId(std::string_view hardwareId, bool acceptOtherModems) {
     if (EqualsNoCase(hardwareId, kCardHostControllerHardwareId)) return true;
-    return pelicanMode && (EqualsNoCase(hardwareId, kCardHostControllerSubsysZeroId) ||
-                           EqualsNoCase(hardwareId, kCardHostControllerSubsysOnesId));
+    return acceptOtherModems && (EqualsNoCase(hardwareId, kCardHostControllerSubsysZeroId) ||
+                                 EqualsNoCase(hardwareId, kCardHostControllerSubsysOnesId));
 }

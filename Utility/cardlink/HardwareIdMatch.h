@@ -6,11 +6,11 @@
 #include <vector>
 
 // The card's modem: for each string in order, the modem-interface form (the card's, or with
-// PelicanMode the Qualcomm 3197's) is tried before the whole-device form (the card's, or with
-// PelicanMode the Qualcomm 3100's); the first match ends the walk. Returns the index of the
-// matching string, -1 when none matches.
-int MatchCardModemIds(const std::vector<std::string>& hardwareIds, bool pelicanMode);
+// acceptOtherModems the Qualcomm 3197's) is tried before the whole-device form (the card's, or
+// with acceptOtherModems the Qualcomm 3100's); the first match ends the walk. Returns the index
+// of the matching string, -1 when none matches.
+int MatchCardModemIds(const std::vector<std::string>& hardwareIds, bool acceptOtherModems);
 
-// One string of a host controller's list: the card's controller ID, or with PelicanMode the
+// One string of a host controller's list: the card's controller ID, or with acceptOtherModems the
 // same controller with subsystem 00000000 or FFFFFFFF.
-bool IsCardHostControllerId(std::string_view hardwareId, bool pelicanMode);
+bool IsCardHostControllerId(std::string_view hardwareId, bool acceptOtherModems);

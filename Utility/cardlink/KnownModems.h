@@ -1,6 +1,6 @@
 #pragma once
 // The modems the card link knows by their USB numbers, with the RAS device names their drivers
-// give them: the card's own modem and the modules accepted with the PelicanMode switch.
+// give them: the card's own modem and the modules accepted with AcceptOtherModems.
 #include "platform/devices/ModemNames.h"
 
 namespace cardlink {

@@ -38,7 +38,7 @@ constexpr UtlKey kUtlKeys[] = {
     {"CardDtctRising", &CUtilityConfig::CardDtctRising},
     {"AntDispOneshot", &CUtilityConfig::AntDispOneshot},
     {"AntDispOneshotTime", &CUtilityConfig::AntDispOneshotTime},
-    {"PelicanMode", &CUtilityConfig::PelicanMode},  // read, never written
+    {"PelicanMode", &CUtilityConfig::AcceptOtherModems},  // read, never written
 };
 
 struct GuiKey {
@@ -68,7 +68,7 @@ void LoadUtilityConfig(const std::string& iniPath, CUtilityConfig& config) {
 bool SaveUtilityConfig(const std::string& iniPath, const CUtilityConfig& config) {
     bool ok = true;
     for (const auto& k : kUtlKeys) {
-        if (k.field == &CUtilityConfig::PelicanMode) continue;
+        if (k.field == &CUtilityConfig::AcceptOtherModems) continue;
         ok = platform::WritePrivateProfileInt(kSectionUtlConfig, k.name, config.*k.field,
                                               iniPath) && ok;
     }

@@ -9,7 +9,10 @@ struct CUtilityConfig {
     std::int32_t CardDtctRising = 1;
     std::int32_t AntDispOneshot = 1;
     std::int32_t AntDispOneshotTime = 10;
-    std::int32_t PelicanMode = 0;
+    // Nonzero (the file's PelicanMode key): modems other than the card are accepted (the Qualcomm
+    // modules, a generic controller to eject, the PELICAN identity, any modem for entries and
+    // the connection monitor) and the card-only checks are skipped (entry repair, no-service).
+    std::int32_t AcceptOtherModems = 0;
 };
 
 // DUP_CONFIG: the charge plan as entered and the current entry. -1 means "not entered" for

@@ -3,8 +3,8 @@
 #include "dialup/DialupResults.h"
 
 int CDialupManager::Initialize(const char* storePath, const char* phonebookPath,
-                               const char* modemName, int anyDevice) {
-    monitor_.SetAnyDevice(anyDevice != 0);
+                               const char* modemName, int acceptOtherModems) {
+    monitor_.SetAnyDevice(acceptOtherModems != 0);
     (void)store_.Initialize(storePath, phonebookPath, modemName);
     return DialupResult::Success;
 }

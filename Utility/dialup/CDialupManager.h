@@ -14,10 +14,10 @@ public:
     CDialupManager(const CDialupManager&) = delete;
     CDialupManager& operator=(const CDialupManager&) = delete;
 
-    // The entry store's Initialize (the phonebook, the store file loaded); anyDevice: the
+    // The entry store's Initialize (the phonebook, the store file loaded); acceptOtherModems: the
     // monitor watches connections over any device. Returns 0.
     int Initialize(const char* storePath, const char* phonebookPath, const char* modemName,
-                   int anyDevice);
+                   int acceptOtherModems);
 
     EntryStore& Store() { return store_; }
     Dialer& Dialing() { return dialer_; }

@@ -36,7 +36,7 @@ TEST(CardModemIds, MatchingRules) {
     struct Case {
         const char* what;
         Ids ids;
-        bool pelican;
+        bool acceptOtherModems;
         int match;
     } cases[] = {
         {"modem interface", {"USB\\Vid_1209&Pid_0007&MI_00"}, false, 0},
@@ -62,13 +62,14 @@ TEST(CardModemIds, MatchingRules) {
         {"3100 interface never", {"USB\\Vid_05c6&Pid_3100&MI_00"}, true, -1},
         {"card with switch too", {"USB\\Vid_1209&Pid_0007"}, true, 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(MatchCardModemIds(c.ids, c.pelican), c.match) << c.what;
+    for (const auto& c : cases)
+        EXPECT_EQ(MatchCardModemIds(c.ids, c.acceptOtherModems), c.match) << c.what;
 }
 
 TEST(CardHostControllerIds, MatchingRules) {
     struct Case {
         const char* id;
-        bool pelican;
+        bool acceptOtherModems;
         bool match;
     } cases[] = {
         {"PCI\\VEN_1033&DEV_0035&SUBSYS_00071209", false, true},
@@ -83,7 +84,8 @@ TEST(CardHostControllerIds, MatchingRules) {
         {"PCI\\VEN_1033&DEV_0035&CC_0C0310", true, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(IsCardHostControllerId(c.id, c.pelican), c.match) << c.id << " " << c.pelican;
+        EXPECT_EQ(IsCardHostControllerId(c.id, c.acceptOtherModems), c.match)
+            << c.id << " " << c.acceptOtherModems;
 }
 
 TEST(InterfaceName, BecomesTheDeviceInstancePath) {
@@ -118,7 +120,7 @@ TEST(InterfaceName, BecomesTheDeviceInstancePath) {
 TEST(CardDevicePath, PrefixMatchWithAndWithoutPelicanMode) {
     struct Case {
         const char* path;
-        bool pelican;
+        bool acceptOtherModems;
         bool card;
     } cases[] = {
         {"USB\\Vid_1209&Pid_0007&MI_00\\6&1a2b&0&0000", false, true},
@@ -137,7 +139,8 @@ TEST(CardDevicePath, PrefixMatchWithAndWithoutPelicanMode) {
         {"", true, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(IsCardDevicePath(c.path, c.pelican), c.card) << c.path << " " << c.pelican;
+        EXPECT_EQ(IsCardDevicePath(c.path, c.acceptOtherModems), c.card)
+            << c.path << " " << c.acceptOtherModems;
 
     // From a device's instance id through its interface name and back, as the handler sees it.
     std::string path;
@@ -155,7 +158,7 @@ TEST(CardNotification, ArrivalAndRemovalOfTheCardOnly) {
     struct Case {
         std::uint32_t event;
         std::string name;
-        bool pelican;
+        bool acceptOtherModems;
         CardNotice notice;
     } cases[] = {
         {platform::kDbtDeviceArrival, card, false, CardNotice::Arrival},
@@ -169,7 +172,7 @@ TEST(CardNotification, ArrivalAndRemovalOfTheCardOnly) {
         {platform::kDbtDeviceArrival, "\\\\?\\", false, CardNotice::None},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ReadCardNotification(c.event, c.name, c.pelican), c.notice)
+        EXPECT_EQ(ReadCardNotification(c.event, c.name, c.acceptOtherModems), c.notice)
             << c.name << " " << c.event;
 }
 

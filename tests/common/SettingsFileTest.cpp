@@ -38,7 +38,7 @@ TEST(SettingsFile, FirstStartDefaults) {
     EXPECT_EQ(utl.CardDtctRising, 1);
     EXPECT_EQ(utl.AntDispOneshot, 1);
     EXPECT_EQ(utl.AntDispOneshotTime, 10);
-    EXPECT_EQ(utl.PelicanMode, 0);
+    EXPECT_EQ(utl.AcceptOtherModems, 0);
     EXPECT_EQ(LoadPortName(ini), "");
     ChargeSettings dup;
     LoadChargePlan(ini, dup);
@@ -72,7 +72,7 @@ TEST(SettingsFile, HandWrittenOddValues) {
     CUtilityConfig utl;
     LoadUtilityConfig(ini, utl);
     EXPECT_EQ(utl.AntDispOneshotTime, 5);
-    EXPECT_EQ(utl.PelicanMode, 2);
+    EXPECT_EQ(utl.AcceptOtherModems, 2);
     EXPECT_EQ(LoadPortName(ini), "/dev/ttyUSB3");
     ChargeSettings dup;
     LoadChargePlan(ini, dup);
@@ -103,7 +103,7 @@ TEST(SettingsFile, SavesHideTheFileAndNeverWritePelicanMode) {
     TempDir dir;
     const std::string ini = dir.path() + "/ZR5KAUTL.ini";
     CUtilityConfig utl;
-    utl.PelicanMode = 1;
+    utl.AcceptOtherModems = 1;
     utl.IconizedStart = 1;
     ASSERT_TRUE(SaveUtilityConfig(ini, utl));
     EXPECT_EQ(Read(ini),

@@ -158,7 +158,7 @@ bool CUtilityApp::InitInstance(int argc, const char* const* argv) {
 
     LoadChargePlan(m_strIniPath, m_dialup.Usage());
     m_dialup.Initialize(m_strDatPath.c_str(), m_strPbkPath.c_str(), kCardModemName,
-                        m_config.PelicanMode);
+                        m_config.AcceptOtherModems);
     if (const std::string why = StoreProblem(m_dialup.Store()); !why.empty()) {
         std::fprintf(stderr, "zr5ka-utility: %s\n", why.c_str());
         ShowWriteError();  // the store's error, before the entries are offered
@@ -169,7 +169,7 @@ bool CUtilityApp::InitInstance(int argc, const char* const* argv) {
     m_dialup.Usage().ReloadPeriodTotals();
 
     m_strPortName = LoadPortName(m_strIniPath);
-    if (m_strPortName.empty()) FindCardPort(m_strPortName, m_config.PelicanMode != 0);
+    if (m_strPortName.empty()) FindCardPort(m_strPortName, m_config.AcceptOtherModems != 0);
 
     m_main = std::make_unique<MainParts>(*this);
     MainParts& m = *m_main;

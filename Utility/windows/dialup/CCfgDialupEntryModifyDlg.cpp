@@ -130,10 +130,10 @@ void CCfgDialupEntryModifyDlg::OnDetails() {
         m_strStoredName = m_strName;
     }
     // Mended before the properties show; the repair after them tells what changed.
-    if (!m_bPelicanMode) (void)m_store.Book().RepairEntry(m_strName, 0, nullptr);
+    if (!m_bAcceptOtherModems) (void)m_store.Book().RepairEntry(m_strName, 0, nullptr);
     CCfgDialupEntryPropertiesDlg properties(m_store.Book(), m_strName, this);
     if (properties.DoModal() != IDOK) return;
-    if (!m_bPelicanMode) {
+    if (!m_bAcceptOtherModems) {
         const int rc = m_store.Book().RepairEntry(m_strName, m_nSlotNumber, nullptr);
         if (rc == DialupResult::EntryRecreated || rc == DialupResult::EntryDeviceChanged)
             ShowMessage(this, IDS_MODEM_CHANGED_CAPTION, IDS_MODEM_CHANGED_TEXT,

@@ -32,8 +32,8 @@ public:
     std::string m_strPassword;
     std::string m_strDialString;
     int m_bPropertiesEdited = 0;
-    // The PelicanMode setting: the entry's modem is not forced back to the card's.
-    bool m_bPelicanMode = false;
+    // AcceptOtherModems: the entry's modem is not forced back to the card's.
+    bool m_bAcceptOtherModems = false;
 
     // 詳細設定: the entry's properties, after the entry was created or renamed as typed.
     void OnDetails();

@@ -14,10 +14,11 @@
 #include "res/StringIds.h"
 #include "ui_CCfgDialupEntryPage.h"
 
-CCfgDialupEntryPage::CCfgDialupEntryPage(ApnSyncTarget& target, bool pelicanMode, QWidget* parent)
+CCfgDialupEntryPage::CCfgDialupEntryPage(ApnSyncTarget& target, bool acceptOtherModems,
+                                         QWidget* parent)
     : QWidget(parent),
       m_target(target),
-      m_bPelicanMode(pelicanMode),
+      m_bAcceptOtherModems(acceptOtherModems),
       ui_(std::make_unique<Ui::CCfgDialupEntryPage>()) {
     ui_->setupUi(this);
     QHeaderView* header = ui_->entryList->header();
@@ -101,7 +102,7 @@ void CCfgDialupEntryPage::OnEdit() {
     const std::string slotName = m_target.cardList[k];
     CCfgDialupEntryModifyDlg dlg(m_target.dialup.Store(), m_target.cardList, k + 1, slotName, true,
                                  true, true, this);
-    dlg.m_bPelicanMode = m_bPelicanMode;
+    dlg.m_bAcceptOtherModems = m_bAcceptOtherModems;
     const int rc = dlg.DoModal();
     if (rc != IDOK) {
         if (dlg.m_bPropertiesEdited) Changed();

@@ -15,9 +15,9 @@ class CCfgDialupEntryPage;
 class CCfgDialupEntryPage : public QWidget {
     Q_OBJECT
 public:
-    // target.cardList: the main window's ten names, updated in place. pelicanMode: the entry
+    // target.cardList: the main window's ten names, updated in place. acceptOtherModems: the entry
     // dialog leaves the entry's modem alone.
-    CCfgDialupEntryPage(ApnSyncTarget& target, bool pelicanMode, QWidget* parent = nullptr);
+    CCfgDialupEntryPage(ApnSyncTarget& target, bool acceptOtherModems, QWidget* parent = nullptr);
     ~CCfgDialupEntryPage() override;
 
     // Called after every change that cannot be taken back (the sheet's Cancel becomes Close).
@@ -44,6 +44,6 @@ private:
     void UndoDialogChanges(const std::string& slotName, const class CCfgDialupEntryModifyDlg& dlg);
 
     ApnSyncTarget& m_target;
-    bool m_bPelicanMode;
+    bool m_bAcceptOtherModems;
     std::unique_ptr<Ui::CCfgDialupEntryPage> ui_;
 };

@@ -12,14 +12,14 @@
 #include "res/StringIds.h"
 #include "windows/usage/CCfgDialupCountPage.h"
 
-CCfgDialupSheet::CCfgDialupSheet(ApnSyncTarget& target, ChargeSettings& charge, bool pelicanMode,
-                                 QWidget* parent)
+CCfgDialupSheet::CCfgDialupSheet(ApnSyncTarget& target, ChargeSettings& charge,
+                                 bool acceptOtherModems, QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("CCfgDialupSheet"));
     setWindowTitle(ResText(IDS_DIALUP_SHEET_CAPTION));
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("pages"));
-    m_entryPage = new CCfgDialupEntryPage(target, pelicanMode, m_pages);
+    m_entryPage = new CCfgDialupEntryPage(target, acceptOtherModems, m_pages);
     m_countPage = new CCfgDialupCountPage(charge, m_pages);
     m_pages->addTab(m_entryPage, m_entryPage->windowTitle());
     m_pages->addTab(m_countPage, m_countPage->windowTitle());

@@ -17,7 +17,7 @@ class CCfgDialupSheet : public QDialog {
 public:
     // target: the card, the dial-up manager and the main window's names; charge: the dial-up
     // manager's charge settings, stored into on OK.
-    CCfgDialupSheet(ApnSyncTarget& target, ChargeSettings& charge, bool pelicanMode,
+    CCfgDialupSheet(ApnSyncTarget& target, ChargeSettings& charge, bool acceptOtherModems,
                     QWidget* parent = nullptr);
     ~CCfgDialupSheet() override;
 

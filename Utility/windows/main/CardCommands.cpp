@@ -86,7 +86,7 @@ bool CardCommands::PrepareDialupSettings() {
 void CardCommands::Remove() {
     if (card_.State().m_state == SignalWatch) card_.StopSignalWatch();
     card_.ClosePort();
-    const int rc = EjectCard(config_.PelicanMode != 0);
+    const int rc = EjectCard(config_.AcceptOtherModems != 0);
     view_.Activate();
     if (rc == kEjectCardEjected)
         view_.ShowMessage(IDS_REMOVE_CARD_CAPTION, IDS_REMOVE_CARD_TEXT, mb::kIconInformation);

@@ -43,7 +43,7 @@ void CardController::ReadEntryNames() {
 void CardController::Start() {
     devices_.Start();
     // No card modem yet: the dial finds none and says so then.
-    (void)dialup_.Store().Book().SelectModem(config_.PelicanMode != 0);
+    (void)dialup_.Store().Book().SelectModem(config_.AcceptOtherModems != 0);
     if (portName_.empty()) {
         st_.m_state = NoCard;
         st_.m_bPinLockOn = false;
@@ -161,7 +161,7 @@ void CardController::SetDialupSettingsOpen(bool open) {
 
 void CardController::OnDeviceChange(std::uint32_t event, const std::string& interfaceName) {
     bool up = false;
-    switch (ReadCardNotification(event, interfaceName, config_.PelicanMode != 0)) {
+    switch (ReadCardNotification(event, interfaceName, config_.AcceptOtherModems != 0)) {
         case CardNotice::Arrival:
             if (st_.m_state != NoCard) return;
             if (st_.m_bSuspending)

@@ -60,9 +60,9 @@ void ConnectionController::ConnectCommand() {
         return;
     }
     const std::string name = view_.ChosenEntry();
-    const bool pelican = config_.PelicanMode != 0;
+    const bool acceptOtherModems = config_.AcceptOtherModems != 0;
     // An entry that cannot be mended fails the dial, which reports it.
-    if (!pelican) (void)dialup_.phonebook.RepairEntry(name, 0, nullptr);
+    if (!acceptOtherModems) (void)dialup_.phonebook.RepairEntry(name, 0, nullptr);
     if (!card_.InitialiseCard()) {
         card_.ClosePort();
         return;
@@ -87,7 +87,7 @@ void ConnectionController::ConnectCommand() {
     }
     card_.SetAntennaLevel(level);
     CloseUnlessWatching();
-    if (!pelican && level < 1) {
+    if (!acceptOtherModems && level < 1) {
         view_.ShowMessage(IDS_OUT_OF_SERVICE_CAPTION, IDS_OUT_OF_SERVICE_TEXT, MB_ICONERROR);
         return;
     }

@@ -73,7 +73,7 @@ void MenuCommands::UtilitySettings() {
 void MenuCommands::DialupSettings() {
     if (!cardCommands_.PrepareDialupSettings()) return;
     ApnSyncTarget target{modem_, dialup_, portName_, card_.CardApns()};
-    CCfgDialupSheet sheet(target, dialup_.Usage(), config_.PelicanMode != 0, &window_);
+    CCfgDialupSheet sheet(target, dialup_.Usage(), config_.AcceptOtherModems != 0, &window_);
     card_.SetDialupSettingsOpen(true);  // sleep is refused meanwhile
     const int result = sheet.DoModal();
     card_.SetDialupSettingsOpen(false);

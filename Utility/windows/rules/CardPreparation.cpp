@@ -19,8 +19,8 @@ const int kCmePukRequired = CmeErrorCode(12);
 const int kCmeSimFailure = CmeErrorCode(13);
 const int kCmeIncorrectPassword = CmeErrorCode(16);
 
-bool AcceptedIdentity(const std::string& maker, const std::string& model, bool pelican) {
-    if (!pelican) return maker == "VOLANTE" && model == "ZR5KA";
+bool AcceptedIdentity(const std::string& maker, const std::string& model, bool acceptOtherModems) {
+    if (!acceptOtherModems) return maker == "VOLANTE" && model == "ZR5KA";
     return (maker == "VOLANTE" || maker == "Volante") && (model == "ZR5KA" || model == "PELICAN");
 }
 }  // namespace
@@ -94,7 +94,7 @@ bool CCardPreparation::CheckIdentity() {
         modelOk = modem_.GetIdentity1(model) == 0;
     }
     if (!makerOk || !modelOk) return CommErrorNoCard();
-    if (!AcceptedIdentity(maker, model, config_.PelicanMode != 0)) {
+    if (!AcceptedIdentity(maker, model, config_.AcceptOtherModems != 0)) {
         prompts_.BringToFront();
         prompts_.ShowMessage(IDS_DEVICE_CHECK_CAPTION, IDS_DEVICE_CHECK_TEXT, mb::kIconError);
         return FailNoCard();
@@ -262,7 +262,7 @@ bool CCardPreparation::CheckApnSync() {
 }
 
 bool CCardPreparation::HandleCardArrival(bool discoverPort) {
-    if (discoverPort) FindCardPort(portName_, config_.PelicanMode != 0);
+    if (discoverPort) FindCardPort(portName_, config_.AcceptOtherModems != 0);
     if (portName_.empty()) return false;
     bool result = false;
     if (InitialiseCard()) {
@@ -271,7 +271,7 @@ bool CCardPreparation::HandleCardArrival(bool discoverPort) {
         modem_.ClosePort();
         host_.RefillEntryCombo(dialup_.Usage().EntryIndex);
         // No card modem yet: the dial finds none and says so then.
-        (void)dialup_.Store().Book().SelectModem(config_.PelicanMode != 0);
+        (void)dialup_.Store().Book().SelectModem(config_.AcceptOtherModems != 0);
         result = true;
     } else {
         modem_.ClosePort();
