@@ -139,7 +139,7 @@ int Dial(CliContext& ctx) {
     // has watched this connection as another program's and records it itself.
     if (platform::InstanceRunning(platform::InstanceLockFolder(), platform::kInstanceLockName))
         std::puts("recorded=by-utility");
-    else
+    else  // it prints what it recorded or why not; the exit status stays the dial's
         (void)RecordFinishedConnection(ctx.args[0], totals.ConnectMilliseconds,
                                        totals.BytesSent, totals.BytesReceived);
     return 0;

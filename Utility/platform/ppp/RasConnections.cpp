@@ -59,6 +59,7 @@ int RasHangUp(HRasConn conn) {
             s.progress = nullptr;  // nothing is told after the hang-up returns
             if (!s.released && !s.ended) {
                 const std::uint64_t one = 1;
+                // Fails only with the eventfd's count full, when the wake is pending anyway.
                 (void)!::write(s.wakeFd, &one, sizeof one);
             }
             s.released = true;

@@ -102,6 +102,7 @@ void Supervise(std::shared_ptr<DialSession> s, std::unique_ptr<PppNotifyChannel>
         std::unique_lock<std::mutex> lock(reg.mutex);
         if (fds[2].revents & POLLIN) {
             std::uint64_t v;
+            // Only clears the wake; `released` below says what it was for.
             (void)!::read(s->wakeFd, &v, sizeof v);
         }
         if (s->released && !termSent) {

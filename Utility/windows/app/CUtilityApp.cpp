@@ -173,7 +173,8 @@ bool CUtilityApp::InitInstance(int argc, const char* const* argv) {
 
     m_main = std::make_unique<MainParts>(*this);
     MainParts& m = *m_main;
-    // The window of this session, reachable by a second copy and by zr5ka-cli.
+    // The window of this session, reachable by a second copy and by zr5ka-cli. Dropped: a
+    // channel that cannot listen leaves the utility running, unreachable by them, and unsaid.
     (void)m.channel.Listen(platform::SessionChannelPath(kMainWindowClass));
     m.trayWindow.InstallMinimiseHook();
     const bool startInTray = m_config.IconizedStart == 1 || m_bAutoStartLaunch;

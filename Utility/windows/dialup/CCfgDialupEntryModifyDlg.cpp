@@ -129,7 +129,8 @@ void CCfgDialupEntryModifyDlg::OnDetails() {
         }
         m_strStoredName = m_strName;
     }
-    // Mended before the properties show; the repair after them tells what changed.
+    // Mended before the properties show; a failure here meets the repair after them, which
+    // tells what changed.
     if (!m_bAcceptOtherModems) (void)m_store.Book().RepairEntry(m_strName, 0, nullptr);
     CCfgDialupEntryPropertiesDlg properties(m_store.Book(), m_strName, this);
     if (properties.DoModal() != IDOK) return;
@@ -163,7 +164,8 @@ void CCfgDialupEntryModifyDlg::accept() {
 }
 
 void CCfgDialupEntryModifyDlg::reject() {
-    // Undoing what the dialog stored meanwhile; the dialog closes either way.
+    // Undoing what the dialog stored meanwhile; the dialog closes either way, and a step that
+    // fails leaves the entry as the dialog stored it (the page's list shows it).
     if (m_strStoredName != m_strInitialName) {
         if (!m_strInitialName.empty())
             (void)m_store.RenameEntry(m_strStoredName, m_strInitialName);

@@ -228,6 +228,8 @@ void CardController::Suspend() {
 void CardController::Resume() {
     if (st_.m_bResumePending) {
         // The card's settings again, whatever it answers; the state is the one at suspend.
+        // Dropped: a port that cannot be reopened, and the card refusing the init or the error
+        // mode, are not told; the next command on the port meets the failure.
         (void)modem_.OpenPort(portName_);
         (void)modem_.InitModem();
         (void)modem_.SetErrorMode(1);
@@ -237,7 +239,7 @@ void CardController::Resume() {
         // Opening the port a moment wakes a card that slept with the machine. Nothing else
         // reaches the card in between: the pause takes no user input and holds events back.
         platform::PauseFor(std::chrono::milliseconds(kWakeOpenMs));
-        (void)modem_.ClosePort();
+        (void)modem_.ClosePort();  // the port is given up either way
     }
     if (st_.m_bArrivalWhileSuspended) {
         st_.m_bArrivalWhileSuspended = false;

@@ -97,6 +97,7 @@ public:
     void SetStateBeforeConnection(std::int32_t state) { st_.m_stateBeforeConnection = state; }
     void SetDialupUsable(bool usable) { st_.m_bDialupUsable = usable; }
     void SetAntennaLevel(int level) { st_.m_antennaLevel = level; }
+    // The port is given up either way; a close that fails leaves nothing to act on.
     void ClosePort() { (void)modem_.ClosePort(); }
     // The signal level now (0 and the level, or the card's error).
     int ReadSignalLevel(int& level) { return modem_.GetSignalLevel(level); }

@@ -174,7 +174,8 @@ void CCfgHistoryListDlg::OnClearHistory() {
         return;
     m_bHistoryCleared = true;
     CHistoryDb& db = m_pAccount->HistoryDb;
-    // The list filled again shows what a failed step left.
+    // The list filled again shows what a failed step left. Dropped: a clear or compaction
+    // that fails gets no message of its own.
     (void)db.DeleteAll();
     (void)db.Compact();
     FillList();
