@@ -3,10 +3,10 @@
 #include "cardlink/CardNotification.h"
 #include "dialup/CDialupManager.h"
 #include "dialup/FactoryEntry.h"
+#include "platform/process/Pause.h"
 #include "windows/kit/EventLoopPause.h"
 #include "windows/main/ConnectionSide.h"
 #include "windows/main/DeviceWatch.h"
-#include "platform/process/Pause.h"
 #include "windows/rules/CardCommandFrame.h"
 #include "windows/rules/PowerRules.h"
 

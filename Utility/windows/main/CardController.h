@@ -91,15 +91,13 @@ public:
     void Suspend();
     void Resume();
 
-    // What the connection controller does with the card's state (the connect command, the
-    // dial, the connection's events), through ConnectionSides.
+    // The connection controller's use of the card (through ConnectionSides): its states, the
+    // port given up (a close that fails leaves nothing to act on), the signal level now.
     void SetState(std::int32_t state) { st_.m_state = state; }
     void SetStateBeforeConnection(std::int32_t state) { st_.m_stateBeforeConnection = state; }
     void SetDialupUsable(bool usable) { st_.m_bDialupUsable = usable; }
     void SetAntennaLevel(int level) { st_.m_antennaLevel = level; }
-    // The port is given up either way; a close that fails leaves nothing to act on.
     void ClosePort() { (void)modem_.ClosePort(); }
-    // The signal level now (0 and the level, or the card's error).
     int ReadSignalLevel(int& level) { return modem_.GetSignalLevel(level); }
 
 Q_SIGNALS:
