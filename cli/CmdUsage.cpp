@@ -11,6 +11,7 @@
 
 #include "CliCommand.h"
 #include "CliHistory.h"
+#include "ResultNumbers.h"
 #include "common/DataPaths.h"
 #include "common/SettingsFile.h"
 #include "usage/CUsageAccount.h"
@@ -149,12 +150,12 @@ bool OpenHistory(CHistoryDb& db, const DataPaths& paths, Access access = Access:
     if (rc == kHistoryOk) return true;
     std::fprintf(stderr, "zr5ka-cli: %s: %s; it was left as it is\n", paths.mdb.c_str(),
                  HistoryResultText(rc));
-    std::printf("result=%d\n", rc);
+    std::printf("result=%d\n", ResultNumber(rc));
     return false;
 }
 
 int Finish(std::int32_t result) {
-    std::printf("result=%d\n", result);
+    std::printf("result=%d\n", ResultNumber(result));
     if (result != kHistoryOk && result != kHistoryNoRow)
         std::fprintf(stderr, "zr5ka-cli: %s\n", HistoryResultText(result));
     return result == kHistoryOk ? 0 : 1;
@@ -266,7 +267,7 @@ std::int32_t RecordFinishedConnection(const std::string& entry, std::uint64_t mi
     const COleDateTime end = COleDateTime::GetCurrentTime();
     account.ReloadPeriodTotals(end);
     const std::int32_t rc = RecordEnded(account, entry, end, milliseconds, sent, received);
-    std::printf("recorded=%d\n", rc);
+    std::printf("recorded=%d\n", ResultNumber(rc));
     if (rc != kHistoryOk) std::fprintf(stderr, "zr5ka-cli: %s\n", HistoryResultText(rc));
     return rc;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Result codes of the history database. 0 to 3 and -1 are the system's; the rest say why a
 // file could not be opened or an operation did not run.
+#include <array>
 #include <cstdint>
 
 enum HistoryResult : std::int32_t {
@@ -18,6 +19,15 @@ enum HistoryResult : std::int32_t {
     kHistoryDamaged = 10,       // the engine found the file damaged
     kHistoryReadOnly = 11,      // the file can be read but not written
     kHistoryNoFile = 12,        // there is no history file (yet) to read
+};
+
+// Every result above, so that a table keyed by them (the command line's numbers) can be checked
+// for one it lacks.
+inline constexpr std::array<HistoryResult, 14> kAllHistoryResults = {
+    kHistoryOk,           kHistoryCreateFailed,  kHistoryBadText,       kHistoryCompactFailed,
+    kHistoryNoRow,        kHistoryNotOpen,       kHistoryEngineError,   kHistoryWrongPassword,
+    kHistoryNotHistory,   kHistoryNewerVersion,  kHistoryInUse,         kHistoryDamaged,
+    kHistoryReadOnly,     kHistoryNoFile,
 };
 
 // A short English description for the command line and for the report to the user.
