@@ -39,7 +39,7 @@ constexpr int kOpenFlags = SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX;
 constexpr int kWriterWaitMs = 3000;
 constexpr int kReaderWaitMs = 3000;
 
-std::int32_t MapEngineError(int rc) {
+HistoryResult MapEngineError(int rc) {
     switch (rc & 0xff) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
@@ -71,7 +71,7 @@ void OleLinear(sqlite3_context* ctx, int, sqlite3_value** argv) {
 
 // The raw bounds [lo, hi) of the rows whose TIME_END lies in the days start..end. linear: the
 // bounds are straight day counts to be compared with ole_linear(TIME_END).
-std::int32_t DayBounds(const std::string& start, const std::string& end, double& lo, double& hi,
+HistoryResult DayBounds(const std::string& start, const std::string& end, double& lo, double& hi,
                        bool& linear) {
     if (start.empty() || end.empty()) return kHistoryBadText;
     COleDateTime first, last;
@@ -144,13 +144,13 @@ CHistoryDb::~CHistoryDb() {
     if (handedLockFd_ >= 0) ::close(handedLockFd_);
 }
 
-std::int32_t CHistoryDb::Exec(const char* sql) {
+HistoryResult CHistoryDb::Exec(const char* sql) {
     if (!db_) return kHistoryNotOpen;
     const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
     return rc == SQLITE_OK ? kHistoryOk : MapEngineError(rc);
 }
 
-std::int32_t CHistoryDb::Open(const std::string& path, const std::optional<std::string>& password) {
+HistoryResult CHistoryDb::Open(const std::string& path, const std::optional<std::string>& password) {
     Close();
     path_ = path;
     password_ = password.value_or(std::string());
@@ -163,7 +163,7 @@ std::int32_t CHistoryDb::Open(const std::string& path, const std::optional<std::
     return lastOpenResult_;
 }
 
-std::int32_t CHistoryDb::OpenForReading(const std::string& path,
+HistoryResult CHistoryDb::OpenForReading(const std::string& path,
                                         const std::optional<std::string>& password) {
     Close();
     path_ = path;
@@ -187,7 +187,7 @@ std::int32_t CHistoryDb::OpenForReading(const std::string& path,
     return lastOpenResult_;
 }
 
-std::int32_t CHistoryDb::OpenOrCreate() {
+HistoryResult CHistoryDb::OpenOrCreate() {
     struct stat st {};
     if (::lstat(path_.c_str(), &st) != 0) return errno == ENOENT ? Create() : kHistoryEngineError;
     if (!S_ISREG(st.st_mode)) return kHistoryNotHistory;
@@ -196,7 +196,7 @@ std::int32_t CHistoryDb::OpenOrCreate() {
     return OpenExisting();
 }
 
-std::int32_t CHistoryDb::TakeWriterLock(int fd) {
+HistoryResult CHistoryDb::TakeWriterLock(int fd) {
     if (fd < 0) return errno == EACCES ? kHistoryReadOnly : kHistoryEngineError;
     lockFd_ = fd;
     // Writers take turns: one that finds the file taken waits a while for it.
@@ -209,8 +209,8 @@ std::int32_t CHistoryDb::TakeWriterLock(int fd) {
     }
 }
 
-std::int32_t CHistoryDb::OpenExisting() {
-    std::int32_t r = kHistoryOk;
+HistoryResult CHistoryDb::OpenExisting() {
+    HistoryResult r = kHistoryOk;
     if (handedLockFd_ >= 0) {
         lockFd_ = handedLockFd_;
         handedLockFd_ = -1;
@@ -228,8 +228,8 @@ std::int32_t CHistoryDb::OpenExisting() {
 }
 
 // The marks, the password gate and the tables of a history file, read in one transaction.
-std::int32_t CHistoryDb::CheckFile() {
-    std::int32_t r = Exec("BEGIN");
+HistoryResult CHistoryDb::CheckFile() {
+    HistoryResult r = Exec("BEGIN");
     if (r != kHistoryOk) return r;
     // The read lock goes with the transaction whatever the checks find.
     struct EndRead {
@@ -285,7 +285,7 @@ std::int32_t CHistoryDb::CheckFile() {
     return rc == SQLITE_OK ? kHistoryOk : MapEngineError(rc);
 }
 
-std::int32_t CHistoryDb::Create() {
+HistoryResult CHistoryDb::Create() {
     // O_EXCL: a file that appeared meanwhile is opened, never overwritten.
     int fd = ::open(path_.c_str(), O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0660);
     if (fd >= 0) ::fchmod(fd, 0660);  // shared with the data folder's group whatever the umask
@@ -297,7 +297,7 @@ std::int32_t CHistoryDb::Create() {
         // Empty: left by a creation that was interrupted, or one running now (then in use).
         fd = ::open(path_.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     }
-    const std::int32_t locked = TakeWriterLock(fd);
+    const HistoryResult locked = TakeWriterLock(fd);
     if (locked != kHistoryOk) return locked == kHistoryInUse ? locked : kHistoryCreateFailed;
     struct stat now {};
     if (::fstat(lockFd_, &now) == 0 && now.st_size != 0) {
@@ -337,7 +337,7 @@ std::int32_t CHistoryDb::Create() {
     return kHistoryOk;
 }
 
-std::int32_t CHistoryDb::Close() {
+HistoryResult CHistoryDb::Close() {
     table_.reset();
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
@@ -355,7 +355,7 @@ void CHistoryDb::CloseTable() {
     table_.reset();
 }
 
-std::int32_t CHistoryDb::GetEntryNames(std::vector<std::string>& names) {
+HistoryResult CHistoryDb::GetEntryNames(std::vector<std::string>& names) {
     names.clear();
     if (!db_) return kHistoryNotOpen;
     CHistoryStatement st(db_, "SELECT ENTRY FROM RAS_HISTORY_ENTRIES WHERE ROWS > 0");
@@ -364,7 +364,7 @@ std::int32_t CHistoryDb::GetEntryNames(std::vector<std::string>& names) {
     return rc == SQLITE_DONE ? kHistoryOk : MapEngineError(rc);
 }
 
-std::int32_t CHistoryDb::DeleteAll() {
+HistoryResult CHistoryDb::DeleteAll() {
     CloseTable();
     if (!db_) return kHistoryNotOpen;
     // Row by row the trigger would take each out of the sums; all go, and the sums with them.
@@ -372,12 +372,12 @@ std::int32_t CHistoryDb::DeleteAll() {
         "BEGIN;DROP TRIGGER RAS_HISTORY_REMOVE;DELETE FROM RAS_HISTORY;"
         "DELETE FROM RAS_HISTORY_DAYS;DELETE FROM RAS_HISTORY_ENTRIES;" +
         HistoryRemoveTriggerSql() + "COMMIT;";
-    const std::int32_t r = Exec(sql.c_str());
+    const HistoryResult r = Exec(sql.c_str());
     if (r != kHistoryOk) Exec("ROLLBACK");
     return r;
 }
 
-std::int32_t CHistoryDb::InsertRecord(const std::string& entry, const COleDateTime& start,
+HistoryResult CHistoryDb::InsertRecord(const std::string& entry, const COleDateTime& start,
                                       const COleDateTime& end, const COleDateTimeSpan& duration,
                                       std::int64_t sent, std::int64_t received,
                                       std::int64_t freeLeft, std::int64_t capLeft,
@@ -400,8 +400,8 @@ std::int32_t CHistoryDb::InsertRecord(const std::string& entry, const COleDateTi
     return rc == SQLITE_DONE ? kHistoryOk : MapEngineError(rc);
 }
 
-std::int32_t CHistoryDb::InsertRecords(const std::vector<HistoryRecord>& rows) {
-    std::int32_t r = Exec("BEGIN");
+HistoryResult CHistoryDb::InsertRecords(const std::vector<HistoryRecord>& rows) {
+    HistoryResult r = Exec("BEGIN");
     if (r != kHistoryOk) return r;
     {
         CHistoryStatement st(db_,
@@ -433,7 +433,7 @@ std::int32_t CHistoryDb::InsertRecords(const std::vector<HistoryRecord>& rows) {
     return Exec("COMMIT");
 }
 
-std::int32_t CHistoryDb::GetEntryTotals(const std::string& entry, EntryTotals& out) {
+HistoryResult CHistoryDb::GetEntryTotals(const std::string& entry, EntryTotals& out) {
     out = EntryTotals();
     if (entry.empty()) return kHistoryBadText;
     if (!db_) return kHistoryNotOpen;
@@ -449,7 +449,7 @@ std::int32_t CHistoryDb::GetEntryTotals(const std::string& entry, EntryTotals& o
     return kHistoryOk;
 }
 
-std::int32_t CHistoryDb::GetEndTimeRange(COleDateTime& earliest, COleDateTime& latest) {
+HistoryResult CHistoryDb::GetEndTimeRange(COleDateTime& earliest, COleDateTime& latest) {
     earliest = COleDateTime();
     latest = COleDateTime();
     if (!db_) return kHistoryNotOpen;
@@ -471,12 +471,12 @@ std::int32_t CHistoryDb::GetEndTimeRange(COleDateTime& earliest, COleDateTime& l
     return kHistoryOk;
 }
 
-std::int32_t CHistoryDb::GetPeriodTotals(const std::string& start, const std::string& end,
+HistoryResult CHistoryDb::GetPeriodTotals(const std::string& start, const std::string& end,
                                          PeriodTotals& out) {
     out = PeriodTotals();
     double lo, hi;
     bool linear;
-    std::int32_t r = DayBounds(start, end, lo, hi, linear);
+    HistoryResult r = DayBounds(start, end, lo, hi, linear);
     if (r != kHistoryOk) return r;
     if (!db_) return kHistoryNotOpen;
     // From 1899-12-31 on, the sums per day answer; before it, where the stored values are not
@@ -506,10 +506,10 @@ std::int32_t CHistoryDb::GetPeriodTotals(const std::string& start, const std::st
     return kHistoryOk;
 }
 
-std::int32_t CHistoryDb::DeletePeriod(const std::string& start, const std::string& end) {
+HistoryResult CHistoryDb::DeletePeriod(const std::string& start, const std::string& end) {
     double lo, hi;
     bool linear;
-    std::int32_t r = DayBounds(start, end, lo, hi, linear);
+    HistoryResult r = DayBounds(start, end, lo, hi, linear);
     if (r != kHistoryOk) return r;
     if (!db_) return kHistoryNotOpen;
     CloseTable();
@@ -557,7 +557,7 @@ std::int32_t CHistoryDb::DeletePeriod(const std::string& start, const std::strin
     return r;
 }
 
-std::int32_t CHistoryDb::Compact(const std::optional<std::string>& path,
+HistoryResult CHistoryDb::Compact(const std::optional<std::string>& path,
                                  const std::optional<std::string>& password) {
     const std::string source = path.value_or(path_);
     const bool ours = IsOpen() && source == path_;

@@ -47,21 +47,21 @@ public:
     // Opens the file, or creates file and table when there is no file. A file that exists but
     // cannot be opened (another password, damaged, not a history database, newer, in use) is
     // left untouched and the database stays closed. password: none means the empty password.
-    [[nodiscard]] std::int32_t Open(const std::string& path,
+    [[nodiscard]] HistoryResult Open(const std::string& path,
                                     const std::optional<std::string>& password);
     // Opens an existing file to read it only, also while a writer has it open. kHistoryNoFile
     // when there is no file; nothing is ever created or changed.
-    [[nodiscard]] std::int32_t OpenForReading(const std::string& path,
+    [[nodiscard]] HistoryResult OpenForReading(const std::string& path,
                                               const std::optional<std::string>& password);
     bool IsReadOnly() const { return readOnly_; }
-    std::int32_t Close();
+    HistoryResult Close();
     bool IsOpen() const { return db_ != nullptr; }
     // How long an open waits at most for another writer to close the file: writers take turns
     // instead of failing at once. While the utility keeps it open, the answer is still "in use",
     // after the wait.
     int BusyTimeoutMs = 10000;
     // The result of the last Open (also of the reopening after a compaction).
-    std::int32_t LastOpenResult() const { return lastOpenResult_; }
+    [[nodiscard]] HistoryResult LastOpenResult() const { return lastOpenResult_; }
     const std::string& Path() const { return path_; }
 
     // The table recordset for a walk over every row; nothing when the database is not open.
@@ -69,11 +69,11 @@ public:
     void CloseTable();
     CDbHistoryAllRecordset* Table() { return table_.get(); }
 
-    [[nodiscard]] std::int32_t GetEntryNames(std::vector<std::string>& names);
-    [[nodiscard]] std::int32_t DeleteAll();
+    [[nodiscard]] HistoryResult GetEntryNames(std::vector<std::string>& names);
+    [[nodiscard]] HistoryResult DeleteAll();
     // Negative free, cap and charge figures are stored as no value. A start or end that is not
     // valid is stored as no value.
-    [[nodiscard]] std::int32_t InsertRecord(const std::string& entry,
+    [[nodiscard]] HistoryResult InsertRecord(const std::string& entry,
                                             const platform::COleDateTime& start,
                                             const platform::COleDateTime& end,
                                             const platform::COleDateTimeSpan& duration,
@@ -81,7 +81,7 @@ public:
                                             std::int64_t freeLeft, std::int64_t capLeft,
                                             std::int32_t charge);
     // The same, removing the journal row of link in the same transaction (link 0: none).
-    [[nodiscard]] std::int32_t InsertRecordEndingRunning(std::int64_t link, const std::string& entry,
+    [[nodiscard]] HistoryResult InsertRecordEndingRunning(std::int64_t link, const std::string& entry,
                                            const platform::COleDateTime& start,
                                            const platform::COleDateTime& end,
                                            const platform::COleDateTimeSpan& duration,
@@ -89,38 +89,38 @@ public:
                                            std::int64_t freeLeft, std::int64_t capLeft,
                                            std::int32_t charge);
     // The journal of running connections (CHistoryDbRunning.cpp): a row per link, written whole.
-    [[nodiscard]] std::int32_t WriteRunning(const RunningConnection& r);
-    [[nodiscard]] std::int32_t ReadRunning(std::vector<RunningConnection>& rows);
-    [[nodiscard]] std::int32_t DeleteRunning(std::int64_t link);
+    [[nodiscard]] HistoryResult WriteRunning(const RunningConnection& r);
+    [[nodiscard]] HistoryResult ReadRunning(std::vector<RunningConnection>& rows);
+    [[nodiscard]] HistoryResult DeleteRunning(std::int64_t link);
     // Many rows in one transaction (imports, benchmarks): all or none.
-    [[nodiscard]] std::int32_t InsertRecords(const std::vector<HistoryRecord>& rows);
-    [[nodiscard]] std::int32_t GetEntryTotals(const std::string& entry, EntryTotals& out);
+    [[nodiscard]] HistoryResult InsertRecords(const std::vector<HistoryRecord>& rows);
+    [[nodiscard]] HistoryResult GetEntryTotals(const std::string& entry, EntryTotals& out);
     // The earliest and latest TIME_END that are dates; both null when there is none.
-    [[nodiscard]] std::int32_t GetEndTimeRange(platform::COleDateTime& earliest,
+    [[nodiscard]] HistoryResult GetEndTimeRange(platform::COleDateTime& earliest,
                                                platform::COleDateTime& latest);
     // start, end: "YYYY/MM/DD"; both days inclusive, the end day to 23:59:59.
-    [[nodiscard]] std::int32_t GetPeriodTotals(const std::string& start, const std::string& end,
+    [[nodiscard]] HistoryResult GetPeriodTotals(const std::string& start, const std::string& end,
                                                PeriodTotals& out);
-    [[nodiscard]] std::int32_t DeletePeriod(const std::string& start, const std::string& end);
+    [[nodiscard]] HistoryResult DeletePeriod(const std::string& start, const std::string& end);
     // Copies the database into "tmp.mdb" beside it and puts the copy in its place. Without a
     // path, the path and password of the last Open. A failure leaves the file as it was.
-    [[nodiscard]] std::int32_t Compact(const std::optional<std::string>& path = std::nullopt,
+    [[nodiscard]] HistoryResult Compact(const std::optional<std::string>& path = std::nullopt,
                                        const std::optional<std::string>& password = std::nullopt);
 
 private:
-    [[nodiscard]] std::int32_t OpenOrCreate();
-    [[nodiscard]] std::int32_t OpenExisting();
-    [[nodiscard]] std::int32_t CheckFile();
-    [[nodiscard]] std::int32_t TakeWriterLock(int fd);
-    [[nodiscard]] std::int32_t Create();
-    std::int32_t Exec(const char* sql);
+    [[nodiscard]] HistoryResult OpenOrCreate();
+    [[nodiscard]] HistoryResult OpenExisting();
+    [[nodiscard]] HistoryResult CheckFile();
+    [[nodiscard]] HistoryResult TakeWriterLock(int fd);
+    [[nodiscard]] HistoryResult Create();
+    HistoryResult Exec(const char* sql);
     static const char* RunningTableSql();
 
     sqlite3* db_ = nullptr;
     std::string path_;
     std::string password_;
     std::unique_ptr<CDbHistoryAllRecordset> table_;
-    std::int32_t lastOpenResult_ = kHistoryNotOpen;
+    HistoryResult lastOpenResult_ = kHistoryNotOpen;
     bool readOnly_ = false;
     // The open file that carries the writer lock; closed only after the engine's connection,
     // since closing any descriptor of the file drops the process's engine locks on it.

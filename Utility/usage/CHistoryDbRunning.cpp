@@ -8,7 +8,7 @@
 
 namespace {
 
-std::int32_t Done(int rc) {
+HistoryResult Done(int rc) {
     return rc == SQLITE_DONE ? kHistoryOk : rc == SQLITE_BUSY ? kHistoryInUse : kHistoryEngineError;
 }
 
@@ -20,7 +20,7 @@ const char* CHistoryDb::RunningTableSql() {
            "DATA_RECV INTEGER)";
 }
 
-std::int32_t CHistoryDb::WriteRunning(const RunningConnection& r) {
+HistoryResult CHistoryDb::WriteRunning(const RunningConnection& r) {
     if (!db_) return kHistoryNotOpen;
     if (readOnly_) return kHistoryReadOnly;
     CHistoryStatement st(db_,
@@ -37,7 +37,7 @@ std::int32_t CHistoryDb::WriteRunning(const RunningConnection& r) {
     return Done(st.Step());
 }
 
-std::int32_t CHistoryDb::ReadRunning(std::vector<RunningConnection>& rows) {
+HistoryResult CHistoryDb::ReadRunning(std::vector<RunningConnection>& rows) {
     rows.clear();
     if (!db_) return kHistoryNotOpen;
     CHistoryStatement st(db_,
@@ -62,7 +62,7 @@ std::int32_t CHistoryDb::ReadRunning(std::vector<RunningConnection>& rows) {
     return Done(rc);
 }
 
-std::int32_t CHistoryDb::DeleteRunning(std::int64_t link) {
+HistoryResult CHistoryDb::DeleteRunning(std::int64_t link) {
     if (!db_) return kHistoryNotOpen;
     if (readOnly_) return kHistoryReadOnly;
     CHistoryStatement st(db_, "DELETE FROM RUNNING_CONNECTION WHERE LINK = ?1");
@@ -70,14 +70,14 @@ std::int32_t CHistoryDb::DeleteRunning(std::int64_t link) {
     return Done(st.Step());
 }
 
-std::int32_t CHistoryDb::InsertRecordEndingRunning(
+HistoryResult CHistoryDb::InsertRecordEndingRunning(
     std::int64_t link, const std::string& entry, const platform::COleDateTime& start,
     const platform::COleDateTime& end, const platform::COleDateTimeSpan& duration,
     std::int64_t sent, std::int64_t received, std::int64_t freeLeft, std::int64_t capLeft,
     std::int32_t charge) {
     if (link == 0)
         return InsertRecord(entry, start, end, duration, sent, received, freeLeft, capLeft, charge);
-    std::int32_t r = Exec("SAVEPOINT record_running");
+    HistoryResult r = Exec("SAVEPOINT record_running");
     if (r != kHistoryOk) return r;
     r = InsertRecord(entry, start, end, duration, sent, received, freeLeft, capLeft, charge);
     if (r == kHistoryOk) r = DeleteRunning(link);
