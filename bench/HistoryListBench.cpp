@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
         const std::string mdb = dir + "/h" + std::to_string(rows) + ".mdb";
         const std::string ini = dir + "/h" + std::to_string(rows) + ".ini";
         CUsageAccount account;
-        OpenHistoryFile(account.HistoryDb, mdb);
+        (void)OpenHistoryFile(account.HistoryDb, mdb);  // a fresh file in a fresh folder
         Fill(account.HistoryDb, rows);
         std::vector<double> t;
         for (int i = 0; i < rounds; ++i) t.push_back(OpenList(account, ini));
@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
             std::printf("ratio 450000 / 0: %.1f\n", m / empty);
             HistoryRowSet set;
             auto t0 = Clock::now();
-            LoadHistoryRows(account.HistoryDb, set);
+            (void)LoadHistoryRows(account.HistoryDb, set);  // only its time is measured
             std::printf("read rows:        %8.1f ms\n", Ms(t0, Clock::now()));
             const struct {
                 int column;

@@ -7,6 +7,6 @@
 
 // Opens (or creates) the history database at mdbPath with the built-in password. A result other
 // than kHistoryOk means the utility runs without history: the caller tells the user once.
-std::int32_t OpenHistoryFile(CHistoryDb& db, const std::string& mdbPath);
+[[nodiscard]] HistoryResult OpenHistoryFile(CHistoryDb& db, const std::string& mdbPath);
 // The same to read only (the CLI while the utility runs); kHistoryNoFile when there is none.
-std::int32_t OpenHistoryFileForReading(CHistoryDb& db, const std::string& mdbPath);
+[[nodiscard]] HistoryResult OpenHistoryFileForReading(CHistoryDb& db, const std::string& mdbPath);

@@ -92,7 +92,7 @@ const std::string& HistoryRowSet::RawText(std::size_t row, int column) const {
     return it == raw_.end() ? kNone : it->second;
 }
 
-std::int32_t LoadHistoryRows(CHistoryDb& db, HistoryRowSet& rows) {
+HistoryResult LoadHistoryRows(CHistoryDb& db, HistoryRowSet& rows) {
     rows.Clear();
     db.OpenTable();
     CDbHistoryAllRecordset* t = db.Table();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "usage/HistoryRecord.h"
+#include "usage/HistoryResult.h"
 
 // The columns of RAS_HISTORY in table order; also the history list's column indexes.
 enum HistoryColumn : int {
@@ -71,4 +72,4 @@ private:
 // Reads every row of the open history (in stored order) into rows; the result of the walk
 // (kHistoryNotOpen, kHistoryEngineError, or kHistoryOk). rows holds what was read either way.
 class CHistoryDb;
-std::int32_t LoadHistoryRows(CHistoryDb& db, HistoryRowSet& rows);
+[[nodiscard]] HistoryResult LoadHistoryRows(CHistoryDb& db, HistoryRowSet& rows);

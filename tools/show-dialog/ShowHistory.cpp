@@ -21,7 +21,8 @@ CUsageAccount& Account() {
         const DataPaths paths = CurrentDataPaths();
         LoadChargePlan(paths.ini, account);
         account.RecomputePlan();
-        OpenHistoryFile(account.HistoryDb, paths.mdb);
+        // The pictures show the windows without history when there is none to open.
+        (void)OpenHistoryFile(account.HistoryDb, paths.mdb);
         account.ReloadPeriodTotals();
     }
     return account;

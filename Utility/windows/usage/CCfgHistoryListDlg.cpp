@@ -150,7 +150,8 @@ void CCfgHistoryListDlg::SetColumnWidths() {
 
 void CCfgHistoryListDlg::FillList() {
     HistoryRowSet rows;
-    LoadHistoryRows(m_pAccount->HistoryDb, rows);  // what could be read is shown
+    // A failed read shows what could be read: the list is never the place to report it.
+    (void)LoadHistoryRows(m_pAccount->HistoryDb, rows);
     model_->SetRows(std::move(rows));
 }
 
