@@ -142,7 +142,7 @@ void BM_GetEntryNames(benchmark::State& state) {
 void BM_GetHistoryPeriods(benchmark::State& state) {
     History& h = TheHistory();
     std::vector<std::string> list;
-    for (auto _ : state) h.account.GetHistoryPeriods(list, 32);
+    for (auto _ : state) (void)h.account.GetHistoryPeriods(list, 32);  // only its time is measured
     benchmark::DoNotOptimize(list.size());
 }
 

@@ -50,7 +50,7 @@ void CUsageAccount::BuildPeriodList(std::vector<std::string>& list, int chargeDa
     ::BuildPeriodList(list, chargeDay, from, to, periodEnd);
 }
 
-std::int32_t CUsageAccount::GetHistoryPeriods(std::vector<std::string>& list, int chargeDay) {
+HistoryResult CUsageAccount::GetHistoryPeriods(std::vector<std::string>& list, int chargeDay) {
     list.clear();
     COleDateTime first, last;
     if (HistoryDb.GetEndTimeRange(first, last) != kHistoryOk || !first.IsValid() || !last.IsValid())
@@ -104,13 +104,13 @@ std::int32_t CUsageAccount::GetCurrentCharge(std::int64_t& connectionBytes, std:
     return GetChargeForBytes(periodBytes, freeLeft, capLeft);
 }
 
-std::int32_t CUsageAccount::RecordConnection(bool stampNow) {
+HistoryResult CUsageAccount::RecordConnection(bool stampNow) {
     return RecordConnection(stampNow, COleDateTime::GetCurrentTime());
 }
 
-std::int32_t CUsageAccount::RecordConnection(bool stampNow, const COleDateTime& now) {
+HistoryResult CUsageAccount::RecordConnection(bool stampNow, const COleDateTime& now) {
     if (stampNow) connectionEnd_ = now;
-    std::int32_t result = kHistoryNoRow;
+    HistoryResult result = kHistoryNoRow;
     const COleDateTime end = connectionEnd_;
     if (end.IsValid()) {
         result = RecordFigures(connection_.entry, end,
@@ -130,7 +130,7 @@ std::uint64_t CUsageAccount::ContinuedMilliseconds(std::uint64_t measured,
     return static_cast<std::uint64_t>((now.m_dt - RunningStart) * 86400000.0 + 0.5);
 }
 
-std::int32_t CUsageAccount::RecordFigures(const std::string& entry, const COleDateTime& end,
+HistoryResult CUsageAccount::RecordFigures(const std::string& entry, const COleDateTime& end,
                                           std::uint64_t milliseconds, std::int64_t sent,
                                           std::int64_t received, std::int64_t link) {
     // The whole 64-bit count: its low 32 bits alone turn a connection of more than
@@ -151,7 +151,7 @@ std::int32_t CUsageAccount::RecordFigures(const std::string& entry, const COleDa
                                                freeLeft, capLeft, charge);
 }
 
-std::int32_t CUsageAccount::RefreshRunning(const COleDateTime& now) {
+HistoryResult CUsageAccount::RefreshRunning(const COleDateTime& now) {
     const std::int64_t link = connection_.link;
     if (link != RunningLink) RunningStart = 0;
     const std::uint64_t milliseconds = ContinuedMilliseconds(connection_.milliseconds, now);
@@ -163,16 +163,16 @@ std::int32_t CUsageAccount::RefreshRunning(const COleDateTime& now) {
     r.milliseconds = static_cast<std::int64_t>(std::min<std::uint64_t>(milliseconds, INT64_MAX));
     r.sent = connection_.sent;
     r.received = connection_.received;
-    const std::int32_t result = HistoryDb.WriteRunning(r);
+    const HistoryResult result = HistoryDb.WriteRunning(r);
     if (result == kHistoryOk) RunningLink = link;
     return result;
 }
 
-std::int32_t CUsageAccount::SettleRunning(const COleDateTime& now,
+HistoryResult CUsageAccount::SettleRunning(const COleDateTime& now,
                                           const std::function<bool(const RunningConnection&)>& keep,
                                           std::vector<std::string>& said) {
     std::vector<RunningConnection> rows;
-    std::int32_t result = HistoryDb.ReadRunning(rows);
+    HistoryResult result = HistoryDb.ReadRunning(rows);
     if (result != kHistoryOk) return result;
     bool recorded = false;
     for (const RunningConnection& r : rows) {

@@ -50,7 +50,7 @@ public:
                                 platform::COleDateTime* periodEnd = nullptr);
     // The periods from the earliest to the latest TIME_END, newest first. -1 when the history
     // has no row with an end time (or is not open).
-    std::int32_t GetHistoryPeriods(std::vector<std::string>& list, int chargeDay);
+    [[nodiscard]] HistoryResult GetHistoryPeriods(std::vector<std::string>& list, int chargeDay);
 
     // Reloads the running figures of the period holding now. With ChargeDay 0 ("do not reset")
     // they cover the whole history.
@@ -65,8 +65,8 @@ public:
     // Records the running connection as it ended (once: its end becomes null), then keeps the
     // history to kKeptPeriods periods. stampNow: the connection ends now. Returns the result of
     // the insert, kHistoryNoRow when there was nothing to record.
-    std::int32_t RecordConnection(bool stampNow);
-    std::int32_t RecordConnection(bool stampNow, const platform::COleDateTime& now);
+    [[nodiscard]] HistoryResult RecordConnection(bool stampNow);
+    [[nodiscard]] HistoryResult RecordConnection(bool stampNow, const platform::COleDateTime& now);
 
     // The journal of the running connection (usage/RunningConnection.h). RunningLink is the link
     // it is kept for (0: none); recording the connection removes its row in the same step.
@@ -79,12 +79,12 @@ public:
         RunningStart = row.start;
     }
     // Writes the running connection's row (its link, entry and figures) as of now.
-    std::int32_t RefreshRunning(const platform::COleDateTime& now);
+    [[nodiscard]] HistoryResult RefreshRunning(const platform::COleDateTime& now);
     // Records the rows an earlier run left behind, each once with the figures of its last
     // refresh, except those keep holds on to (a link that is still up, adopted again). A row
     // that cannot be true is dropped. Every row settled or dropped is said in said. The caller
     // reloads the period totals afterwards.
-    std::int32_t SettleRunning(const platform::COleDateTime& now,
+    [[nodiscard]] HistoryResult SettleRunning(const platform::COleDateTime& now,
                                const std::function<bool(const RunningConnection&)>& keep,
                                std::vector<std::string>& said);
     // True when the charge notice is due now; it is given once a period (NoticeBytesLeft is 0
@@ -105,7 +105,7 @@ private:
     // The duration of a connection going on from RunningStart, else as measured.
     std::uint64_t ContinuedMilliseconds(std::uint64_t measured,
                                         const platform::COleDateTime& now) const;
-    std::int32_t RecordFigures(const std::string& entry, const platform::COleDateTime& end,
+    [[nodiscard]] HistoryResult RecordFigures(const std::string& entry, const platform::COleDateTime& end,
                                std::uint64_t milliseconds, std::int64_t sent,
                                std::int64_t received, std::int64_t link);
 

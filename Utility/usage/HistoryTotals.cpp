@@ -44,7 +44,8 @@ bool ReadEntryFigures(CUsageAccount& account, const std::string& entry, EntryFig
 
 std::vector<PeriodUse> ReadPeriodUse(CUsageAccount& account) {
     std::vector<std::string> periods;
-    account.GetHistoryPeriods(periods, account.ChargeDay);
+    // With no history there are no periods to chart; the window says so from the empty list.
+    (void)account.GetHistoryPeriods(periods, account.ChargeDay);
     // The periods the history keeps; a file edited by hand may span centuries, which no chart
     // could show and whose sums would take long to read.
     if (periods.size() > kKeptPeriods) periods.resize(kKeptPeriods);

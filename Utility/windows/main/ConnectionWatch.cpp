@@ -60,7 +60,8 @@ void ConnectionWatch::OnConnectionChange(const ConnectionChange& change) {
             usage_.ConnectionEndSeen(change.snapshot.end);
             refreshTimer_.stop();
             if (view_.StatusShown()) view_.CloseStatus();
-            if (!sessionEndRecorded_ && connectionUnrecorded_) usage_.RecordConnection(false);
+            // A history that cannot be written was reported when it was opened.
+            if (!sessionEndRecorded_ && connectionUnrecorded_) (void)usage_.RecordConnection(false);
             connectionUnrecorded_ = false;
             sessionEndRecorded_ = false;  // a session that went on records its next one
             if (s.m_state == ForeignConnection) {
@@ -104,7 +105,8 @@ void ConnectionWatch::Refresh() {
 }
 
 void ConnectionWatch::RecordForSessionEnd() {
-    usage_.RecordConnection(true);
+    // A history that cannot be written was reported when it was opened.
+    (void)usage_.RecordConnection(true);
     sessionEndRecorded_ = true;
 }
 
@@ -113,6 +115,7 @@ void ConnectionWatch::RecordEndedConnection() {
     // The monitor may have seen the end without telling it (it was being stopped).
     const ConnectionSnapshot c = monitor_.Snapshot();
     if (c.state == ConnectionState::Ended) usage_.ConnectionEndSeen(c.end);
-    usage_.RecordConnection(!usage_.ConnectionEnd().IsValid());
+    // A history that cannot be written was reported when it was opened.
+    (void)usage_.RecordConnection(!usage_.ConnectionEnd().IsValid());
     connectionUnrecorded_ = false;
 }

@@ -42,7 +42,8 @@ void RunningJournal::Keep(bool adopted, bool ownConnection) {
     if (adopted) {
         std::vector<std::string> said;
         std::optional<RunningConnection> continued;
-        usage_.SettleRunning(
+        // A history that cannot be written was said when it was opened; the journal goes on.
+        (void)usage_.SettleRunning(
             stamp,
             [&](const RunningConnection& r) {
                 const bool sameLink = IsSameRunningLink(r, c.link, c.entry, c.start.m_dt);

@@ -17,7 +17,8 @@ CCfgHistoryTotalMonthPage::~CCfgHistoryTotalMonthPage() = default;
 
 void CCfgHistoryTotalMonthPage::OnInitPage() {
     ui_->monthCombo->clear();
-    m_pAccount->GetHistoryPeriods(m_periods, m_pAccount->ChargeDay);
+    // No history gives an empty month list, which the page shows as it is.
+    (void)m_pAccount->GetHistoryPeriods(m_periods, m_pAccount->ChargeDay);
     QStringList items;
     items.reserve(static_cast<qsizetype>(m_periods.size()));
     for (const auto& p : m_periods) items.append(QString::fromStdString(p));
