@@ -30,7 +30,8 @@ BENCHMARK(BM_SaveEntries);
 
 void BM_LoadEntries(benchmark::State& state) {
     Folder f;
-    if (f.m.Store().SaveEntries() != 0) state.SkipWithError("the store could not be written");
+    if (!f.m.Store().SaveEntries().IsSuccess())
+        state.SkipWithError("the store could not be written");
     for (auto _ : state) benchmark::DoNotOptimize(f.m.Store().LoadEntries());
 }
 BENCHMARK(BM_LoadEntries);
@@ -48,11 +49,11 @@ BENCHMARK(BM_CreateAndDeleteEntry);
 void BM_ListTenEntrySlots(benchmark::State& state) {
     Folder f;
     for (int k = 0; k < 10; ++k)
-        if (f.m.Store().CreateEntry(k, "slot" + std::to_string(k) + ".example.jp", "u", "p",
-                                    "*99***1#"))
+        if (!f.m.Store()
+                 .CreateEntry(k, "slot" + std::to_string(k) + ".example.jp", "u", "p", "*99***1#")
+                 .IsSuccess())
             state.SkipWithError("an entry could not be created");
-    std::vector<std::string> names;
-    for (auto _ : state) benchmark::DoNotOptimize(f.m.Store().ListEntrySlots(names));
+    for (auto _ : state) benchmark::DoNotOptimize(f.m.Store().ListEntrySlots());
 }
 BENCHMARK(BM_ListTenEntrySlots);
 

@@ -2,12 +2,13 @@
 // entry-delete | entry-repair | entries-reset | modems
 // The dial-up entries of the data folder: the entry store and the private phonebook, always
 // changed together. Passwords are read from standard input and never printed. A failure ends
-// with its result code and a "reason=" line in words.
+// with its result's number (ResultNumbers.h) and a "reason=" line in words.
 #include <cstdio>
 #include <string>
 
 #include "CliCommand.h"
 #include "HiddenLine.h"
+#include "ResultNumbers.h"
 #include "common/DataPaths.h"
 #include "common/SettingsFile.h"
 #include "dialup/EntryStore.h"
@@ -17,7 +18,6 @@
 #include "dialup/StoreProblem.h"
 #include "platform/ppp/RasDevices.h"
 #include "platform/ppp/RasPhonebook.h"
-#include "platform/ppp/RasResults.h"
 
 namespace {
 
@@ -39,14 +39,14 @@ void Start(Manager& m, bool changes) {
     if (!why.empty()) std::printf("reason=%s\n", why.c_str());
 }
 
-// reason: the words for a failure; the result code's meaning when empty.
-int Finish(int result, const std::string& reason = {}) {
-    std::printf("result=%d\n", result);
-    if (result != 0) {
+// reason: the words for a failure; the result's meaning when empty.
+int Finish(const DialupResult& result, const std::string& reason = {}) {
+    std::printf("result=%d\n", ResultNumber(result));
+    if (!result.IsSuccess()) {
         const std::string words = reason.empty() ? DialupResultText(result) : reason;
         if (!words.empty()) std::printf("reason=%s\n", words.c_str());
     }
-    return result == 0 ? 0 : 1;
+    return result.IsSuccess() ? 0 : 1;
 }
 
 // Takes a flag out of the arguments; true if it was there.
@@ -77,10 +77,9 @@ int Entries(CliContext& ctx) {
     if (!ctx.args.empty()) return CliUsageError("entries");
     Manager m;
     Start(m, false);
-    std::vector<std::string> names;
-    int rc = m.store.ListEntrySlots(names);
+    const std::vector<std::string> names = m.store.ListEntrySlots();
     for (std::size_t k = 0; k < names.size(); ++k) std::printf("slot%zu=%s\n", k, names[k].c_str());
-    return Finish(rc);
+    return Finish(DialupCode::Success);
 }
 
 int EntryShow(CliContext& ctx) {
@@ -88,11 +87,11 @@ int EntryShow(CliContext& ctx) {
     Manager m;
     Start(m, false);
     // The phonebook's lookup gives 0 for a name it does not hold; that is no entry to show.
-    if (platform::RasValidateEntryName(m.store.Book().Path(), ctx.args[0]) !=
-        platform::kRasAlreadyExists)
-        return Finish(platform::kRasCannotFindEntry);
+    if (FromRas(platform::RasValidateEntryName(m.store.Book().Path(), ctx.args[0])) !=
+        rasresult::AlreadyExists)
+        return Finish(rasresult::CannotFindEntry);
     std::string user, password, phone;
-    int rc = m.store.GetEntry(ctx.args[0], user, password, phone);
+    const DialupResult rc = m.store.GetEntry(ctx.args[0], user, password, phone);
     std::printf("name=%s\nuser=%s\nphone=%s\npassword=%s\n", ctx.args[0].c_str(), user.c_str(),
                 phone.c_str(), password.empty() ? "empty" : "set");
     return Finish(rc);
@@ -107,12 +106,13 @@ int EntryCreate(CliContext& ctx) {
     Start(m, true);
     const std::string old = m.store.EntryName(slot);
     if (!old.empty() && !replace)
-        return Finish(platform::kRasAlreadyExists,
+        return Finish(rasresult::AlreadyExists,
                       "slot " + std::to_string(slot) + " holds " + old + "; --replace replaces it");
-    const int rc = m.store.CreateEntry(slot, ctx.args[1], ctx.args[2], password, ctx.args[3]);
+    const DialupResult rc =
+        m.store.CreateEntry(slot, ctx.args[1], ctx.args[2], password, ctx.args[3]);
     // The store no longer names the old entry: its phonebook entry goes too.
     // One left behind has no record and goes at the next listing of the slots.
-    if (rc == 0 && !old.empty()) (void)m.store.Book().DeletePhonebookEntry(old);
+    if (rc.IsSuccess() && !old.empty()) (void)m.store.Book().DeletePhonebookEntry(old);
     return Finish(rc);
 }
 
@@ -161,15 +161,15 @@ int Modems(CliContext& ctx) {
     Manager m;
     Start(m, false);
     std::vector<platform::RasDevInfo> devices;
-    int listed = platform::RasEnumDevices(devices);
+    const DialupResult listed = FromRas(platform::RasEnumDevices(devices));
     std::printf("devices=%zu\n", devices.size());
-    if (listed != 0) std::printf("devicelist=%d\n", listed);
+    if (!listed.IsSuccess()) std::printf("devicelist=%d\n", ResultNumber(listed));
     for (std::size_t i = 0; i < devices.size(); ++i)
         std::printf("device%zu=%s\ndevice%zu.type=%s\ndevice%zu.port=%s\n", i,
                     devices[i].szDeviceName.c_str(), i, devices[i].szDeviceType.c_str(), i,
                     devices[i].portName.c_str());
-    int rc = m.store.Book().SelectModem(m.acceptOtherModems);
-    std::printf("selected=%s\n", rc == 0 ? m.store.Book().ModemName().c_str() : "");
+    const DialupResult rc = m.store.Book().SelectModem(m.acceptOtherModems);
+    std::printf("selected=%s\n", rc.IsSuccess() ? m.store.Book().ModemName().c_str() : "");
     return Finish(rc);
 }
 

@@ -13,6 +13,21 @@ constexpr std::pair<HistoryResult, int> kHistoryNumbers[] = {
     {kHistoryReadOnly, 11},    {kHistoryNoFile, 12},
 };
 
+// The dial-up side's own outcomes; the remote access layer's failures print as its own numbers.
+constexpr std::pair<DialupCode, int> kDialupNumbers[] = {
+    {DialupCode::Success, 0},
+    {DialupCode::EntryRecreated, 901},
+    {DialupCode::EntryDeviceChanged, 902},
+    {DialupCode::EntryNameEmpty, 903},
+    {DialupCode::EntryNameTooLong, 904},
+    {DialupCode::OutOfMemory, 905},
+    {DialupCode::NetBindingWriteFailed, 906},
+    {DialupCode::ModemNotFound, 907},
+    {DialupCode::NotConnected, 908},
+    {DialupCode::StoreFileError, 951},
+    {DialupCode::StoreDamaged, 952},
+};
+
 }  // namespace
 
 std::optional<int> FindResultNumber(HistoryResult result) {
@@ -26,3 +41,17 @@ int ResultNumber(HistoryResult result) {
 }
 
 int ResultNumber(std::int32_t result) { return ResultNumber(static_cast<HistoryResult>(result)); }
+
+std::optional<int> FindResultNumber(DialupCode code) {
+    for (const auto& [known, number] : kDialupNumbers)
+        if (known == code) return number;
+    return std::nullopt;
+}
+
+int ResultNumber(const DialupResult& result) {
+    // The remote access layer's results are the system's error numbers (87, 123, 183, 603,
+    // 621, 623, 624 and a dial's), printed as they are.
+    if (const auto ras = result.RasFailure()) return static_cast<int>(*ras);
+    const DialupCode code = result.Code().value_or(DialupCode::Success);
+    return FindResultNumber(code).value_or(static_cast<int>(code));
+}

@@ -1,44 +1,44 @@
 #include "dialup/DialupResultText.h"
 
-#include "dialup/DialupResults.h"
 #include "platform/ppp/PppdErrors.h"
-#include "platform/ppp/RasResults.h"
 
 namespace {
 
 struct Row {
-    int code;
+    DialupResult result;
     const char* text;
 };
 
 constexpr Row kRows[] = {
-    {platform::kRasInvalidParameter,
+    {rasresult::InvalidParameter,
      "a value cannot be stored (a line break or a NUL, or longer than 256 bytes)"},
-    {platform::kRasInvalidName,
+    {rasresult::InvalidName,
      "the name is not allowed: only letters, digits, '-' and '.', neither first nor last"},
-    {platform::kRasAlreadyExists, "an entry of that name exists"},
-    {platform::kRasBufferTooSmall, "a value is too long"},
-    {platform::kRasCannotOpenPhonebook, "the phonebook file is missing or cannot be read"},
-    {platform::kRasCannotFindEntry, "no entry of that name"},
-    {platform::kRasCannotWritePhonebook, "the phonebook file cannot be written"},
-    {DialupResult::EntryRecreated, "the multi-link entry was re-created as a single link"},
-    {DialupResult::EntryDeviceChanged, "the entry was switched back to the card modem"},
-    {DialupResult::EntryNameEmpty, "the name is empty"},
-    {DialupResult::EntryNameTooLong, "the name is longer than 100 bytes"},
-    {DialupResult::OutOfMemory, "out of memory"},
-    {DialupResult::NetBindingWriteFailed,
+    {rasresult::AlreadyExists, "an entry of that name exists"},
+    {rasresult::BufferTooSmall, "a value is too long"},
+    {rasresult::CannotOpenPhonebook, "the phonebook file is missing or cannot be read"},
+    {rasresult::CannotFindEntry, "no entry of that name"},
+    {rasresult::CannotWritePhonebook, "the phonebook file cannot be written"},
+    {DialupCode::EntryRecreated, "the multi-link entry was re-created as a single link"},
+    {DialupCode::EntryDeviceChanged, "the entry was switched back to the card modem"},
+    {DialupCode::EntryNameEmpty, "the name is empty"},
+    {DialupCode::EntryNameTooLong, "the name is longer than 100 bytes"},
+    {DialupCode::OutOfMemory, "out of memory"},
+    {DialupCode::NetBindingWriteFailed,
      "the entry was created, but its network-binding keys could not be written"},
-    {DialupResult::ModemNotFound, "no acceptable modem among the RAS devices"},
-    {DialupResult::NotConnected, "no connection is up"},
-    {DialupResult::StoreFileError,
-     "the entry store cannot be read or written; nothing was changed"},
-    {DialupResult::StoreDamaged, "the entry store was damaged and has been cleared"},
+    {DialupCode::ModemNotFound, "no acceptable modem among the RAS devices"},
+    {DialupCode::NotConnected, "no connection is up"},
+    {DialupCode::StoreFileError, "the entry store cannot be read or written; nothing was changed"},
+    {DialupCode::StoreDamaged, "the entry store was damaged and has been cleared"},
 };
 
 }  // namespace
 
-std::string DialupResultText(int code) {
+std::string DialupResultText(const DialupResult& result) {
     for (const Row& row : kRows)
-        if (row.code == code) return row.text;
-    return platform::RasErrorReason(code);  // a dial's numbers
+        if (row.result == result) return row.text;
+    // A dial's failures, in the remote access layer's own numbers.
+    if (const auto ras = result.RasFailure())
+        return platform::RasErrorReason(static_cast<int>(*ras));
+    return {};
 }

@@ -1,7 +1,9 @@
 #pragma once
-// What a dial-up result code means, in words, for the command line's "reason=" line.
+// What a dial-up result means, in words, for the command line's "reason=" line.
 #include <string>
 
-// The dial-up side's own codes (DialupResults.h) and the remote access layer's numbers that an
-// entry operation returns; empty for 0 and for a code without a text.
-std::string DialupResultText(int code);
+#include "dialup/DialupResults.h"
+
+// The dial-up side's own outcomes and the remote access layer's failures that an entry
+// operation returns; empty for Success and for a result without a text.
+std::string DialupResultText(const DialupResult& result);

@@ -1,9 +1,14 @@
 #pragma once
-// Result codes of the dial-up side. The remote access layer's own numbers (RasResults.h) pass
-// through unchanged; 0 is success everywhere.
-namespace DialupResult {
+// Results of the dial-up side's entry operations: one of its own outcomes, or a failure of the
+// remote access layer carried as that layer's result. The numbers printed for them come from
+// the command line's table (cli/ResultNumbers.h); the words from DialupResultText.h.
+#include <array>
+#include <optional>
 
-enum Code : int {
+#include "platform/ppp/RasResults.h"
+
+// The dial-up side's own outcomes.
+enum class DialupCode : int {
     Success = 0,
     EntryRecreated = 901,      // RepairEntry re-created a multi-link entry
     EntryDeviceChanged = 902,  // RepairEntry switched back to the card modem
@@ -17,4 +22,63 @@ enum Code : int {
     StoreDamaged = 952,    // the store failed its check; table cleared
 };
 
-}  // namespace DialupResult
+// Every code above, so that a table keyed by them (the command line's numbers) can be checked
+// for one it lacks.
+inline constexpr std::array<DialupCode, 11> kAllDialupCodes = {
+    DialupCode::Success,
+    DialupCode::EntryRecreated,
+    DialupCode::EntryDeviceChanged,
+    DialupCode::EntryNameEmpty,
+    DialupCode::EntryNameTooLong,
+    DialupCode::OutOfMemory,
+    DialupCode::NetBindingWriteFailed,
+    DialupCode::ModemNotFound,
+    DialupCode::NotConnected,
+    DialupCode::StoreFileError,
+    DialupCode::StoreDamaged,
+};
+
+// The remote access layer's results that the dial-up side acts on or returns itself, spelled
+// here once so that the rest of it reads them by name.
+namespace rasresult {
+inline constexpr platform::RasResult Success = platform::kRasSuccess;
+inline constexpr platform::RasResult InvalidParameter = platform::kRasInvalidParameter;
+inline constexpr platform::RasResult InvalidName = platform::kRasInvalidName;
+inline constexpr platform::RasResult AlreadyExists = platform::kRasAlreadyExists;
+inline constexpr platform::RasResult BufferTooSmall = platform::kRasBufferTooSmall;
+inline constexpr platform::RasResult CannotOpenPhonebook = platform::kRasCannotOpenPhonebook;
+inline constexpr platform::RasResult CannotFindEntry = platform::kRasCannotFindEntry;
+inline constexpr platform::RasResult CannotWritePhonebook = platform::kRasCannotWritePhonebook;
+}  // namespace rasresult
+
+// An entry operation's result: an own outcome (DialupCode), or the remote access layer's
+// failure. The layer's success is the own Success, so there is one success only.
+class [[nodiscard]] DialupResult {
+public:
+    constexpr DialupResult() = default;
+    constexpr DialupResult(DialupCode code) : code_(code) {}
+    constexpr DialupResult(platform::RasResult ras) {
+        if (ras != rasresult::Success) ras_ = ras;
+    }
+
+    constexpr bool IsSuccess() const { return !ras_ && code_ == DialupCode::Success; }
+    // The own outcome; none for a failure of the remote access layer.
+    constexpr std::optional<DialupCode> Code() const {
+        return ras_ ? std::nullopt : std::optional<DialupCode>(code_);
+    }
+    // The remote access layer's failure; none for an own outcome.
+    constexpr std::optional<platform::RasResult> RasFailure() const { return ras_; }
+
+    friend constexpr bool operator==(const DialupResult&, const DialupResult&) = default;
+
+private:
+    DialupCode code_ = DialupCode::Success;
+    std::optional<platform::RasResult> ras_;
+};
+
+// A remote access call's result as a DialupResult, whether the call gives it as the layer's
+// type or as its number.
+template <class Ras>
+constexpr DialupResult FromRas(Ras rc) {
+    return DialupResult(static_cast<platform::RasResult>(rc));
+}

@@ -1,18 +1,23 @@
 #include "dialup/EntryNameMessage.h"
 
-#include "res/StringIds.h"
+namespace {
 
-int EntryNameMessage(int validationCode) {
-    switch (validationCode) {
-        case 903:
-            return IDS_ENTRY_NAME_EMPTY;
-        case 183:
-            return IDS_ENTRY_NAME_DUPLICATE;
-        case 123:
-            return IDS_ENTRY_NAME_INVALID;
-        case 904:
-            return IDS_ENTRY_NAME_TOO_LONG;
-        default:
-            return 0;
-    }
+struct Row {
+    DialupResult validation;
+    StringId text;
+};
+
+constexpr Row kRows[] = {
+    {DialupCode::EntryNameEmpty, IDS_ENTRY_NAME_EMPTY},
+    {rasresult::AlreadyExists, IDS_ENTRY_NAME_DUPLICATE},
+    {rasresult::InvalidName, IDS_ENTRY_NAME_INVALID},
+    {DialupCode::EntryNameTooLong, IDS_ENTRY_NAME_TOO_LONG},
+};
+
+}  // namespace
+
+std::optional<StringId> EntryNameMessage(const DialupResult& validation) {
+    for (const Row& row : kRows)
+        if (row.validation == validation) return row.text;
+    return std::nullopt;
 }

@@ -1,6 +1,12 @@
 #pragma once
 // The message text for a refused entry name (caption IDS_ENTRY_CHECK_CAPTION).
+#include <optional>
 
-// ValidateEntryName's code to the text id: 903 empty, 183 already used, 123 bad characters,
-// 904 too long; 0 for every other code, which is accepted without a message.
-int EntryNameMessage(int validationCode);
+#include "dialup/DialupResults.h"
+#include "res/StringIds.h"
+
+// ValidateEntryName's result to the text's id: EntryNameEmpty, the remote access layer's
+// AlreadyExists (already used) and InvalidName (bad characters), EntryNameTooLong. None for
+// every other result, which is accepted without a message. The id is a value, not a result:
+// it names a text of the string table.
+[[nodiscard]] std::optional<StringId> EntryNameMessage(const DialupResult& validation);

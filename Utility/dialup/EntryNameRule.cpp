@@ -1,8 +1,5 @@
 #include "dialup/EntryNameRule.h"
 
-#include "dialup/DialupResults.h"
-#include "platform/ppp/RasResults.h"
-
 namespace {
 bool IsNameCharacter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
@@ -13,11 +10,11 @@ bool IsEdgeMark(char c) {
 }
 }  // namespace
 
-int CheckEntryNameText(std::string_view name, bool checkCharacters) {
-    if (name.size() > kMaxEntryNameBytes) return DialupResult::EntryNameTooLong;
-    if (!checkCharacters || name.empty()) return DialupResult::Success;
+DialupResult CheckEntryNameText(std::string_view name, bool checkCharacters) {
+    if (name.size() > kMaxEntryNameBytes) return DialupCode::EntryNameTooLong;
+    if (!checkCharacters || name.empty()) return DialupCode::Success;
     for (char c : name)
-        if (!IsNameCharacter(c)) return platform::kRasInvalidName;
-    if (IsEdgeMark(name.front()) || IsEdgeMark(name.back())) return platform::kRasInvalidName;
-    return DialupResult::Success;
+        if (!IsNameCharacter(c)) return rasresult::InvalidName;
+    if (IsEdgeMark(name.front()) || IsEdgeMark(name.back())) return rasresult::InvalidName;
+    return DialupCode::Success;
 }

@@ -4,8 +4,11 @@
 #include <cstddef>
 #include <string_view>
 
+#include "dialup/DialupResults.h"
+
 inline constexpr std::size_t kMaxEntryNameBytes = 100;
 
-// 904 when longer than 100 bytes; with checkCharacters 123 for a character outside the rule;
-// else 0. (Empty names and the phonebook's own rule are checked before this.)
-int CheckEntryNameText(std::string_view name, bool checkCharacters);
+// EntryNameTooLong when longer than 100 bytes; with checkCharacters the remote access layer's
+// InvalidName for a character outside the rule; else Success. (Empty names and the phonebook's
+// own rule are checked before this.)
+[[nodiscard]] DialupResult CheckEntryNameText(std::string_view name, bool checkCharacters);

@@ -6,7 +6,6 @@
 
 #include <cstdio>
 
-#include "dialup/DialupResults.h"
 #include "dialup/EntryStoreImage.h"
 #include "platform/files/FileAttributes.h"
 #include "platform/files/FileIo.h"
@@ -15,7 +14,6 @@
 #include "platform/files/KeepAside.h"
 #include "platform/ppp/RasDialParams.h"
 #include "platform/ppp/RasPhonebook.h"
-#include "platform/ppp/RasResults.h"
 #include "platform/files/StagedFile.h"
 
 namespace {
@@ -43,19 +41,18 @@ void FillRecord(EntryRecord& r, std::string_view name, std::string_view user,
 
 }  // namespace
 
-int EntryStore::Initialize(const char* storePath, const char* phonebookPath,
-                           const char* modemName) {
+void EntryStore::Initialize(const char* storePath, const char* phonebookPath,
+                            const char* modemName) {
     (void)phonebook_.Configure(phonebookPath, modemName);  // a later call reports what is wrong
     storePath_ = storePath ? storePath : "";
     (void)LoadEntries();  // a missing or damaged store starts empty
-    return DialupResult::Success;
 }
 
-int EntryStore::LoadEntries() {
+DialupResult EntryStore::LoadEntries() {
     storeKeptAside_.clear();
     if (storePath_.empty()) {
         storeState_ = StoreState::NotLoaded;
-        return DialupResult::StoreFileError;
+        return DialupCode::StoreFileError;
     }
     std::string bytes;
     // One byte more than a store holds, so that a longer file is seen as such.
@@ -64,7 +61,7 @@ int EntryStore::LoadEntries() {
         break;
     case platform::ReadStatus::Missing:
         storeState_ = StoreState::Missing;
-        return DialupResult::StoreFileError;
+        return DialupCode::StoreFileError;
     case platform::ReadStatus::NotRegular:
     case platform::ReadStatus::TooLarge:
         bytes.clear();  // damaged, whatever it holds
@@ -73,10 +70,10 @@ int EntryStore::LoadEntries() {
         // Most likely another user's file that this one may not read: it is left where it is,
         // and no save of ours replaces it.
         storeState_ = StoreState::Unreadable;
-        return DialupResult::StoreFileError;
+        return DialupCode::StoreFileError;
     }
-    const int rc = DecodeStoreImage(bytes, entries_, passphrase_);
-    if (rc == DialupResult::Success) {
+    const DialupResult rc = DecodeStoreImage(bytes, entries_, passphrase_);
+    if (rc.IsSuccess()) {
         storeState_ = StoreState::Clean;
         return rc;
     }
@@ -86,30 +83,29 @@ int EntryStore::LoadEntries() {
     return rc;
 }
 
-int EntryStore::StageStoreFile(platform::StagedFile& file) {
-    if (storePath_.empty()) return DialupResult::StoreFileError;
+DialupResult EntryStore::StageStoreFile(platform::StagedFile& file) {
+    if (storePath_.empty()) return DialupCode::StoreFileError;
     const std::string image = EncodeStoreImage(entries_, passphrase_);
-    if (image.size() != kStoreBytes) return DialupResult::StoreFileError;
+    if (image.size() != kStoreBytes) return DialupCode::StoreFileError;
     if (!file.Stage(storePath_, image, kStoreFileMode, platform::StagedFile::Mode::KeepExisting))
-        return DialupResult::StoreFileError;
-    return DialupResult::Success;
+        return DialupCode::StoreFileError;
+    return DialupCode::Success;
 }
 
-int EntryStore::SaveEntries() {
+DialupResult EntryStore::SaveEntries() {
     // Never rename over a store that this user could not read, nor one it may not change.
-    if (storeState_ == StoreState::Unreadable) return DialupResult::StoreFileError;
+    if (storeState_ == StoreState::Unreadable) return DialupCode::StoreFileError;
     if (::faccessat(AT_FDCWD, storePath_.c_str(), R_OK | W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) !=
             0 &&
         errno != ENOENT)
-        return DialupResult::StoreFileError;
+        return DialupCode::StoreFileError;
     platform::StagedFile file;
-    int rc = StageStoreFile(file);
-    if (rc != 0) return rc;
-    if (!file.Commit()) return DialupResult::StoreFileError;
+    if (const DialupResult rc = StageStoreFile(file); !rc.IsSuccess()) return rc;
+    if (!file.Commit()) return DialupCode::StoreFileError;
     if (storeState_ == StoreState::Missing || storeState_ == StoreState::NotLoaded)
         storeState_ = StoreState::Clean;  // the first store: its content is what we wrote
     platform::SetFileAttributesOf(storePath_, platform::kFileAttributeHidden);
-    return DialupResult::Success;
+    return DialupCode::Success;
 }
 
 std::string EntryStore::EntryName(int slot) const {
@@ -131,10 +127,9 @@ int EntryStore::FindEntrySlot(std::string_view name) const {
     return -1;
 }
 
-int EntryStore::ListEntrySlots(std::vector<std::string>& names) {
-    std::vector<std::string> phonebook;
-    phonebook_.EnumPhonebookEntries(phonebook);
-    names.assign(kEntrySlots, std::string());
+std::vector<std::string> EntryStore::ListEntrySlots() {
+    const std::vector<std::string> phonebook = phonebook_.EnumPhonebookEntries();
+    std::vector<std::string> names(kEntrySlots);
     // Only a store that loaded, or that this process wrote, tells what is ours: with none, or
     // one that could not be read or was damaged (and is now kept aside), nothing is removed.
     const bool storeKnown = storeState_ == StoreState::Clean;
@@ -147,28 +142,30 @@ int EntryStore::ListEntrySlots(std::vector<std::string>& names) {
         const std::string renamed = RenameCutOff(name, phonebook);
         if (renamed.empty())
             (void)platform::RasDeleteEntry(phonebook_.Path(), name);  // no record: not one of ours
-        else if (phonebook_.RenamePhonebookEntry(name, renamed) == 0)
+        else if (phonebook_.RenamePhonebookEntry(name, renamed).IsSuccess())
             names[FindEntrySlot(renamed)] = renamed;
     }
-    return DialupResult::Success;
+    return names;
 }
 
-int EntryStore::ValidateRename(const std::string& oldName, const std::string& newName) const {
+DialupResult EntryStore::ValidateRename(const std::string& oldName,
+                                        const std::string& newName) const {
     // The phonebook's own checks of RasRenameEntry, in its order, before the store is written.
-    if (!platform::IsValidPhonebookEntryName(newName)) return platform::kRasInvalidName;
-    int rc = platform::RasValidateEntryName(phonebook_.Path(), oldName);
-    if (rc == platform::kRasSuccess) return platform::kRasCannotFindEntry;
-    if (rc != platform::kRasAlreadyExists) return rc;
-    rc = platform::RasValidateEntryName(phonebook_.Path(), newName);
-    if (rc == platform::kRasAlreadyExists && !platform::IniSameSectionName(oldName, newName))
+    // Its lookup succeeds for a name it does not hold and finds one it holds as existing.
+    if (!platform::IsValidPhonebookEntryName(newName)) return rasresult::InvalidName;
+    DialupResult rc = FromRas(platform::RasValidateEntryName(phonebook_.Path(), oldName));
+    if (rc.IsSuccess()) return rasresult::CannotFindEntry;
+    if (rc != rasresult::AlreadyExists) return rc;
+    rc = FromRas(platform::RasValidateEntryName(phonebook_.Path(), newName));
+    if (rc == rasresult::AlreadyExists && !platform::IniSameSectionName(oldName, newName))
         return rc;
-    return DialupResult::Success;
+    return DialupCode::Success;
 }
 
 std::string EntryStore::RenameCutOff(const std::string& entry,
                                      const std::vector<std::string>& phonebook) {
     std::string phone;
-    if (phonebook_.GetEntryPhoneNumber(entry, phone) != 0) return {};
+    if (!phonebook_.GetEntryPhoneNumber(entry, phone).IsSuccess()) return {};
     for (int k = 0; k < kEntrySlots; ++k) {
         const std::string record = entries_[k].name;
         if (record.empty() || phone != SlotDialString(k)) continue;
@@ -179,104 +176,105 @@ std::string EntryStore::RenameCutOff(const std::string& entry,
     return {};
 }
 
-int EntryStore::GetEntry(const std::string& name, std::string& user, std::string& password,
-                         std::string& phone) {
-    int rc = phonebook_.GetPhonebookEntry(name, user, password, phone);
-    if (rc != 0) return rc;
+DialupResult EntryStore::GetEntry(const std::string& name, std::string& user, std::string& password,
+                                  std::string& phone) {
+    if (const DialupResult rc = phonebook_.GetPhonebookEntry(name, user, password, phone);
+        !rc.IsSuccess())
+        return rc;
     int k = FindEntrySlot(name);
     if (k >= 0) {  // the store wins over the phonebook's parameters
         user = entries_[k].user;
         password = entries_[k].password;
     }
-    return DialupResult::Success;
+    return DialupCode::Success;
 }
 
-int EntryStore::CreateEntry(int slot, const std::string& name, const std::string& user,
-                            const std::string& password, const std::string& phone) {
+DialupResult EntryStore::CreateEntry(int slot, const std::string& name, const std::string& user,
+                                     const std::string& password, const std::string& phone) {
     if (slot < 0 || slot >= kEntrySlots || !FitsField(user) || !FitsField(password))
-        return platform::kRasInvalidParameter;
-    int rc = phonebook_.CreatePhonebookEntry(name, user, password, phone);
-    if (rc != 0) return rc;
+        return rasresult::InvalidParameter;
+    if (const DialupResult rc = phonebook_.CreatePhonebookEntry(name, user, password, phone);
+        !rc.IsSuccess())
+        return rc;
     const EntryRecord before = entries_[slot];
     FillRecord(entries_[slot], name, user, password);
-    if (SaveEntries() != 0) {
+    if (!SaveEntries().IsSuccess()) {
         (void)phonebook_.DeletePhonebookEntry(name);  // undoing: the store error is the answer
         entries_[slot] = before;
-        return DialupResult::StoreFileError;
+        return DialupCode::StoreFileError;
     }
-    return DialupResult::Success;
+    return DialupCode::Success;
 }
 
-int EntryStore::SetEntryCredentials(const std::string& name, const std::string& user,
-                                    const std::string& password) {
-    if (!FitsField(user) || !FitsField(password)) return platform::kRasInvalidParameter;
+DialupResult EntryStore::SetEntryCredentials(const std::string& name, const std::string& user,
+                                             const std::string& password) {
+    if (!FitsField(user) || !FitsField(password)) return rasresult::InvalidParameter;
     // The store first: it wins over the phonebook's credentials, so a save cut off after it
     // already reads as the new ones.
     const int k = FindEntrySlot(name);
     const EntryRecord before = k >= 0 ? entries_[k] : EntryRecord{};
     if (k >= 0) {
         FillRecord(entries_[k], name, user, password);
-        if (SaveEntries() != 0) {
+        if (!SaveEntries().IsSuccess()) {
             entries_[k] = before;
-            return DialupResult::StoreFileError;
+            return DialupCode::StoreFileError;
         }
     }
-    int rc = phonebook_.SetDialCredentials(name, user, password);
-    if (rc != 0 && k >= 0) {
+    const DialupResult rc = phonebook_.SetDialCredentials(name, user, password);
+    if (!rc.IsSuccess() && k >= 0) {
         entries_[k] = before;
         (void)SaveEntries();  // putting the record back; the phonebook's code is the answer
     }
     return rc;
 }
 
-int EntryStore::RenameEntry(const std::string& oldName, const std::string& newName) {
+DialupResult EntryStore::RenameEntry(const std::string& oldName, const std::string& newName) {
     // The store first, as it decides which slot holds what; a rename cut off before the
     // phonebook followed is completed by the next listing (RenameCutOff).
     const int k = FindEntrySlot(oldName);
     if (k < 0) return phonebook_.RenamePhonebookEntry(oldName, newName);
-    int rc = ValidateRename(oldName, newName);
-    if (rc != 0) return rc;
+    if (const DialupResult rc = ValidateRename(oldName, newName); !rc.IsSuccess()) return rc;
     const EntryRecord before = entries_[k];
     SetEntryField(entries_[k].name, newName);
-    if (SaveEntries() != 0) {
+    if (!SaveEntries().IsSuccess()) {
         entries_[k] = before;
-        return DialupResult::StoreFileError;
+        return DialupCode::StoreFileError;
     }
-    rc = phonebook_.RenamePhonebookEntry(oldName, newName);
-    if (rc != 0) {
+    const DialupResult rc = phonebook_.RenamePhonebookEntry(oldName, newName);
+    if (!rc.IsSuccess()) {
         entries_[k] = before;
         (void)SaveEntries();  // putting the record back; the rename's code is the answer
     }
     return rc;
 }
 
-int EntryStore::DeleteEntry(const std::string& name) {
+DialupResult EntryStore::DeleteEntry(const std::string& name) {
     // The store goes first here: a record whose save failed can simply be put back, a deleted
     // phonebook entry could not.
     int k = FindEntrySlot(name);
     if (k < 0) return phonebook_.DeletePhonebookEntry(name);
     const EntryRecord before = entries_[k];
     entries_[k] = EntryRecord{};
-    if (SaveEntries() != 0) {
+    if (!SaveEntries().IsSuccess()) {
         entries_[k] = before;
-        return DialupResult::StoreFileError;
+        return DialupCode::StoreFileError;
     }
-    int rc = phonebook_.DeletePhonebookEntry(name);
-    if (rc != 0) {
+    const DialupResult rc = phonebook_.DeletePhonebookEntry(name);
+    if (!rc.IsSuccess()) {
         entries_[k] = before;
         (void)SaveEntries();  // putting the record back; the delete's code is the answer
     }
     return rc;
 }
 
-int EntryStore::ResetEntries() {
+DialupResult EntryStore::ResetEntries() {
     // Store first, as in DeleteEntry: a failed save leaves both as they were.
     const EntryTable before = entries_;
     entries_ = EntryTable{};
-    if (SaveEntries() != 0) {
+    if (!SaveEntries().IsSuccess()) {
         entries_ = before;
-        return DialupResult::StoreFileError;
+        return DialupCode::StoreFileError;
     }
     phonebook_.DeleteAllPhonebookEntries();
-    return DialupResult::Success;
+    return DialupCode::Success;
 }

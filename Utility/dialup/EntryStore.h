@@ -3,8 +3,8 @@
 // kept in an encrypted file and mirrored into the private phonebook. Slot k is PDP context k+1
 // of the card and dials "*99***<k+1>#", so slots are never compacted.
 // The operations that change entries change the phonebook and the store together: when the
-// store cannot be saved, the phonebook change is undone and 951 is returned, so the two never
-// drift apart. Each is ordered so that a process killed between its two writes leaves the old
+// store cannot be saved, the phonebook change is undone and StoreFileError is returned, so the two
+// never drift apart. Each is ordered so that a process killed between its two writes leaves the old
 // entry or the new one: the listing deletes a phonebook entry without a record only when the
 // store loaded cleanly, and completes a rename that was cut off after the store was written.
 #include <string>
@@ -26,9 +26,9 @@ public:
     explicit EntryStore(std::string passphrase = ZR5KA_BUILD_PASSPHRASE)
         : passphrase_(std::move(passphrase)) {}
 
-    // The phonebook's Configure (result ignored), the store path, LoadEntries (result ignored);
-    // returns 0.
-    int Initialize(const char* storePath, const char* phonebookPath, const char* modemName);
+    // The phonebook's Configure, the store path, LoadEntries. Nothing to return: what went wrong
+    // stays in the store's state, where StoreProblem reads it, and a later call reports it.
+    void Initialize(const char* storePath, const char* phonebookPath, const char* modemName);
 
     Phonebook& Book() { return phonebook_; }
     const Phonebook& Book() const { return phonebook_; }
@@ -39,10 +39,11 @@ public:
     const EntryTable& Table() const { return entries_; }
     void ReplaceTable(const EntryTable& table) { entries_ = table; }
 
-    // 0, 951 (no path, no file, or one this user may not read) or 952 (damaged: the table is
-    // cleared and the file is renamed aside, see StoreKeptAside).
-    [[nodiscard]] int LoadEntries();
-    [[nodiscard]] int SaveEntries();  // 0 or 951; the old file stays whole when it fails
+    // Success, StoreFileError (no path, no file, or one this user may not read) or StoreDamaged
+    // (the table is cleared and the file is renamed aside, see StoreKeptAside).
+    [[nodiscard]] DialupResult LoadEntries();
+    // Success or StoreFileError; the old file stays whole when it fails.
+    [[nodiscard]] DialupResult SaveEntries();
 
     enum class StoreState { NotLoaded, Clean, Missing, Unreadable, Damaged };
     StoreState StoreLoadState() const { return storeState_; }
@@ -50,27 +51,32 @@ public:
     const std::string& StoreKeptAside() const { return storeKeptAside_; }
     // The first half of SaveEntries: the new store written beside the old one, not yet in its
     // place. SaveEntries commits it and hides the file.
-    [[nodiscard]] int StageStoreFile(platform::StagedFile& file);
+    [[nodiscard]] DialupResult StageStoreFile(platform::StagedFile& file);
 
     // Slot access; out-of-range slots read as empty.
     std::string EntryName(int slot) const;
     std::string EntryUserName(int slot) const;
     std::string EntryPassword(int slot) const;
-    int FindEntrySlot(std::string_view name) const;  // exact match, first slot; -1 none
+    // The slot index 0 to 9 of a name (exact match, first slot); -1 for none.
+    int FindEntrySlot(std::string_view name) const;
 
-    int ListEntrySlots(std::vector<std::string>& names);
-    [[nodiscard]] int GetEntry(const std::string& name, std::string& user, std::string& password,
-                               std::string& phone);
-    [[nodiscard]] int CreateEntry(int slot, const std::string& name, const std::string& user,
-                                  const std::string& password, const std::string& phone);
-    [[nodiscard]] int SetEntryCredentials(const std::string& name, const std::string& user,
-                                          const std::string& password);
-    [[nodiscard]] int RenameEntry(const std::string& oldName, const std::string& newName);
-    [[nodiscard]] int DeleteEntry(const std::string& name);
-    [[nodiscard]] int ResetEntries();
+    // Element k: the name in slot k, empty for a free slot (kEntrySlots elements). Phonebook
+    // entries without a record are removed or completed on the way (see above).
+    std::vector<std::string> ListEntrySlots();
+    [[nodiscard]] DialupResult GetEntry(const std::string& name, std::string& user,
+                                        std::string& password, std::string& phone);
+    [[nodiscard]] DialupResult CreateEntry(int slot, const std::string& name,
+                                           const std::string& user, const std::string& password,
+                                           const std::string& phone);
+    [[nodiscard]] DialupResult SetEntryCredentials(const std::string& name, const std::string& user,
+                                                   const std::string& password);
+    [[nodiscard]] DialupResult RenameEntry(const std::string& oldName, const std::string& newName);
+    [[nodiscard]] DialupResult DeleteEntry(const std::string& name);
+    [[nodiscard]] DialupResult ResetEntries();
 
 private:
-    int ValidateRename(const std::string& oldName, const std::string& newName) const;
+    [[nodiscard]] DialupResult ValidateRename(const std::string& oldName,
+                                              const std::string& newName) const;
     // A phonebook entry with no record, or "" when it is provably an orphan. It is the old name
     // of a rename cut off after the store was saved when it dials the slot whose record has no
     // phonebook entry: the name that record holds.

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "dialup/DialupResults.h"
 #include "dialup/StoreCipher.h"
 
 namespace {
@@ -33,26 +32,27 @@ bool IsWellFormed(const EntryTable& table) {
     return true;
 }
 
-int DecodeStoreImage(std::string_view fileBytes, EntryTable& table, std::string_view passphrase) {
+DialupResult DecodeStoreImage(std::string_view fileBytes, EntryTable& table,
+                              std::string_view passphrase) {
     auto* bytes = reinterpret_cast<std::uint8_t*>(table.data());
     // Saves write the whole image at once, so any other length is damage, not an older store.
     if (fileBytes.size() != kStoreBytes) {
         std::memset(bytes, 0, kStoreBytes);
-        return DialupResult::StoreDamaged;
+        return DialupCode::StoreDamaged;
     }
     std::memcpy(bytes, fileBytes.data(), kStoreBytes);
-    if (DecryptStoreBuffer(bytes, kStoreBytes, passphrase) != 0 || !HasTerminators(table) ||
+    if (!DecryptStoreBuffer(bytes, kStoreBytes, passphrase).IsSuccess() || !HasTerminators(table) ||
         !IsWellFormed(table)) {
         std::memset(bytes, 0, kStoreBytes);
-        return DialupResult::StoreDamaged;
+        return DialupCode::StoreDamaged;
     }
-    return DialupResult::Success;
+    return DialupCode::Success;
 }
 
 std::string EncodeStoreImage(const EntryTable& table, std::string_view passphrase) {
     std::string image(reinterpret_cast<const char*>(table.data()), kStoreBytes);
-    if (EncryptStoreBuffer(reinterpret_cast<std::uint8_t*>(image.data()), image.size(),
-                           passphrase) != 0)
+    if (!EncryptStoreBuffer(reinterpret_cast<std::uint8_t*>(image.data()), image.size(), passphrase)
+             .IsSuccess())
         return {};
     return image;
 }

@@ -3,12 +3,14 @@
 #include <string>
 #include <string_view>
 
+#include "dialup/DialupResults.h"
 #include "dialup/EntryRecord.h"
 
-// Decrypts a store file into table. 0, or 952 with the whole table cleared when the file is
-// not exactly kStoreBytes long or a record fails its checks: byte 256, 513 and 770 of every
+// Decrypts a store file into table. Success, or StoreDamaged with the whole table cleared when the
+// file is not exactly kStoreBytes long or a record fails its checks: byte 256, 513 and 770 of every
 // record must be 0, and every field zero-filled after its text.
-int DecodeStoreImage(std::string_view fileBytes, EntryTable& table, std::string_view passphrase);
+[[nodiscard]] DialupResult DecodeStoreImage(std::string_view fileBytes, EntryTable& table,
+                                            std::string_view passphrase);
 
 // The kStoreBytes of the file for table; empty when encryption fails.
 std::string EncodeStoreImage(const EntryTable& table, std::string_view passphrase);

@@ -2,7 +2,6 @@
 
 #include "dialup/EntryStore.h"
 #include "dialup/OperatorSettings.h"
-#include "dialup/DialupResults.h"
 #include "platform/files/DataFolder.h"
 #include "platform/ppp/RasPhonebook.h"
 
@@ -10,18 +9,18 @@
 #include <string>
 #include <vector>
 
-int CreateFactoryEntry(EntryStore& store) {
+DialupResult CreateFactoryEntry(EntryStore& store) {
     return store.CreateEntry(0, ZR5KA_OPERATOR_DEFAULT_APN, ZR5KA_OPERATOR_DEFAULT_USER,
                              ZR5KA_OPERATOR_DEFAULT_PASSWORD, ZR5KA_OPERATOR_DEFAULT_PHONE);
 }
 
-int EnsureFactoryEntry(EntryStore& store) {
+DialupResult EnsureFactoryEntry(EntryStore& store) {
     const std::string& phonebook = store.Book().Path();
-    if (phonebook.empty() || platform::PathExists(phonebook)) return 0;
+    if (phonebook.empty() || platform::PathExists(phonebook)) return DialupCode::Success;
     return CreateFactoryEntry(store);
 }
 
-int ResetToFactoryEntry(EntryStore& store) {
+DialupResult ResetToFactoryEntry(EntryStore& store) {
     const std::string name = ZR5KA_OPERATOR_DEFAULT_APN;
     const EntryTable before = store.Table();
     EntryTable factory{};
@@ -29,14 +28,14 @@ int ResetToFactoryEntry(EntryStore& store) {
     SetEntryField(factory[0].user, ZR5KA_OPERATOR_DEFAULT_USER);
     SetEntryField(factory[0].password, ZR5KA_OPERATOR_DEFAULT_PASSWORD);
     store.ReplaceTable(factory);
-    if (store.SaveEntries() != 0) {
+    if (!store.SaveEntries().IsSuccess()) {
         store.ReplaceTable(before);
-        return DialupResult::StoreFileError;
+        return DialupCode::StoreFileError;
     }
     Phonebook& book = store.Book();
     std::vector<std::string> names;
     (void)platform::RasEnumEntries(book.Path(), names);  // unreadable: created anew
-    int rc = 0;
+    DialupResult rc;
     if (std::find(names.begin(), names.end(), name) == names.end()) {
         rc = book.CreatePhonebookEntry(name, ZR5KA_OPERATOR_DEFAULT_USER,
                                        ZR5KA_OPERATOR_DEFAULT_PASSWORD,
@@ -45,16 +44,15 @@ int ResetToFactoryEntry(EntryStore& store) {
         // Kept, so that it never goes missing: back to the factory's values.
         rc = book.SetDialCredentials(name, ZR5KA_OPERATOR_DEFAULT_USER,
                                      ZR5KA_OPERATOR_DEFAULT_PASSWORD);
-        if (rc == 0) rc = book.SetEntryPhoneNumber(name, ZR5KA_OPERATOR_DEFAULT_PHONE);
-        if (rc == 0) {
-            const int repaired = book.RepairEntry(name, 1, nullptr);
-            if (repaired != DialupResult::EntryRecreated && repaired != DialupResult::EntryDeviceChanged)
-                rc = repaired;
+        if (rc.IsSuccess()) rc = book.SetEntryPhoneNumber(name, ZR5KA_OPERATOR_DEFAULT_PHONE);
+        if (rc.IsSuccess()) {
+            const DialupResult repaired = book.RepairEntry(name, 1, nullptr);
+            if (!RepairChangedEntry(repaired)) rc = repaired;
         }
     }
-    if (rc != 0) return rc;
+    if (!rc.IsSuccess()) return rc;
     for (const auto& other : names)
         // One left behind has no record and goes at the next listing of the slots.
         if (other != name) (void)book.DeletePhonebookEntry(other);
-    return DialupResult::Success;
+    return DialupCode::Success;
 }

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstdio>
 
-#include "dialup/DialupResults.h"
 #include "dialup/EntryNameRule.h"
 #include "dialup/ModemChoice.h"
 #include "platform/base/AsciiCase.h"
@@ -12,7 +11,6 @@
 #include "platform/ppp/RasDevices.h"
 #include "platform/ppp/RasDialParams.h"
 #include "platform/ppp/RasPhonebook.h"
-#include "platform/ppp/RasResults.h"
 #include "platform/process/Pause.h"
 
 namespace {
@@ -44,102 +42,104 @@ std::string DialString(int slotNumber) {
 
 }  // namespace
 
-int Phonebook::Configure(const char* phonebookPath, const char* modemName) {
+DialupResult Phonebook::Configure(const char* phonebookPath, const char* modemName) {
     path_ = phonebookPath ? phonebookPath : "";
     return SetModemName(modemName);
 }
 
-int Phonebook::SetModemName(const char* name) {
+DialupResult Phonebook::SetModemName(const char* name) {
     modemName_ = name ? name : "";
-    return DialupResult::Success;
+    return DialupCode::Success;
 }
 
-int Phonebook::SelectModem(int acceptOtherModems) {
+DialupResult Phonebook::SelectModem(int acceptOtherModems) {
     std::vector<platform::RasDevInfo> devices;
-    if (platform::RasEnumDevices(devices) != platform::kRasSuccess)
-        return DialupResult::ModemNotFound;
+    if (!FromRas(platform::RasEnumDevices(devices)).IsSuccess()) return DialupCode::ModemNotFound;
     auto chosen = ChooseModem(devices, acceptOtherModems != 0);
-    if (!chosen) return DialupResult::ModemNotFound;
+    if (!chosen) return DialupCode::ModemNotFound;
     modemName_ = *chosen;
-    return DialupResult::Success;
+    return DialupCode::Success;
 }
 
-int Phonebook::ValidateEntryName(const std::string& name, bool checkCharacters) {
-    if (name.empty()) return DialupResult::EntryNameEmpty;
-    int rc = platform::RasValidateEntryName(path_, name);
-    if (rc != platform::kRasSuccess && rc != platform::kRasCannotOpenPhonebook) return rc;
+DialupResult Phonebook::ValidateEntryName(const std::string& name, bool checkCharacters) {
+    if (name.empty()) return DialupCode::EntryNameEmpty;
+    // A phonebook not written yet holds no name the new one could clash with.
+    const DialupResult rc = FromRas(platform::RasValidateEntryName(path_, name));
+    if (!rc.IsSuccess() && rc != rasresult::CannotOpenPhonebook) return rc;
     return CheckEntryNameText(name, checkCharacters);
 }
 
-int Phonebook::CreatePhonebookEntry(const std::string& name, const std::string& user,
-                                    const std::string& password, const std::string& phone) {
-    int rc = ValidateEntryName(name, true);
-    if (rc != 0) return rc;
+DialupResult Phonebook::CreatePhonebookEntry(const std::string& name, const std::string& user,
+                                             const std::string& password,
+                                             const std::string& phone) {
+    DialupResult rc = ValidateEntryName(name, true);
+    if (!rc.IsSuccess()) return rc;
     platform::RasEntry entry;
     entry.dwfOptions = kEntryOptions;
     entry.szDeviceType = "modem";
     entry.szDeviceName = modemName_;
     entry.dwfNetProtocols = platform::kRasnpIp;
     entry.dwFramingProtocol = platform::kRasfpPpp;
-    rc = platform::RasSetEntryProperties(path_, name, entry);
-    if (rc != 0) return rc;
-    rc = platform::RasSetEntryDialParams(path_, {name, user, password}, false);
-    if (rc != 0) {
+    rc = FromRas(platform::RasSetEntryProperties(path_, name, entry));
+    if (!rc.IsSuccess()) return rc;
+    rc = FromRas(platform::RasSetEntryDialParams(path_, {name, user, password}, false));
+    if (!rc.IsSuccess()) {
         (void)platform::RasDeleteEntry(path_, name);  // it was new: leave no half entry
         return rc;
     }
-    const int bindings = DisableNetBindings(name);
+    const DialupResult bindings = DisableNetBindings(name);
     (void)SetEntryPhoneNumber(name, phone);  // the number is optional; the entry stands
-    return bindings != 0 ? DialupResult::NetBindingWriteFailed : DialupResult::Success;
+    return bindings.IsSuccess() ? DialupCode::Success : DialupCode::NetBindingWriteFailed;
 }
 
-int Phonebook::SetEntryPhoneNumber(const std::string& name, const std::string& phone) {
+DialupResult Phonebook::SetEntryPhoneNumber(const std::string& name, const std::string& phone) {
     platform::RasEntry entry;
-    int rc = platform::RasGetEntryProperties(path_, name, entry);
-    if (rc != 0 || entry.szLocalPhoneNumber == phone) return rc;
+    const DialupResult rc = FromRas(platform::RasGetEntryProperties(path_, name, entry));
+    if (!rc.IsSuccess() || entry.szLocalPhoneNumber == phone) return rc;
     entry.szLocalPhoneNumber = phone;
     MakeSingleLink(entry);
-    return platform::RasSetEntryProperties(path_, name, entry);
+    return FromRas(platform::RasSetEntryProperties(path_, name, entry));
 }
 
-int Phonebook::GetEntryPhoneNumber(const std::string& name, std::string& phone) {
+DialupResult Phonebook::GetEntryPhoneNumber(const std::string& name, std::string& phone) {
     phone.clear();
     platform::RasEntry entry;
-    int rc = platform::RasGetEntryProperties(path_, name, entry);
-    if (rc == 0) phone = entry.szLocalPhoneNumber;
+    const DialupResult rc = FromRas(platform::RasGetEntryProperties(path_, name, entry));
+    if (rc.IsSuccess()) phone = entry.szLocalPhoneNumber;
     return rc;
 }
 
-int Phonebook::SetDialCredentials(const std::string& name, const std::string& user,
-                                  const std::string& password) {
+DialupResult Phonebook::SetDialCredentials(const std::string& name, const std::string& user,
+                                           const std::string& password) {
     platform::RasDialParams params{name, {}, {}};
     bool saved = false;
-    int rc = platform::RasGetEntryDialParams(path_, params, saved);
-    if (rc != 0) return rc;
+    const DialupResult rc = FromRas(platform::RasGetEntryDialParams(path_, params, saved));
+    if (!rc.IsSuccess()) return rc;
     params.szUserName = user;
     params.szPassword = password;
-    return platform::RasSetEntryDialParams(path_, params, false);
+    return FromRas(platform::RasSetEntryDialParams(path_, params, false));
 }
 
-int Phonebook::GetPhonebookEntry(const std::string& name, std::string& user, std::string& password,
-                                 std::string& phone) {
-    int rc = platform::RasValidateEntryName(path_, name);
-    if (rc != platform::kRasAlreadyExists) return rc;
+DialupResult Phonebook::GetPhonebookEntry(const std::string& name, std::string& user,
+                                          std::string& password, std::string& phone) {
+    // The phonebook's lookup succeeds for a name it does not hold: nothing to read then.
+    DialupResult rc = FromRas(platform::RasValidateEntryName(path_, name));
+    if (rc != rasresult::AlreadyExists) return rc;
     platform::RasDialParams params{name, {}, {}};
     bool saved = false;
-    rc = platform::RasGetEntryDialParams(path_, params, saved);
-    if (rc != 0) return rc;
+    rc = FromRas(platform::RasGetEntryDialParams(path_, params, saved));
+    if (!rc.IsSuccess()) return rc;
     (void)GetEntryPhoneNumber(name, phone);  // no stored number: an empty one
     user = params.szUserName;
     password = params.szPassword;
-    return DialupResult::Success;
+    return DialupCode::Success;
 }
 
-int Phonebook::RepairEntry(const std::string& name, int slotNumber, const char* device) {
+DialupResult Phonebook::RepairEntry(const std::string& name, int slotNumber, const char* device) {
     const std::string wanted = device ? device : modemName_;
     platform::RasEntry entry;
-    int rc = platform::RasGetEntryProperties(path_, name, entry);
-    if (rc != 0) return rc;
+    DialupResult rc = FromRas(platform::RasGetEntryProperties(path_, name, entry));
+    if (!rc.IsSuccess()) return rc;
     if (entry.dwSubEntries > 0 && slotNumber > 0) {
         entry.szLocalPhoneNumber = DialString(slotNumber);
         for (const auto& sub : entry.subEntries) {
@@ -153,63 +153,67 @@ int Phonebook::RepairEntry(const std::string& name, int slotNumber, const char* 
     platform::RasDialParams params{name, {}, {}};
     if (multiLink) {
         bool saved = false;
-        rc = platform::RasGetEntryDialParams(path_, params, saved);
+        rc = FromRas(platform::RasGetEntryDialParams(path_, params, saved));
         // A name the re-creation would refuse must not lose its entry to the deletion.
-        if (rc == 0) rc = CheckEntryNameText(name, true);
-        if (rc == 0) rc = platform::RasDeleteEntry(path_, name);
-        if (rc == 0)
+        if (rc.IsSuccess()) rc = CheckEntryNameText(name, true);
+        if (rc.IsSuccess()) rc = FromRas(platform::RasDeleteEntry(path_, name));
+        if (rc.IsSuccess())
             rc = CreatePhonebookEntry(name, params.szUserName, params.szPassword,
                                       entry.szLocalPhoneNumber);
-        if (rc != 0) return rc;
+        if (!rc.IsSuccess()) return rc;
     }
     bool deviceChanged = false;
     if (entry.szDeviceName != wanted || multiLink) {
         MakeSingleLink(entry);
         entry.szDeviceName = wanted;
-        rc = platform::RasSetEntryProperties(path_, name, entry);
-        if (rc != 0) return rc;
+        rc = FromRas(platform::RasSetEntryProperties(path_, name, entry));
+        if (!rc.IsSuccess()) return rc;
         deviceChanged = true;
     }
     if (multiLink) {
-        rc = platform::RasSetEntryDialParams(path_, params, false);
-        if (rc != 0) return rc;
-        return DialupResult::EntryRecreated;
+        rc = FromRas(platform::RasSetEntryDialParams(path_, params, false));
+        if (!rc.IsSuccess()) return rc;
+        return DialupCode::EntryRecreated;
     }
-    return deviceChanged ? DialupResult::EntryDeviceChanged : DialupResult::Success;
+    return deviceChanged ? DialupCode::EntryDeviceChanged : DialupCode::Success;
 }
 
-int Phonebook::RenamePhonebookEntry(const std::string& oldName, const std::string& newName) {
-    return platform::RasRenameEntry(path_, oldName, newName);
+DialupResult Phonebook::RenamePhonebookEntry(const std::string& oldName,
+                                             const std::string& newName) {
+    return FromRas(platform::RasRenameEntry(path_, oldName, newName));
 }
 
-int Phonebook::DeletePhonebookEntry(const std::string& name) {
-    return platform::RasDeleteEntry(path_, name);
+DialupResult Phonebook::DeletePhonebookEntry(const std::string& name) {
+    return FromRas(platform::RasDeleteEntry(path_, name));
 }
 
-int Phonebook::DeleteAllPhonebookEntries() {
+void Phonebook::DeleteAllPhonebookEntries() {
     std::vector<std::string> names;
     // What cannot be listed or deleted stays; the table is empty either way.
     (void)platform::RasEnumEntries(path_, names);
     for (const auto& name : names) (void)platform::RasDeleteEntry(path_, name);
-    return DialupResult::Success;
 }
 
-int Phonebook::EnumPhonebookEntries(std::vector<std::string>& names) {
+std::vector<std::string> Phonebook::EnumPhonebookEntries() {
     // The phonebook is replaced by a rename, so a listing never lags behind a change and an
     // empty or missing phonebook is believed at once. Only a read that failed is tried again,
     // for well under a second.
+    std::vector<std::string> names;
     for (int attempt = 1;; ++attempt) {
-        const int rc = platform::RasEnumEntries(path_, names);
-        if (rc == platform::kRasSuccess || attempt == kEnumAttempts || !platform::PathExists(path_))
-            break;
+        const DialupResult rc = FromRas(platform::RasEnumEntries(path_, names));
+        if (rc.IsSuccess() || attempt == kEnumAttempts || !platform::PathExists(path_)) break;
         platform::PauseFor(kEnumRetryPause);
     }
-    return DialupResult::Success;
+    return names;
 }
 
-int Phonebook::DisableNetBindings(const std::string& name) {
+DialupResult Phonebook::DisableNetBindings(const std::string& name) {
     for (const char* key : {"BindMsNetClient", "ms_msclient", "ms_server"})
         if (!platform::WritePrivateProfileString(name, key, "0", path_))
-            return DialupResult::NetBindingWriteFailed;
-    return DialupResult::Success;
+            return DialupCode::NetBindingWriteFailed;
+    return DialupCode::Success;
+}
+
+bool RepairChangedEntry(const DialupResult& repair) {
+    return repair == DialupCode::EntryRecreated || repair == DialupCode::EntryDeviceChanged;
 }

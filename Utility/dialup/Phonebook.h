@@ -1,10 +1,11 @@
 #pragma once
 // The private phonebook of the dial-up side: device choice, entry names, and creating, changing,
 // renaming, deleting and listing its entries. Every call goes to the private phonebook at Path(),
-// never to any other. Results: DialupResults.h and the remote access layer's numbers
-// (platform/ppp/RasResults.h), passed through unchanged.
+// never to any other. Results: DialupResult, the remote access layer's failures carried in it.
 #include <string>
 #include <vector>
+
+#include "dialup/DialupResults.h"
 
 class Phonebook {
 public:
@@ -12,30 +13,40 @@ public:
     const std::string& Path() const { return path_; }
     const std::string& ModemName() const { return modemName_; }
 
-    [[nodiscard]] int Configure(const char* phonebookPath, const char* modemName);
-    [[nodiscard]] int SetModemName(const char* name);  // null clears
-    [[nodiscard]] int SelectModem(int acceptOtherModems);
+    [[nodiscard]] DialupResult Configure(const char* phonebookPath, const char* modemName);
+    [[nodiscard]] DialupResult SetModemName(const char* name);  // null clears
+    [[nodiscard]] DialupResult SelectModem(int acceptOtherModems);
 
-    [[nodiscard]] int ValidateEntryName(const std::string& name, bool checkCharacters);
-    [[nodiscard]] int CreatePhonebookEntry(const std::string& name, const std::string& user,
-                                           const std::string& password, const std::string& phone);
-    [[nodiscard]] int SetEntryPhoneNumber(const std::string& name, const std::string& phone);
-    [[nodiscard]] int GetEntryPhoneNumber(const std::string& name, std::string& phone);
-    [[nodiscard]] int SetDialCredentials(const std::string& name, const std::string& user,
-                                         const std::string& password);
-    [[nodiscard]] int GetPhonebookEntry(const std::string& name, std::string& user,
-                                        std::string& password, std::string& phone);
+    [[nodiscard]] DialupResult ValidateEntryName(const std::string& name, bool checkCharacters);
+    [[nodiscard]] DialupResult CreatePhonebookEntry(const std::string& name,
+                                                    const std::string& user,
+                                                    const std::string& password,
+                                                    const std::string& phone);
+    [[nodiscard]] DialupResult SetEntryPhoneNumber(const std::string& name,
+                                                   const std::string& phone);
+    [[nodiscard]] DialupResult GetEntryPhoneNumber(const std::string& name, std::string& phone);
+    [[nodiscard]] DialupResult SetDialCredentials(const std::string& name, const std::string& user,
+                                                  const std::string& password);
+    [[nodiscard]] DialupResult GetPhonebookEntry(const std::string& name, std::string& user,
+                                                 std::string& password, std::string& phone);
     // slotNumber: the PDP context 1 to 10, or 0 or negative for none; device null: ModemName.
-    [[nodiscard]] int RepairEntry(const std::string& name, int slotNumber, const char* device);
-    [[nodiscard]] int RenamePhonebookEntry(const std::string& oldName, const std::string& newName);
-    [[nodiscard]] int DeletePhonebookEntry(const std::string& name);
-    int DeleteAllPhonebookEntries();
-    // A listing that fails is tried again a few times, pausing between the attempts.
-    int EnumPhonebookEntries(std::vector<std::string>& names);
+    [[nodiscard]] DialupResult RepairEntry(const std::string& name, int slotNumber,
+                                           const char* device);
+    [[nodiscard]] DialupResult RenamePhonebookEntry(const std::string& oldName,
+                                                    const std::string& newName);
+    [[nodiscard]] DialupResult DeletePhonebookEntry(const std::string& name);
+    // What cannot be listed or deleted stays; the phonebook is as empty as it can be made.
+    void DeleteAllPhonebookEntries();
+    // The entries' names. A listing that fails is tried again a few times, pausing between the
+    // attempts; one that keeps failing gives what it read (none).
+    std::vector<std::string> EnumPhonebookEntries();
 
 private:
-    [[nodiscard]] int DisableNetBindings(const std::string& name);
+    [[nodiscard]] DialupResult DisableNetBindings(const std::string& name);
 
     std::string path_;
     std::string modemName_;
 };
+
+// RepairEntry's outcomes that changed the entry as asked: worth a word to the user, not a failure.
+[[nodiscard]] bool RepairChangedEntry(const DialupResult& repair);

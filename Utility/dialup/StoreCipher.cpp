@@ -2,12 +2,14 @@
 
 #include "platform/base/Rc4Md5.h"
 
-int EncryptStoreBuffer(std::uint8_t* buffer, std::size_t length, std::string_view passphrase) {
+DialupResult EncryptStoreBuffer(std::uint8_t* buffer, std::size_t length,
+                                std::string_view passphrase) {
     platform::ApplyRc4(platform::DeriveRc4KeyFromMd5(passphrase), buffer, length);
-    return 0;
+    return DialupCode::Success;
 }
 
-int DecryptStoreBuffer(std::uint8_t* buffer, std::size_t length, std::string_view passphrase) {
+DialupResult DecryptStoreBuffer(std::uint8_t* buffer, std::size_t length,
+                                std::string_view passphrase) {
     platform::ApplyRc4(platform::DeriveRc4KeyFromMd5(passphrase), buffer, length);
-    return 0;
+    return DialupCode::Success;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "dialup/DialupResultPrint.h"
 #include "dialup/ApnRows.h"
 #include "dialup/EntryNameMessage.h"
 #include "res/StringIds.h"
@@ -67,9 +68,13 @@ TEST(ApnRows, DialStringOfEachSlot) {
 }
 
 TEST(EntryNameMessage, CodesToTexts) {
-    EXPECT_EQ(EntryNameMessage(903), IDS_ENTRY_NAME_EMPTY);
-    EXPECT_EQ(EntryNameMessage(183), IDS_ENTRY_NAME_DUPLICATE);
-    EXPECT_EQ(EntryNameMessage(123), IDS_ENTRY_NAME_INVALID);
-    EXPECT_EQ(EntryNameMessage(904), IDS_ENTRY_NAME_TOO_LONG);
-    for (int code : {0, 901, 902, 905, 951, 623}) EXPECT_EQ(EntryNameMessage(code), 0) << code;
+    EXPECT_EQ(EntryNameMessage(DialupCode::EntryNameEmpty), IDS_ENTRY_NAME_EMPTY);
+    EXPECT_EQ(EntryNameMessage(rasresult::AlreadyExists), IDS_ENTRY_NAME_DUPLICATE);
+    EXPECT_EQ(EntryNameMessage(rasresult::InvalidName), IDS_ENTRY_NAME_INVALID);
+    EXPECT_EQ(EntryNameMessage(DialupCode::EntryNameTooLong), IDS_ENTRY_NAME_TOO_LONG);
+    for (const DialupResult code :
+         {DialupResult(DialupCode::Success), DialupResult(DialupCode::EntryRecreated),
+          DialupResult(DialupCode::EntryDeviceChanged), DialupResult(DialupCode::OutOfMemory),
+          DialupResult(DialupCode::StoreFileError), DialupResult(rasresult::CannotFindEntry)})
+        EXPECT_FALSE(EntryNameMessage(code).has_value()) << testing::PrintToString(code);
 }

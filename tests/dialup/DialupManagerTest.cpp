@@ -10,6 +10,7 @@
 
 #include "ChildProcess.h"
 #include "TempDir.h"
+#include "dialup/DialupResultPrint.h"
 #include "dialup/EntryStore.h"
 #include "dialup/DialupResults.h"
 #include "platform/files/FileIo.h"
@@ -68,7 +69,7 @@ protected:
 };
 
 TEST_F(DialupManagerTest, CreateWritesTheEntryPropertiesCredentialsAndRecord) {
-    ASSERT_EQ(m.CreateEntry(0, "mobile.example.jp", "em", "pw0", "*99***1#"), 0);
+    ASSERT_EQ(m.CreateEntry(0, "mobile.example.jp", "em", "pw0", "*99***1#"), DialupCode::Success);
     RasEntry e;
     ASSERT_EQ(RasGetEntryProperties(pbk, "mobile.example.jp", e), 0);
     EXPECT_EQ(e.dwfOptions, 0x05A00318u);
@@ -83,32 +84,32 @@ TEST_F(DialupManagerTest, CreateWritesTheEntryPropertiesCredentialsAndRecord) {
     EXPECT_EQ(text.find("pw0"), std::string::npos);
 
     std::string user, password, phone;
-    ASSERT_EQ(m.GetEntry("mobile.example.jp", user, password, phone), 0);
+    ASSERT_EQ(m.GetEntry("mobile.example.jp", user, password, phone), DialupCode::Success);
     EXPECT_EQ(user, "em");
     EXPECT_EQ(password, "pw0");
     EXPECT_EQ(phone, "*99***1#");
     ExpectInStep({"mobile.example.jp"});
-    std::vector<std::string> slots;
-    ASSERT_EQ(m.ListEntrySlots(slots), 0);
+    const std::vector<std::string> slots = m.ListEntrySlots();
     ASSERT_EQ(slots.size(), 10u);
     EXPECT_EQ(slots[0], "mobile.example.jp");
 }
 
 TEST_F(DialupManagerTest, EveryOperationKeepsPhonebookAndStoreInStep) {
-    ASSERT_EQ(m.CreateEntry(0, "a.example", "ua", "pa", "*99***1#"), 0);
-    ASSERT_EQ(m.CreateEntry(4, "b.example", "ub", "pb", "*99***5#"), 0);
+    ASSERT_EQ(m.CreateEntry(0, "a.example", "ua", "pa", "*99***1#"), DialupCode::Success);
+    ASSERT_EQ(m.CreateEntry(4, "b.example", "ub", "pb", "*99***5#"), DialupCode::Success);
     ExpectInStep({"a.example", "b.example"});
 
     const std::string pbkBefore = Bytes(pbk), storeBefore = Bytes(store);
-    EXPECT_EQ(m.CreateEntry(2, "a.example", "x", "y", "z"), kRasAlreadyExists);
-    EXPECT_EQ(m.CreateEntry(2, "bad name", "x", "y", "z"), kRasInvalidName);
-    EXPECT_EQ(m.CreateEntry(2, "", "x", "y", "z"), DialupResult::EntryNameEmpty);
-    EXPECT_EQ(m.CreateEntry(10, "c.example", "x", "y", "z"), kRasInvalidParameter);
-    EXPECT_EQ(m.CreateEntry(2, "c.example", std::string(257, 'u'), "y", "z"), kRasInvalidParameter);
+    EXPECT_EQ(m.CreateEntry(2, "a.example", "x", "y", "z"), rasresult::AlreadyExists);
+    EXPECT_EQ(m.CreateEntry(2, "bad name", "x", "y", "z"), rasresult::InvalidName);
+    EXPECT_EQ(m.CreateEntry(2, "", "x", "y", "z"), DialupCode::EntryNameEmpty);
+    EXPECT_EQ(m.CreateEntry(10, "c.example", "x", "y", "z"), rasresult::InvalidParameter);
+    EXPECT_EQ(m.CreateEntry(2, "c.example", std::string(257, 'u'), "y", "z"),
+              rasresult::InvalidParameter);
     EXPECT_EQ(Bytes(pbk), pbkBefore);
     EXPECT_EQ(Bytes(store), storeBefore);
 
-    ASSERT_EQ(m.SetEntryCredentials("b.example", "ub2", "pb2"), 0);
+    ASSERT_EQ(m.SetEntryCredentials("b.example", "ub2", "pb2"), DialupCode::Success);
     EntryStore fresh;
     Open(fresh);
     EXPECT_EQ(fresh.EntryUserName(4), "ub2");
@@ -118,44 +119,44 @@ TEST_F(DialupManagerTest, EveryOperationKeepsPhonebookAndStoreInStep) {
     ASSERT_EQ(RasGetEntryDialParams(pbk, params, saved), 0);
     EXPECT_EQ(params.szPassword, "pb2");
 
-    EXPECT_EQ(m.RenameEntry("a.example", "b.example"), kRasAlreadyExists);
-    ASSERT_EQ(m.RenameEntry("a.example", "c.example"), 0);
+    EXPECT_EQ(m.RenameEntry("a.example", "b.example"), rasresult::AlreadyExists);
+    ASSERT_EQ(m.RenameEntry("a.example", "c.example"), DialupCode::Success);
     ExpectInStep({"b.example", "c.example"});
     EXPECT_EQ(m.FindEntrySlot("c.example"), 0);
     std::string user, password, phone;
-    ASSERT_EQ(m.GetEntry("c.example", user, password, phone), 0);
+    ASSERT_EQ(m.GetEntry("c.example", user, password, phone), DialupCode::Success);
     EXPECT_EQ(password, "pa");
     EXPECT_EQ(phone, "*99***1#");
 
-    ASSERT_EQ(m.DeleteEntry("c.example"), 0);
+    ASSERT_EQ(m.DeleteEntry("c.example"), DialupCode::Success);
     ExpectInStep({"b.example"});
     EXPECT_EQ(m.FindEntrySlot("b.example"), 4) << "slots are never compacted";
-    EXPECT_EQ(m.DeleteEntry("c.example"), kRasCannotFindEntry);
+    EXPECT_EQ(m.DeleteEntry("c.example"), rasresult::CannotFindEntry);
 
-    ASSERT_EQ(m.ResetEntries(), 0);
+    ASSERT_EQ(m.ResetEntries(), DialupCode::Success);
     ExpectInStep({});
     EXPECT_EQ(m.Table(), EntryTable{});
 }
 
 TEST_F(DialupManagerTest, AFailingSaveUndoesThePhonebookChange) {
-    ASSERT_EQ(m.CreateEntry(0, "a.example", "ua", "pa", "*99***1#"), 0);
-    ASSERT_EQ(m.CreateEntry(1, "b.example", "ub", "pb", "*99***2#"), 0);
+    ASSERT_EQ(m.CreateEntry(0, "a.example", "ua", "pa", "*99***1#"), DialupCode::Success);
+    ASSERT_EQ(m.CreateEntry(1, "b.example", "ub", "pb", "*99***2#"), DialupCode::Success);
     const std::string pbkBefore = Bytes(pbk);
     const std::string storeBefore = Bytes(store);
     const EntryTable tableBefore = m.Table();
     BreakStore();
 
-    EXPECT_EQ(m.CreateEntry(2, "c.example", "uc", "pc", "*99***3#"), DialupResult::StoreFileError);
-    EXPECT_EQ(m.SetEntryCredentials("a.example", "new", "new"), DialupResult::StoreFileError);
-    EXPECT_EQ(m.RenameEntry("a.example", "d.example"), DialupResult::StoreFileError);
-    EXPECT_EQ(m.DeleteEntry("b.example"), DialupResult::StoreFileError);
-    EXPECT_EQ(m.ResetEntries(), DialupResult::StoreFileError);
+    EXPECT_EQ(m.CreateEntry(2, "c.example", "uc", "pc", "*99***3#"), DialupCode::StoreFileError);
+    EXPECT_EQ(m.SetEntryCredentials("a.example", "new", "new"), DialupCode::StoreFileError);
+    EXPECT_EQ(m.RenameEntry("a.example", "d.example"), DialupCode::StoreFileError);
+    EXPECT_EQ(m.DeleteEntry("b.example"), DialupCode::StoreFileError);
+    EXPECT_EQ(m.ResetEntries(), DialupCode::StoreFileError);
 
     EXPECT_EQ(m.Table(), tableBefore);
     EXPECT_EQ(Bytes(store), storeBefore);
     ExpectInStep({"a.example", "b.example"});
     std::string user, password, phone;
-    ASSERT_EQ(m.Book().GetPhonebookEntry("a.example", user, password, phone), 0);
+    ASSERT_EQ(m.Book().GetPhonebookEntry("a.example", user, password, phone), DialupCode::Success);
     EXPECT_EQ(user, "ua");
     EXPECT_EQ(password, "pa");
     EXPECT_EQ(Bytes(pbk), pbkBefore);
@@ -163,8 +164,8 @@ TEST_F(DialupManagerTest, AFailingSaveUndoesThePhonebookChange) {
 
 // Root writes wherever it likes, so the read-only folder is tried by an unprivileged child.
 TEST_F(DialupManagerTest, AReadOnlyDataFolderChangesNothing) {
-    ASSERT_EQ(m.CreateEntry(0, "a.example", "ua", "pa", "*99***1#"), 0);
-    ASSERT_EQ(m.CreateEntry(1, "b.example", "ub", "pb", "*99***2#"), 0);
+    ASSERT_EQ(m.CreateEntry(0, "a.example", "ua", "pa", "*99***1#"), DialupCode::Success);
+    ASSERT_EQ(m.CreateEntry(1, "b.example", "ub", "pb", "*99***2#"), DialupCode::Success);
     const std::string pbkBefore = Bytes(pbk), storeBefore = Bytes(store);
     ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
     const int status = RunInChild(
@@ -172,10 +173,10 @@ TEST_F(DialupManagerTest, AReadOnlyDataFolderChangesNothing) {
             EntryStore child;
             Open(child);
             int failures = 0;
-            failures += child.CreateEntry(2, "c.example", "uc", "pc", "*99***3#") != 0;
-            failures += child.RenameEntry("a.example", "d.example") != 0;
-            failures += child.DeleteEntry("b.example") != 0;
-            failures += child.ResetEntries() != 0;
+            failures += !child.CreateEntry(2, "c.example", "uc", "pc", "*99***3#").IsSuccess();
+            failures += !child.RenameEntry("a.example", "d.example").IsSuccess();
+            failures += !child.DeleteEntry("b.example").IsSuccess();
+            failures += !child.ResetEntries().IsSuccess();
             return failures;
         },
         true);
@@ -187,13 +188,12 @@ TEST_F(DialupManagerTest, AReadOnlyDataFolderChangesNothing) {
 }
 
 TEST_F(DialupManagerTest, ListEntrySlotsRemovesEntriesWithoutARecord) {
-    ASSERT_EQ(m.CreateEntry(3, "a.example", "ua", "pa", "*99***4#"), 0);
-    ASSERT_EQ(m.CreateEntry(5, "b.example", "ub", "pb", "*99***6#"), 0);
+    ASSERT_EQ(m.CreateEntry(3, "a.example", "ua", "pa", "*99***4#"), DialupCode::Success);
+    ASSERT_EQ(m.CreateEntry(5, "b.example", "ub", "pb", "*99***6#"), DialupCode::Success);
     std::ofstream(pbk, std::ios::app) << "[by.hand]\r\nDeviceType=modem\r\nPhoneNumber=123\r\n";
     ASSERT_EQ(RasDeleteEntry(pbk, "b.example"), 0);  // a record whose entry went by hand
 
-    std::vector<std::string> slots;
-    ASSERT_EQ(m.ListEntrySlots(slots), 0);
+    const std::vector<std::string> slots = m.ListEntrySlots();
     std::vector<std::string> expected(10);
     expected[3] = "a.example";
     EXPECT_EQ(slots, expected);
@@ -203,35 +203,31 @@ TEST_F(DialupManagerTest, ListEntrySlotsRemovesEntriesWithoutARecord) {
 }
 
 TEST_F(DialupManagerTest, EmptyPhonebookListsNoNamesAfterItsRetries) {
-    std::vector<std::string> names{"stale"};
-    EXPECT_EQ(m.Book().EnumPhonebookEntries(names), 0);
-    EXPECT_TRUE(names.empty());
-    std::vector<std::string> slots;
-    EXPECT_EQ(m.ListEntrySlots(slots), 0);
-    EXPECT_EQ(slots, std::vector<std::string>(10));
+    EXPECT_TRUE(m.Book().EnumPhonebookEntries().empty());
+    EXPECT_EQ(m.ListEntrySlots(), std::vector<std::string>(10));
 }
 
 TEST_F(DialupManagerTest, RepairSingleLinkOverTheCardWritesNothing) {
-    ASSERT_EQ(m.CreateEntry(0, "a.example", "ua", "pa", "*99***1#"), 0);
+    ASSERT_EQ(m.CreateEntry(0, "a.example", "ua", "pa", "*99***1#"), DialupCode::Success);
     const std::string before = Bytes(pbk);
-    EXPECT_EQ(m.Book().RepairEntry("a.example", 0, nullptr), 0);
-    EXPECT_EQ(m.Book().RepairEntry("a.example", 1, nullptr), 0);
+    EXPECT_EQ(m.Book().RepairEntry("a.example", 0, nullptr), DialupCode::Success);
+    EXPECT_EQ(m.Book().RepairEntry("a.example", 1, nullptr), DialupCode::Success);
     EXPECT_EQ(Bytes(pbk), before);
-    EXPECT_EQ(m.Book().RepairEntry("none.example", 1, nullptr), kRasCannotFindEntry);
+    EXPECT_EQ(m.Book().RepairEntry("none.example", 1, nullptr), rasresult::CannotFindEntry);
 }
 
 TEST_F(DialupManagerTest, RepairMovesAnEntryBackToTheCardModem) {
-    ASSERT_EQ(m.CreateEntry(0, "a.example", "ua", "pa", "*99***1#"), 0);
+    ASSERT_EQ(m.CreateEntry(0, "a.example", "ua", "pa", "*99***1#"), DialupCode::Success);
     RasEntry e;
     ASSERT_EQ(RasGetEntryProperties(pbk, "a.example", e), 0);
     e.szDeviceName = "Some Other Modem";
     ASSERT_EQ(RasSetEntryProperties(pbk, "a.example", e), 0);
-    EXPECT_EQ(m.Book().RepairEntry("a.example", 0, nullptr), DialupResult::EntryDeviceChanged);
+    EXPECT_EQ(m.Book().RepairEntry("a.example", 0, nullptr), DialupCode::EntryDeviceChanged);
     ASSERT_EQ(RasGetEntryProperties(pbk, "a.example", e), 0);
     EXPECT_EQ(e.szDeviceName, "VOLANTE ZR5KA Modem");
     EXPECT_EQ(e.szLocalPhoneNumber, "*99***1#");
     EXPECT_EQ(m.Book().RepairEntry("a.example", 0, "Another Modem"),
-              DialupResult::EntryDeviceChanged);
+              DialupCode::EntryDeviceChanged);
     ASSERT_EQ(RasGetEntryProperties(pbk, "a.example", e), 0);
     EXPECT_EQ(e.szDeviceName, "Another Modem");
 }
@@ -248,8 +244,8 @@ TEST_F(DialupManagerTest, RepairRecreatesAMultiLinkEntry) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_EQ(m.ResetEntries(), 0);
-        ASSERT_EQ(m.CreateEntry(2, "multi.example", "um", "pm", "*99***3#"), 0);
+        ASSERT_EQ(m.ResetEntries(), DialupCode::Success);
+        ASSERT_EQ(m.CreateEntry(2, "multi.example", "um", "pm", "*99***3#"), DialupCode::Success);
         RasEntry e;
         ASSERT_EQ(RasGetEntryProperties(pbk, "multi.example", e), 0);
         e.dwSubEntries = 2;
@@ -258,7 +254,7 @@ TEST_F(DialupManagerTest, RepairRecreatesAMultiLinkEntry) {
         e.szDeviceName = "Other Modem";
         ASSERT_EQ(RasSetEntryProperties(pbk, "multi.example", e), 0);
 
-        EXPECT_EQ(m.Book().RepairEntry("multi.example", 3, nullptr), DialupResult::EntryRecreated);
+        EXPECT_EQ(m.Book().RepairEntry("multi.example", 3, nullptr), DialupCode::EntryRecreated);
         ASSERT_EQ(RasGetEntryProperties(pbk, "multi.example", e), 0);
         EXPECT_EQ(e.dwSubEntries, 0u);
         EXPECT_EQ(e.dwDialMode, 0u);
@@ -282,25 +278,26 @@ TEST_F(DialupManagerTest, RepairNeverDeletesAMultiLinkEntryItCannotRecreate) {
     e.subEntries = {{"modem", "Other Modem", "1"}, {"modem", "Other Modem 2", "2"}};
     ASSERT_EQ(RasSetEntryProperties(pbk, "made_by_hand", e), 0);  // not a name we would create
     const std::string before = Bytes(pbk);
-    EXPECT_EQ(m.Book().RepairEntry("made_by_hand", 1, nullptr), kRasInvalidName);
+    EXPECT_EQ(m.Book().RepairEntry("made_by_hand", 1, nullptr), rasresult::InvalidName);
     EXPECT_EQ(Bytes(pbk), before);
 }
 
 TEST_F(DialupManagerTest, PhoneNumberAndCredentialsOfThePhonebookSide) {
-    ASSERT_EQ(m.CreateEntry(0, "a.example", "ua", "pa", "*99***1#"), 0);
-    EXPECT_EQ(m.Book().SetEntryPhoneNumber("a.example", "*99***2#"), 0);
+    ASSERT_EQ(m.CreateEntry(0, "a.example", "ua", "pa", "*99***1#"), DialupCode::Success);
+    EXPECT_EQ(m.Book().SetEntryPhoneNumber("a.example", "*99***2#"), DialupCode::Success);
     std::string phone = "x";
-    EXPECT_EQ(m.Book().GetEntryPhoneNumber("a.example", phone), 0);
+    EXPECT_EQ(m.Book().GetEntryPhoneNumber("a.example", phone), DialupCode::Success);
     EXPECT_EQ(phone, "*99***2#");
-    EXPECT_EQ(m.Book().GetEntryPhoneNumber("none.example", phone), kRasCannotFindEntry);
+    EXPECT_EQ(m.Book().GetEntryPhoneNumber("none.example", phone), rasresult::CannotFindEntry);
     EXPECT_EQ(phone, "");
-    EXPECT_EQ(m.Book().SetDialCredentials("none.example", "u", "p"), kRasCannotFindEntry);
+    EXPECT_EQ(m.Book().SetDialCredentials("none.example", "u", "p"), rasresult::CannotFindEntry);
     std::string user = "keep", password = "keep";
-    EXPECT_EQ(m.Book().GetPhonebookEntry("none.example", user, password, phone), 0);
+    EXPECT_EQ(m.Book().GetPhonebookEntry("none.example", user, password, phone),
+              DialupCode::Success);
     EXPECT_EQ(user, "keep") << "a name that does not exist leaves the outputs alone";
     // The store wins over the phonebook's parameters.
-    ASSERT_EQ(m.Book().SetDialCredentials("a.example", "ras-user", "ras-pw"), 0);
-    ASSERT_EQ(m.GetEntry("a.example", user, password, phone), 0);
+    ASSERT_EQ(m.Book().SetDialCredentials("a.example", "ras-user", "ras-pw"), DialupCode::Success);
+    ASSERT_EQ(m.GetEntry("a.example", user, password, phone), DialupCode::Success);
     EXPECT_EQ(user, "ua");
     EXPECT_EQ(password, "pa");
 }

@@ -1,16 +1,42 @@
 // Every result an entry command can end with has its words.
+#include "dialup/DialupResultPrint.h"
 #include "dialup/DialupResultText.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
+// A dial's failure in the remote access layer's number (691: authentication, 633: port busy).
+DialupResult DialFailure(int number) {
+    return FromRas(number);
+}
+
 TEST(DialupResultText, EveryEntryResultHasWords) {
-    for (int code : {87, 123, 183, 603, 621, 623, 624, 901, 902, 903, 904, 905, 906, 907, 908, 951,
-                     952, 691, 633})
-        EXPECT_FALSE(DialupResultText(code).empty()) << code;
-    EXPECT_EQ(DialupResultText(0), "");
-    EXPECT_EQ(DialupResultText(623), "no entry of that name");
+    const DialupResult results[] = {
+        rasresult::InvalidParameter,
+        rasresult::InvalidName,
+        rasresult::AlreadyExists,
+        rasresult::BufferTooSmall,
+        rasresult::CannotOpenPhonebook,
+        rasresult::CannotFindEntry,
+        rasresult::CannotWritePhonebook,
+        DialupCode::EntryRecreated,
+        DialupCode::EntryDeviceChanged,
+        DialupCode::EntryNameEmpty,
+        DialupCode::EntryNameTooLong,
+        DialupCode::OutOfMemory,
+        DialupCode::NetBindingWriteFailed,
+        DialupCode::ModemNotFound,
+        DialupCode::NotConnected,
+        DialupCode::StoreFileError,
+        DialupCode::StoreDamaged,
+        DialFailure(691),
+        DialFailure(633),
+    };
+    for (const DialupResult& result : results)
+        EXPECT_FALSE(DialupResultText(result).empty()) << testing::PrintToString(result);
+    EXPECT_EQ(DialupResultText(DialupCode::Success), "");
+    EXPECT_EQ(DialupResultText(rasresult::CannotFindEntry), "no entry of that name");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "ChildProcess.h"
 #include "TempDir.h"
+#include "dialup/DialupResultPrint.h"
 #include "dialup/EntryStore.h"
 #include "dialup/DialupResults.h"
 #include "dialup/EntryStoreImage.h"
@@ -53,7 +54,7 @@ protected:
 TEST_F(EntryStoreTest, SaveAndLoadRoundTripExactly7710EncryptedBytes) {
     Put(m, 0, "mobile.example.jp", "user0", "secret-password");
     Put(m, 9, "last.example", "", "");
-    ASSERT_EQ(m.SaveEntries(), DialupResult::Success);
+    ASSERT_EQ(m.SaveEntries(), DialupCode::Success);
     const std::string bytes = FileBytes();
     EXPECT_EQ(bytes.size(), 7710u);
     EXPECT_EQ(bytes.find("secret-password"), std::string::npos);
@@ -61,7 +62,7 @@ TEST_F(EntryStoreTest, SaveAndLoadRoundTripExactly7710EncryptedBytes) {
 
     EntryStore again;
     Open(again);
-    EXPECT_EQ(again.LoadEntries(), DialupResult::Success);
+    EXPECT_EQ(again.LoadEntries(), DialupCode::Success);
     EXPECT_EQ(std::memcmp(again.Table().data(), m.Table().data(), kStoreBytes), 0);
     EXPECT_EQ(again.EntryName(0), "mobile.example.jp");
     EXPECT_EQ(again.EntryPassword(0), "secret-password");
@@ -72,12 +73,12 @@ TEST_F(EntryStoreTest, SaveAndLoadRoundTripExactly7710EncryptedBytes) {
 
 TEST_F(EntryStoreTest, MissingStoreOrPathIs951AndKeepsTheTable) {
     Put(m, 2, "kept", "", "");
-    EXPECT_EQ(m.LoadEntries(), DialupResult::StoreFileError);
+    EXPECT_EQ(m.LoadEntries(), DialupCode::StoreFileError);
     EXPECT_EQ(m.StoreLoadState(), EntryStore::StoreState::Missing);
     EXPECT_EQ(m.EntryName(2), "kept");
     EntryStore unset;
-    EXPECT_EQ(unset.LoadEntries(), DialupResult::StoreFileError);
-    EXPECT_EQ(unset.SaveEntries(), DialupResult::StoreFileError);
+    EXPECT_EQ(unset.LoadEntries(), DialupCode::StoreFileError);
+    EXPECT_EQ(unset.SaveEntries(), DialupCode::StoreFileError);
 }
 
 // A store that is not the image of a save is damaged: the table is cleared, the file is kept
@@ -102,7 +103,7 @@ protected:
 
 TEST_F(DamagedStoreTest, StoresOfAnyOtherLengthAreKeptAside) {
     for (int k = 0; k < kEntrySlots; ++k) Put(m, k, ("slot" + std::to_string(k)).c_str(), "u", "p");
-    ASSERT_EQ(m.SaveEntries(), 0);
+    ASSERT_EQ(m.SaveEntries(), DialupCode::Success);
     const std::string full = FileBytes();
     // Cut inside the third record, cut at a record boundary (its bytes read as terminators), empty,
     // and longer than a store.
@@ -114,7 +115,7 @@ TEST_F(DamagedStoreTest, StoresOfAnyOtherLengthAreKeptAside) {
         Put(loader, 7, "in memory", "", "");
         loader.Initialize(store.c_str(), pbk.c_str(), "VOLANTE ZR5KA Modem");
         ExpectKeptAside(loader, bytes);
-        ASSERT_EQ(loader.SaveEntries(), 0);
+        ASSERT_EQ(loader.SaveEntries(), DialupCode::Success);
         EXPECT_EQ(FileBytes().size(), 7710u);
         ::unlink(loader.StoreKeptAside().c_str());
     }
@@ -123,7 +124,7 @@ TEST_F(DamagedStoreTest, StoresOfAnyOtherLengthAreKeptAside) {
 TEST_F(DamagedStoreTest, A256CharacterNameIsValidA257thMakesTheStoreDamaged) {
     Put(m, 1, "other", "u", "p");
     Put(m, 3, std::string(256, 'n').c_str(), "u", "p");
-    ASSERT_EQ(m.SaveEntries(), 0);
+    ASSERT_EQ(m.SaveEntries(), DialupCode::Success);
     EntryStore fresh;
     Open(fresh);
     ASSERT_EQ(fresh.StoreLoadState(), EntryStore::StoreState::Clean);
@@ -137,10 +138,10 @@ TEST_F(DamagedStoreTest, A256CharacterNameIsValidA257thMakesTheStoreDamaged) {
         reinterpret_cast<char*>(&table[3])[257 * field + 256] = 'x';  // no terminator
         bad.ReplaceTable(table);
         bad.SetStorePath(store);
-        ASSERT_EQ(bad.SaveEntries(), 0);
+        ASSERT_EQ(bad.SaveEntries(), DialupCode::Success);
         EntryStore loader;
         loader.SetStorePath(store);
-        EXPECT_EQ(loader.LoadEntries(), DialupResult::StoreDamaged);
+        EXPECT_EQ(loader.LoadEntries(), DialupCode::StoreDamaged);
         ExpectKeptAside(loader, "");
     }
 }
@@ -150,10 +151,10 @@ TEST_F(DamagedStoreTest, GarbageAfterAFieldsTerminatorMakesTheStoreDamaged) {
     EntryTable table = m.Table();
     reinterpret_cast<char*>(&table[2])[10] = 'g';  // after "name\0", inside the field
     m.ReplaceTable(table);
-    ASSERT_EQ(m.SaveEntries(), 0);
+    ASSERT_EQ(m.SaveEntries(), DialupCode::Success);
     EntryStore loader;
     loader.SetStorePath(store);
-    EXPECT_EQ(loader.LoadEntries(), DialupResult::StoreDamaged);
+    EXPECT_EQ(loader.LoadEntries(), DialupCode::StoreDamaged);
     ExpectKeptAside(loader, "");
 }
 
@@ -161,23 +162,23 @@ TEST_F(DamagedStoreTest, AnotherPassPhraseGives952) {
     EntryStore other("OTHERPW");
     other.SetStorePath(store);
     Put(other, 0, "written.elsewhere", "u", "p");
-    ASSERT_EQ(other.SaveEntries(), 0);
+    ASSERT_EQ(other.SaveEntries(), DialupCode::Success);
     const std::string written = FileBytes();
-    EXPECT_EQ(m.LoadEntries(), DialupResult::StoreDamaged);
+    EXPECT_EQ(m.LoadEntries(), DialupCode::StoreDamaged);
     ExpectKeptAside(m, written);
     // Renamed back, its own phrase reads it.
     ASSERT_EQ(::rename(m.StoreKeptAside().c_str(), store.c_str()), 0);
-    EXPECT_EQ(other.LoadEntries(), DialupResult::Success);
+    EXPECT_EQ(other.LoadEntries(), DialupCode::Success);
 }
 
 TEST_F(DamagedStoreTest, RandomContentNeverLoadsGarbage) {
     std::string noise(7710, '\0');
     for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 131) ^ 0x5c);
     WriteBytes(noise);
-    EXPECT_EQ(m.LoadEntries(), DialupResult::StoreDamaged);
+    EXPECT_EQ(m.LoadEntries(), DialupCode::StoreDamaged);
     ExpectKeptAside(m, noise);
-    ASSERT_EQ(m.SaveEntries(), 0);  // the next save writes the cleared table
-    EXPECT_EQ(m.LoadEntries(), DialupResult::Success);
+    ASSERT_EQ(m.SaveEntries(), DialupCode::Success);  // the next save writes the cleared table
+    EXPECT_EQ(m.LoadEntries(), DialupCode::Success);
 }
 
 TEST_F(DamagedStoreTest, StoresOfAnyLengthGiveAClearResult) {
@@ -215,13 +216,13 @@ TEST_F(DamagedStoreTest, WhatIsNotARegularFileIsKeptAsideNeverFollowed) {
         ASSERT_EQ(c.plant(), 0);
         EntryStore loader;
         loader.SetStorePath(store);
-        EXPECT_EQ(loader.LoadEntries(), DialupResult::StoreDamaged);
+        EXPECT_EQ(loader.LoadEntries(), DialupCode::StoreDamaged);
         ExpectKeptAside(loader, "");
         Put(loader, 0, "fresh", "u", "p");
-        ASSERT_EQ(loader.SaveEntries(), 0);
+        ASSERT_EQ(loader.SaveEntries(), DialupCode::Success);
         EntryStore again;
         again.SetStorePath(store);
-        EXPECT_EQ(again.LoadEntries(), DialupResult::Success);
+        EXPECT_EQ(again.LoadEntries(), DialupCode::Success);
         EXPECT_EQ(again.EntryName(0), "fresh");
         std::filesystem::remove_all(loader.StoreKeptAside());
         ::unlink(store.c_str());
@@ -239,12 +240,12 @@ TEST_F(DamagedStoreTest, AHugeStoreIsNotReadWhole) {
     }
     EntryStore loader;
     loader.SetStorePath(store);
-    EXPECT_EQ(loader.LoadEntries(), DialupResult::StoreDamaged);
+    EXPECT_EQ(loader.LoadEntries(), DialupCode::StoreDamaged);
     ExpectKeptAside(loader, "");
 }
 
 TEST_F(EntryStoreTest, SavingOverAHiddenFileLeavesItHidden) {
-    ASSERT_EQ(m.SaveEntries(), 0);
+    ASSERT_EQ(m.SaveEntries(), DialupCode::Success);
     std::uint32_t attributes = 0;
     ASSERT_TRUE(platform::GetFileAttributesOf(store, attributes))
         << "this file system keeps no attributes; the test cannot check them";
@@ -252,7 +253,7 @@ TEST_F(EntryStoreTest, SavingOverAHiddenFileLeavesItHidden) {
     ASSERT_TRUE(platform::SetFileAttributesOf(
         store, platform::kFileAttributeHidden | platform::kFileAttributeReadOnly));
     Put(m, 5, "five", "", "");
-    ASSERT_EQ(m.SaveEntries(), 0);
+    ASSERT_EQ(m.SaveEntries(), DialupCode::Success);
     ASSERT_TRUE(platform::GetFileAttributesOf(store, attributes));
     EXPECT_EQ(attributes, platform::kFileAttributeHidden);
     EntryStore fresh;
@@ -262,12 +263,14 @@ TEST_F(EntryStoreTest, SavingOverAHiddenFileLeavesItHidden) {
 
 TEST_F(EntryStoreTest, AFailingSaveReturns951AndKeepsTheOldFile) {
     Put(m, 0, "old.entry", "u", "p");
-    ASSERT_EQ(m.SaveEntries(), 0);
+    ASSERT_EQ(m.SaveEntries(), DialupCode::Success);
     const std::string before = FileBytes();
     ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);  // the data folder: no writes for others
     Put(m, 0, "new.entry", "u", "p");
-    const int status = RunInChild([&] { return m.SaveEntries(); }, true);
-    EXPECT_EQ(status, DialupResult::StoreFileError % 256);
+    // The child's exit status says whether its save failed as it must.
+    const int status =
+        RunInChild([&] { return m.SaveEntries() == DialupCode::StoreFileError ? 1 : 0; }, true);
+    EXPECT_EQ(status, 1) << "the save must fail with StoreFileError";
     EXPECT_EQ(FileBytes(), before);
     EntryStore fresh;
     Open(fresh);
@@ -276,7 +279,7 @@ TEST_F(EntryStoreTest, AFailingSaveReturns951AndKeepsTheOldFile) {
 
 TEST_F(EntryStoreTest, ACrashBetweenWritingAndRenamingLeavesTheOldStore) {
     Put(m, 0, "old.entry", "u", "p");
-    ASSERT_EQ(m.SaveEntries(), 0);
+    ASSERT_EQ(m.SaveEntries(), DialupCode::Success);
     const std::string before = FileBytes();
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
@@ -287,7 +290,7 @@ TEST_F(EntryStoreTest, ACrashBetweenWritingAndRenamingLeavesTheOldStore) {
         Open(child);
         Put(child, 0, "new.entry", "u", "p");
         platform::StagedFile file;
-        char ok = child.StageStoreFile(file) == 0 ? 'y' : 'n';
+        char ok = child.StageStoreFile(file).IsSuccess() ? 'y' : 'n';
         (void)!::write(ready[1], &ok, 1);
         ::pause();  // killed here, before the rename
         ::_exit(0);
@@ -311,7 +314,7 @@ TEST_F(EntryStoreTest, ACrashBetweenWritingAndRenamingLeavesTheOldStore) {
     Open(fresh);
     EXPECT_EQ(fresh.EntryName(0), "old.entry");
     Put(fresh, 0, "after.crash", "u", "p");
-    ASSERT_EQ(fresh.SaveEntries(), 0);
+    ASSERT_EQ(fresh.SaveEntries(), DialupCode::Success);
     EntryStore last;
     Open(last);
     EXPECT_EQ(last.EntryName(0), "after.crash");

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "TempDir.h"
+#include "dialup/DialupResultPrint.h"
 #include "dialup/Phonebook.h"
 #include "platform/DeviceTestFiles.h"
 #include "platform/devices/Devices.h"
@@ -49,8 +50,8 @@ TEST_F(VirtualModemTest, TheVirtualCardIsListedAndChosen) {
     EXPECT_TRUE(has({"modem", "Some Other Modem", otherPort.path()}));
 
     Phonebook ras;
-    ASSERT_EQ(ras.SetModemName("previous"), 0);
-    ASSERT_EQ(ras.SelectModem(0), 0);
+    ASSERT_EQ(ras.SetModemName("previous"), DialupCode::Success);
+    ASSERT_EQ(ras.SelectModem(0), DialupCode::Success);
     EXPECT_EQ(ras.ModemName(), "VOLANTE ZR5KA Modem");
 }
 
@@ -59,13 +60,13 @@ TEST_F(VirtualModemTest, NoAcceptableModemKeepsTheName) {
     other.modem.modemName = "Some Other Modem";
     WriteDeviceFile(folder.path(), "other.device", other);
     Phonebook ras;
-    ASSERT_EQ(ras.SetModemName("previous"), 0);
+    ASSERT_EQ(ras.SetModemName("previous"), DialupCode::Success);
     std::vector<RasDevInfo> devices;
     ASSERT_EQ(platform::RasEnumDevices(devices), 0);
     bool realCard = false;  // a real card on this machine would be chosen, rightly
     for (const auto& d : devices) realCard = realCard || d.szDeviceName.rfind("VOLANTE", 0) == 0;
     if (realCard) GTEST_FAIL() << "a card is attached to this machine; the test needs none";
-    EXPECT_EQ(ras.SelectModem(1), 907);
+    EXPECT_EQ(ras.SelectModem(1), DialupCode::ModemNotFound);
     EXPECT_EQ(ras.ModemName(), "previous");
 }
 

@@ -1,3 +1,4 @@
+#include "dialup/DialupResultPrint.h"
 #include "dialup/StoreCipher.h"
 
 #include <gtest/gtest.h>
@@ -34,12 +35,12 @@ TEST(StoreKey, FirstFiveBytesOfTheMd5FollowedByZeros) {
 
 TEST(StoreCipher, TenEmptyRecordsKnownAnswer) {
     std::vector<std::uint8_t> store(kStoreBytes, 0);
-    ASSERT_EQ(EncryptStoreBuffer(store.data(), store.size()), 0);
+    ASSERT_EQ(EncryptStoreBuffer(store.data(), store.size()), DialupCode::Success);
     EXPECT_EQ(Hex(store.data(), 16), "c20d939e5c253ef376490554c1c342b4");
     std::vector<std::uint8_t> direct(kStoreBytes, 0);
     platform::ApplyRc4(kBuildKey, direct.data(), direct.size());
     EXPECT_EQ(direct, store);  // one stream over all 7710 bytes
-    ASSERT_EQ(DecryptStoreBuffer(store.data(), store.size()), 0);
+    ASSERT_EQ(DecryptStoreBuffer(store.data(), store.size()), DialupCode::Success);
     EXPECT_EQ(store, std::vector<std::uint8_t>(kStoreBytes, 0));
 }
 
@@ -47,12 +48,12 @@ TEST(StoreCipher, APrefixDecryptsLikeTheWhole) {
     std::vector<std::uint8_t> plain(kStoreBytes);
     for (std::size_t i = 0; i < plain.size(); ++i) plain[i] = static_cast<std::uint8_t>(i * 7);
     std::vector<std::uint8_t> cipher = plain;
-    EncryptStoreBuffer(cipher.data(), cipher.size());
+    ASSERT_EQ(EncryptStoreBuffer(cipher.data(), cipher.size()), DialupCode::Success);
     std::vector<std::uint8_t> prefix(cipher.begin(), cipher.begin() + 1000);
-    DecryptStoreBuffer(prefix.data(), prefix.size());
+    ASSERT_EQ(DecryptStoreBuffer(prefix.data(), prefix.size()), DialupCode::Success);
     EXPECT_TRUE(std::equal(prefix.begin(), prefix.end(), plain.begin()));
     std::vector<std::uint8_t> other = plain;
-    EncryptStoreBuffer(other.data(), other.size(), "OTHERPW");
+    ASSERT_EQ(EncryptStoreBuffer(other.data(), other.size(), "OTHERPW"), DialupCode::Success);
     EXPECT_NE(other, cipher);
 }
 

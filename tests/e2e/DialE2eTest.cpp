@@ -15,6 +15,7 @@
 #include "PtyModem.h"
 #include "TempDir.h"
 #include "common/DataPaths.h"
+#include "dialup/DialupResultPrint.h"
 #include "dialup/CDialupManager.h"
 #include "dialup/ModemChoice.h"
 #include "dialup/OperatorSettings.h"
@@ -101,7 +102,7 @@ protected:
         manager_.Initialize(paths.dat.c_str(), paths.pbk.c_str(), modem.c_str(), 0);
         ASSERT_EQ(
             manager_.Store().CreateEntry(0, kApn, kUser, kPassword, ZR5KA_OPERATOR_DEFAULT_PHONE),
-            0);
+            DialupCode::Success);
     }
     int Dialled(DialRecorder& rec, const std::string& entry) {
         if (int rc = manager_.Dialing().Dial(entry, rec.Sink())) return rc;
@@ -196,7 +197,7 @@ TEST_F(Dial, ALineThatDroppedBeforeTheMonitorLookedIsReported) {
 
 TEST_F(Dial, WrongPasswordIsAnAuthenticationError) {
     StartCard();
-    ASSERT_EQ(manager_.Store().SetEntryCredentials(kApn, kUser, "wrong"), 0);
+    ASSERT_EQ(manager_.Store().SetEntryCredentials(kApn, kUser, "wrong"), DialupCode::Success);
     DialRecorder dial;
     EXPECT_EQ(Dialled(dial, kApn), kRasErrorAuthenticationFailure)
         << manager_.Dialing().FailureDetail();
@@ -205,7 +206,8 @@ TEST_F(Dial, WrongPasswordIsAnAuthenticationError) {
 
 TEST_F(Dial, UndefinedContextHasNoCarrier) {
     StartCard();
-    ASSERT_EQ(manager_.Store().CreateEntry(1, "other.example.jp", kUser, kPassword, "*99***2#"), 0);
+    ASSERT_EQ(manager_.Store().CreateEntry(1, "other.example.jp", kUser, kPassword, "*99***2#"),
+              DialupCode::Success);
     DialRecorder dial;
     EXPECT_EQ(Dialled(dial, "other.example.jp"), kRasErrorNoCarrier)
         << manager_.Dialing().FailureDetail();

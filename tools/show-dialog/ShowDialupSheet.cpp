@@ -37,7 +37,7 @@ void Prepare(const ShowContext& ctx) {
     const DataPaths paths = CurrentDataPaths();
     PrepareDataFolder(paths);
     w.dialup.Initialize(paths.dat.c_str(), paths.pbk.c_str(), "VOLANTE ZR5KA Modem", 0);
-    EnsureFactoryEntry(w.dialup.Store());
+    (void)EnsureFactoryEntry(w.dialup.Store());  // none: the picture shows an empty first slot
     for (std::size_t i = 0; i < ctx.options.size(); ++i) {
         const std::string& name = ctx.options[i];
         const std::string value = i + 1 < ctx.options.size() ? ctx.options[i + 1] : "";
@@ -50,8 +50,7 @@ void Prepare(const ShowContext& ctx) {
                                                SlotDialString(slot));
         }
     }
-    std::vector<std::string> names;
-    w.dialup.Store().ListEntrySlots(names);
+    const std::vector<std::string> names = w.dialup.Store().ListEntrySlots();
     for (int k = 0; k < kApnSlots && k < static_cast<int>(names.size()); ++k) w.names[k] = names[k];
     if (w.planPage) {
         w.dialup.Usage().ChargeType = 3;

@@ -6,7 +6,6 @@
 #include "windows/kit/ModalHook.h"
 #include "windows/dialup/CCfgDialupEntryPropertiesDlg.h"
 #include "dialup/EntryStore.h"
-#include "dialup/DialupResults.h"
 #include "dialup/EntryPageRules.h"
 #include "dialup/EntryNameMessage.h"
 #include "windows/kit/ControlIds.h"
@@ -14,10 +13,11 @@
 #include "ui_CCfgDialupEntryModifyDlg.h"
 
 namespace {
-// Validation codes a name that cannot be changed here must not fail with; 183 (the entry
-// exists) is expected for such a name.
-bool RefusedAsFixedName(int code) {
-    return code == 903 || code == 123 || code == 904;
+// Validation results a name that cannot be changed here must not fail with: every refusal but
+// the remote access layer's AlreadyExists, which is expected for such a name.
+bool RefusedAsFixedName(const DialupResult& validation) {
+    return validation == DialupCode::EntryNameEmpty || validation == rasresult::InvalidName ||
+           validation == DialupCode::EntryNameTooLong;
 }
 }  // namespace
 
@@ -67,7 +67,7 @@ void CCfgDialupEntryModifyDlg::OnInitDialog() {
         ui_->advancedButton->setEnabled(false);
     } else if (m_bLoadExisting) {
         std::string user, password, dial;
-        if (m_store.GetEntry(m_strName, user, password, dial) == 0) {
+        if (m_store.GetEntry(m_strName, user, password, dial).IsSuccess()) {
             m_strUserName = user;
             m_strPassword = password;
             m_strDialString = dial;
@@ -92,10 +92,10 @@ void CCfgDialupEntryModifyDlg::UpdateData(bool save) {
     }
 }
 
-bool CCfgDialupEntryModifyDlg::RefuseName(int validationCode) {
-    const int text = EntryNameMessage(validationCode);
-    if (text == 0) return false;
-    ShowMessage(this, IDS_ENTRY_CHECK_CAPTION, text, MB_ICONERROR);
+bool CCfgDialupEntryModifyDlg::RefuseName(const DialupResult& validation) {
+    const std::optional<StringId> text = EntryNameMessage(validation);
+    if (!text) return false;
+    ShowMessage(this, IDS_ENTRY_CHECK_CAPTION, *text, MB_ICONERROR);
     ui_->entryNameEdit->setFocus();
     return true;
 }
@@ -119,11 +119,12 @@ void CCfgDialupEntryModifyDlg::OnDetails() {
     if (RefuseCredentials()) return;
     if (m_strName != m_strStoredName) {
         if (RefuseName(m_store.Book().ValidateEntryName(m_strName, true))) return;
-        const int rc = !m_strStoredName.empty()
-                           ? m_store.RenameEntry(m_strStoredName, m_strName)
-                           : m_store.CreateEntry(m_nSlotNumber - 1, m_strName, m_strUserName,
-                                                 m_strPassword, m_strDialString);
-        if (rc != 0) {
+        const DialupResult rc =
+            !m_strStoredName.empty()
+                ? m_store.RenameEntry(m_strStoredName, m_strName)
+                : m_store.CreateEntry(m_nSlotNumber - 1, m_strName, m_strUserName, m_strPassword,
+                                      m_strDialString);
+        if (!rc.IsSuccess()) {
             ShowWriteError();
             return;
         }
@@ -135,8 +136,7 @@ void CCfgDialupEntryModifyDlg::OnDetails() {
     CCfgDialupEntryPropertiesDlg properties(m_store.Book(), m_strName, this);
     if (properties.DoModal() != IDOK) return;
     if (!m_bAcceptOtherModems) {
-        const int rc = m_store.Book().RepairEntry(m_strName, m_nSlotNumber, nullptr);
-        if (rc == DialupResult::EntryRecreated || rc == DialupResult::EntryDeviceChanged)
+        if (RepairChangedEntry(m_store.Book().RepairEntry(m_strName, m_nSlotNumber, nullptr)))
             ShowMessage(this, IDS_MODEM_CHANGED_CAPTION, IDS_MODEM_CHANGED_TEXT,
                         MB_ICONINFORMATION);
     }
@@ -151,8 +151,8 @@ void CCfgDialupEntryModifyDlg::accept() {
     if (!m_bNameEditable) {
         // A fixed name is checked for what the phonebook would refuse, so that a card APN it
         // cannot take is explained now, while the user can still delete the row. That the
-        // entry exists already (183) is no reason to refuse: the user cannot change the name.
-        const int code = m_store.Book().ValidateEntryName(m_strName, true);
+        // entry exists already is no reason to refuse: the user cannot change the name.
+        const DialupResult code = m_store.Book().ValidateEntryName(m_strName, true);
         if (RefusedAsFixedName(code) && RefuseName(code)) return;
     } else if (m_strName.empty() || m_strName != m_strStoredName) {
         if (RefuseName(m_store.Book().ValidateEntryName(m_strName, true))) return;

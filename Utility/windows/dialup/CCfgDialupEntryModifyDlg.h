@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dialup/ApnRows.h"
+#include "dialup/DialupResults.h"
 
 class EntryStore;
 
@@ -45,7 +46,7 @@ protected:
 private:
     void UpdateData(bool save);
     // Shows the message for a refused name and puts the focus on it; true if refused.
-    bool RefuseName(int validationCode);
+    bool RefuseName(const DialupResult& validation);
     // Shows the message for a user name or password that cannot be dialled as typed; true if
     // refused.
     bool RefuseCredentials();

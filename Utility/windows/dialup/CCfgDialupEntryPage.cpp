@@ -117,17 +117,17 @@ void CCfgDialupEntryPage::OnEdit() {
             return;
         }
         EntryStore& store = m_target.dialup.Store();
-        int done = 0;
+        DialupResult done;
         if (slotName.empty()) {
             done = store.FindEntrySlot(dlg.m_strName) == k
-                       ? 0  // 詳細設定 created it already
+                       ? DialupCode::Success  // 詳細設定 created it already
                        : store.CreateEntry(k, dlg.m_strName, dlg.m_strUserName, dlg.m_strPassword,
                                            dlg.m_strDialString);
         } else if (store.FindEntrySlot(dlg.m_strName) != k) {
             done = store.RenameEntry(slotName, dlg.m_strName);
         }
         ReleaseCardPort(m_target.modem, port);
-        if (done != 0) {
+        if (!done.IsSuccess()) {
             // The card holds the new name, the utility does not: say so; the next check of
             // the two offers to bring them together.
             ShowWriteError();
@@ -137,8 +137,9 @@ void CCfgDialupEntryPage::OnEdit() {
         m_target.cardList[k] = dlg.m_strName;
         RefreshEntryList();
     }
-    if (m_target.dialup.Store().SetEntryCredentials(dlg.m_strName, dlg.m_strUserName,
-                                                    dlg.m_strPassword) != 0)
+    if (!m_target.dialup.Store()
+             .SetEntryCredentials(dlg.m_strName, dlg.m_strUserName, dlg.m_strPassword)
+             .IsSuccess())
         ShowWriteError();
     Changed();
 }
@@ -151,15 +152,14 @@ void CCfgDialupEntryPage::OnReset() {
     if (!AcquirePort(port) || !WriteCard(port, 0, nullptr)) return;
     EntryStore& store = m_target.dialup.Store();
     const OperatorDefaults& d = m_target.defaults;
-    const bool reset = store.ResetEntries() == 0;
+    const bool reset = store.ResetEntries().IsSuccess();
     const bool written = WriteCard(port, 1, &d.apn);
     // Entry 1 is never left empty, also when the card refused its context.
     const bool created =
-        store.CreateEntry(0, d.apn, d.userName, d.password, SlotDialString(0)) == 0;
+        store.CreateEntry(0, d.apn, d.userName, d.password, SlotDialString(0)).IsSuccess();
     if (written) ReleaseCardPort(m_target.modem, port);
     if (written && (!reset || !created)) ShowWriteError();
-    std::vector<std::string> names;
-    store.ListEntrySlots(names);
+    const std::vector<std::string> names = store.ListEntrySlots();
     for (int k = 0; k < kApnSlots; ++k)
         m_target.cardList[k] = k < int(names.size()) ? names[k] : "";
     RefreshEntryList();
@@ -180,13 +180,14 @@ void CCfgDialupEntryPage::OnDelete() {
     int port = kCardPortUnavailable;
     if (!AcquirePort(port) || !WriteCard(port, k + 1, nullptr)) return;
     EntryStore& store = m_target.dialup.Store();
-    bool stored = store.DeleteEntry(name) == 0;
+    bool stored = store.DeleteEntry(name).IsSuccess();
     bool written = true;
     if (first) {
         written = WriteCard(port, 1, &d.apn);
         // Entry 1 is never left empty, also when the card refused its context.
         stored =
-            store.CreateEntry(0, d.apn, d.userName, d.password, SlotDialString(0)) == 0 && stored;
+            store.CreateEntry(0, d.apn, d.userName, d.password, SlotDialString(0)).IsSuccess() &&
+            stored;
         m_target.cardList[0] = d.apn;
     } else if (stored) {
         m_target.cardList[k].clear();

@@ -2,6 +2,7 @@
 
 #include "windows/kit/MessageBox.h"
 #include "windows/kit/ModalHook.h"
+#include "dialup/DialupResults.h"
 #include "dialup/Phonebook.h"
 #include "platform/ppp/RasPhonebook.h"
 #include "windows/kit/ControlIds.h"
@@ -27,13 +28,15 @@ int CCfgDialupEntryPropertiesDlg::DoModal() {
 }
 
 bool CCfgDialupEntryPropertiesDlg::OnInitDialog() {
-    if (platform::RasGetEntryProperties(m_phonebook.Path(), m_strName, m_entry) != 0) {
+    if (!FromRas(platform::RasGetEntryProperties(m_phonebook.Path(), m_strName, m_entry))
+             .IsSuccess()) {
         ShowWriteError();  // nothing of the entry could be read, so nothing can be set
         return false;
     }
     m_properties = PropertiesOf(m_entry);
     std::vector<platform::RasDevInfo> devices;
-    platform::RasEnumDevices(devices);
+    // Devices that cannot be listed leave the entry's own device as the only choice.
+    (void)platform::RasEnumDevices(devices);
     for (const std::string& modem : ModemChoices(devices, m_properties.device))
         ui_->modemCombo->addItem(QString::fromStdString(modem));
     ui_->modemCombo->setCurrentText(QString::fromStdString(m_properties.device));
@@ -62,7 +65,8 @@ void CCfgDialupEntryPropertiesDlg::accept() {
     }
     platform::RasEntry entry = m_entry;
     ApplyProperties(p, entry);
-    if (platform::RasSetEntryProperties(m_phonebook.Path(), m_strName, entry) != 0) {
+    if (!FromRas(platform::RasSetEntryProperties(m_phonebook.Path(), m_strName, entry))
+             .IsSuccess()) {
         ShowWriteError();
         return;
     }

@@ -81,15 +81,16 @@ bool CSyncApnDlg::Initialise() {
     if (!OpenAndClearCard(port)) return false;
     // The store and the phonebook are ours to report on too: a reset the store refused must
     // not end as an agreement.
-    bool stored = m_target.dialup.Store().ResetEntries() == 0;
+    bool stored = m_target.dialup.Store().ResetEntries().IsSuccess();
     const OperatorDefaults& d = m_target.defaults;
     if (modem.WriteContext(1, &d.apn) != 0) {
         ReleaseCardPort(modem, port);
         ShowWriteError();
         return false;
     }
-    stored = m_target.dialup.Store().CreateEntry(0, d.apn, d.userName, d.password,
-                                                 SlotDialString(0)) == 0 &&
+    stored = m_target.dialup.Store()
+                 .CreateEntry(0, d.apn, d.userName, d.password, SlotDialString(0))
+                 .IsSuccess() &&
              stored;
     m_target.cardList = CardApnList{};
     m_target.cardList[0] = d.apn;
@@ -100,8 +101,7 @@ bool CSyncApnDlg::Initialise() {
 }
 
 bool CSyncApnDlg::CopyToCard() {
-    std::vector<std::string> names;
-    m_target.dialup.Store().ListEntrySlots(names);
+    const std::vector<std::string> names = m_target.dialup.Store().ListEntrySlots();
     cardlink::CCardModem& modem = m_target.modem;
     int port = kCardPortUnavailable;
     if (!OpenAndClearCard(port)) return false;

@@ -53,9 +53,7 @@ int CSyncApnListDlg::DoModal() {
 }
 
 void CSyncApnListDlg::OnInitDialog() {
-    std::vector<std::string> names;
-    m_target.dialup.Store().ListEntrySlots(names);
-    m_rows = BuildApnRows(names, m_target.cardList);
+    m_rows = BuildApnRows(m_target.dialup.Store().ListEntrySlots(), m_target.cardList);
     RefillList();
     ui_->okButton->setEnabled(false);
     UpdateRowButtons();
@@ -137,10 +135,10 @@ bool CSyncApnListDlg::WriteEntries() {
         if (row.apn.empty() || row.changed) continue;
         const std::string dial = SlotDialString(k);
         if (row.utilityName != row.apn) {
-            ok = store.CreateEntry(k, row.apn, row.userName, row.password, dial) == 0 && ok;
+            ok = store.CreateEntry(k, row.apn, row.userName, row.password, dial).IsSuccess() && ok;
         } else {
-            ok = store.SetEntryCredentials(row.apn, row.userName, row.password) == 0 && ok;
-            ok = store.Book().SetEntryPhoneNumber(row.apn, dial) == 0 && ok;
+            ok = store.SetEntryCredentials(row.apn, row.userName, row.password).IsSuccess() && ok;
+            ok = store.Book().SetEntryPhoneNumber(row.apn, dial).IsSuccess() && ok;
         }
     }
     return ok;
@@ -161,8 +159,9 @@ bool CSyncApnListDlg::WriteChangedContexts() {
                 return false;
             }
             m_target.cardList[0] = d.apn;
-            if (m_target.dialup.Store().CreateEntry(0, d.apn, d.userName, d.password,
-                                                    SlotDialString(0)) != 0) {
+            if (!m_target.dialup.Store()
+                     .CreateEntry(0, d.apn, d.userName, d.password, SlotDialString(0))
+                     .IsSuccess()) {
                 ShowWriteError();
                 return false;
             }

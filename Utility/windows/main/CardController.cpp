@@ -31,9 +31,9 @@ CardController::CardController(cardlink::CCardModem& modem, CDialupManager& dial
 }
 
 void CardController::ReadEntryNames() {
-    EnsureFactoryEntry(dialup_.Store());
-    std::vector<std::string> names;
-    dialup_.Store().ListEntrySlots(names);
+    // A factory entry that cannot be created shows as an empty first slot.
+    (void)EnsureFactoryEntry(dialup_.Store());
+    const std::vector<std::string> names = dialup_.Store().ListEntrySlots();
     st_.m_entryNames = {};
     for (std::size_t k = 0; k < names.size() && k < st_.m_entryNames.size(); ++k)
         st_.m_entryNames[k] = names[k];

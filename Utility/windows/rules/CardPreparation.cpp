@@ -233,10 +233,10 @@ bool CCardPreparation::HandleSimFailure() {
 }
 
 bool CCardPreparation::CheckApnSync() {
-    EnsureFactoryEntry(dialup_.Store());
+    // A factory entry that cannot be created shows as a slot the card does not agree with.
+    (void)EnsureFactoryEntry(dialup_.Store());
     if (!modem_.IsOpen() && !InitialiseCard()) return false;
-    std::vector<std::string> entries;
-    dialup_.Store().ListEntrySlots(entries);
+    const std::vector<std::string> entries = dialup_.Store().ListEntrySlots();
     if (modem_.ReadContextList(st_.m_entryNames) != 0) {
         prompts_.ShowCommError();
         return false;

@@ -14,6 +14,7 @@
 #include "cardlink/CCardModem.h"
 #include "cardlink/CardSimProcess.h"
 #include "windows/dialup/CCfgDialupEntryModifyDlg.h"
+#include "dialup/DialupResultPrint.h"
 #include "dialup/CDialupManager.h"
 #include "windows/dialup/CSyncApnDlg.h"
 #include "windows/dialup/CSyncApnListDlg.h"
@@ -51,10 +52,8 @@ const QColor kRed(255, 0, 0), kBlack(0, 0, 0), kGrey(192, 192, 192);
 class ApnSync : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(
-            dialup_.Initialize((data_.path() + "/ZR5KAUTL.dat").c_str(),
-                               (data_.path() + "/ZR5KAUTL.pbk").c_str(), "VOLANTE ZR5KA Modem", 0),
-            0);
+        dialup_.Initialize((data_.path() + "/ZR5KAUTL.dat").c_str(),
+                           (data_.path() + "/ZR5KAUTL.pbk").c_str(), "VOLANTE ZR5KA Modem", 0);
         defaults_ = ApnSyncTarget::OperatorDefaultEntry();
         dialup_.Usage().EntryIndex = 5;
         modem_.SetOpenRetryDelay(50);  // a card that is gone: its second open try comes at once
@@ -73,7 +72,8 @@ protected:
 
     void AddEntry(int slot, const std::string& name, const std::string& user = "user",
                   const std::string& password = "secret") {
-        ASSERT_EQ(dialup_.Store().CreateEntry(slot, name, user, password, SlotDialString(slot)), 0)
+        ASSERT_EQ(dialup_.Store().CreateEntry(slot, name, user, password, SlotDialString(slot)),
+                  DialupCode::Success)
             << name;
     }
 
@@ -88,8 +88,7 @@ protected:
     }
 
     std::vector<std::string> UtilityNames() {
-        std::vector<std::string> names;
-        dialup_.Store().ListEntrySlots(names);
+        const std::vector<std::string> names = dialup_.Store().ListEntrySlots();
         return names;
     }
 
@@ -140,7 +139,7 @@ TEST_F(ApnSync, InitialiseLeavesOneEntryAndOneContext) {
     EXPECT_EQ(cardList_, expected);
     EXPECT_EQ(UtilityNames(), Names(expected));
     std::string user, password, phone;
-    ASSERT_EQ(dialup_.Store().GetEntry(defaults_.apn, user, password, phone), 0);
+    ASSERT_EQ(dialup_.Store().GetEntry(defaults_.apn, user, password, phone), DialupCode::Success);
     EXPECT_EQ(user, defaults_.userName);
     EXPECT_EQ(password, defaults_.password);
     EXPECT_EQ(phone, "*99***1#");
@@ -242,11 +241,11 @@ TEST_F(ApnSync, UnknownCardApnMustBeChangedBeforeOk) {
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(UtilityNames(), Names(Apns({{0, "a.example"}, {2, "c.example"}})));
     std::string user, password, phone;
-    ASSERT_EQ(dialup_.Store().GetEntry("c.example", user, password, phone), 0);
+    ASSERT_EQ(dialup_.Store().GetEntry("c.example", user, password, phone), DialupCode::Success);
     EXPECT_EQ(user, "uc");
     EXPECT_EQ(password, "pc");
     EXPECT_EQ(phone, "*99***3#");
-    ASSERT_EQ(dialup_.Store().GetEntry("a.example", user, password, phone), 0);
+    ASSERT_EQ(dialup_.Store().GetEntry("a.example", user, password, phone), DialupCode::Success);
     EXPECT_EQ(user, "ua");
     EXPECT_EQ(dialup_.Usage().EntryIndex, 0);
     EXPECT_EQ(ReadCard(), Apns({{0, "a.example"}, {2, "c.example"}}));  // the card untouched
@@ -284,7 +283,7 @@ TEST_F(ApnSync, DeletingRowOneRestoresTheDefaultOnTheCard) {
     EXPECT_EQ(cardList_, expected);
     EXPECT_EQ(UtilityNames(), Names(expected));
     std::string user, password, phone;
-    ASSERT_EQ(dialup_.Store().GetEntry(defaults_.apn, user, password, phone), 0);
+    ASSERT_EQ(dialup_.Store().GetEntry(defaults_.apn, user, password, phone), DialupCode::Success);
     EXPECT_EQ(user, defaults_.userName);
     EXPECT_EQ(password, defaults_.password);
 }

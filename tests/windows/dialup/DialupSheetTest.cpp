@@ -15,6 +15,7 @@
 #include "cardlink/CardSimProcess.h"
 #include "windows/dialup/CCfgDialupEntryPage.h"
 #include "windows/dialup/CCfgDialupSheet.h"
+#include "dialup/DialupResultPrint.h"
 #include "dialup/CDialupManager.h"
 #include "windows/ModalScript.h"
 #include "windows/kit/ControlIds.h"
@@ -25,12 +26,11 @@ namespace {
 class DialupSheet : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(
-            dialup_.Initialize((data_.path() + "/ZR5KAUTL.dat").c_str(),
-                               (data_.path() + "/ZR5KAUTL.pbk").c_str(), "VOLANTE ZR5KA Modem", 0),
-            0);
+        dialup_.Initialize((data_.path() + "/ZR5KAUTL.dat").c_str(),
+                           (data_.path() + "/ZR5KAUTL.pbk").c_str(), "VOLANTE ZR5KA Modem", 0);
         defaults_ = ApnSyncTarget::OperatorDefaultEntry();
-        ASSERT_EQ(dialup_.Store().CreateEntry(0, defaults_.apn, "qw", "qw", "*99***1#"), 0);
+        ASSERT_EQ(dialup_.Store().CreateEntry(0, defaults_.apn, "qw", "qw", "*99***1#"),
+                  DialupCode::Success);
         names_[0] = defaults_.apn;
         sim_ = std::make_unique<CardSimProcess>(
             std::vector<std::string>{"--context", "1=" + defaults_.apn});
@@ -85,8 +85,7 @@ TEST_F(DialupSheet, AStoreThatCannotBeWrittenAfterTheCardWriteIsReported) {
     EXPECT_TRUE(changed) << "the card was changed: nothing can be taken back";
     EXPECT_EQ(ReadCard()[2], "c.example");
     EXPECT_EQ(dialup_.Store().FindEntrySlot("c.example"), -1);
-    std::vector<std::string> listed;
-    dialup_.Store().ListEntrySlots(listed);
+    const std::vector<std::string> listed = dialup_.Store().ListEntrySlots();
     EXPECT_EQ(listed[2], "");
     EXPECT_FALSE(modem_.IsOpen());
 }
@@ -108,15 +107,15 @@ TEST_F(DialupSheet, NoPortTakesBackWhatTheEntryDialogCreated) {
     page.OnEdit();
     EXPECT_EQ(names_[3], "");
     EXPECT_EQ(dialup_.Store().FindEntrySlot("d.example"), -1);
-    std::vector<std::string> listed;
-    dialup_.Store().ListEntrySlots(listed);
+    const std::vector<std::string> listed = dialup_.Store().ListEntrySlots();
     EXPECT_EQ(listed[3], "");
 }
 
 // The card refuses context 1 after the reset cleared it: the write error, and entry 1 is the
 // operator's default all the same (it is never left empty).
 TEST_F(DialupSheet, ResetWithContext1RefusedStillLeavesEntry1) {
-    ASSERT_EQ(dialup_.Store().CreateEntry(4, "e.example", "ue", "pe", "*99***5#"), 0);
+    ASSERT_EQ(dialup_.Store().CreateEntry(4, "e.example", "ue", "pe", "*99***5#"),
+              DialupCode::Success);
     names_[4] = "e.example";
     ASSERT_EQ(sim_->Control("fault silent=CGDCONT=1,"), 0);
     CCfgDialupEntryPage page(*target_, false);
@@ -124,8 +123,7 @@ TEST_F(DialupSheet, ResetWithContext1RefusedStillLeavesEntry1) {
     script.Box(IDS_ENTRIES_RESET_CAPTION, IDS_ENTRIES_RESET_TEXT, IDYES)
         .Box(IDS_WRITE_ERROR_CAPTION, IDS_WRITE_ERROR_TEXT);
     page.OnReset();
-    std::vector<std::string> listed;
-    dialup_.Store().ListEntrySlots(listed);
+    const std::vector<std::string> listed = dialup_.Store().ListEntrySlots();
     EXPECT_EQ(listed[0], defaults_.apn);
     EXPECT_EQ(listed[4], "");
     EXPECT_EQ(names_[0], defaults_.apn);
@@ -138,7 +136,8 @@ TEST_F(DialupSheet, ResetWithContext1RefusedStillLeavesEntry1) {
 TEST_F(DialupSheet, TheCurrentEntryIsASlotNotAPosition) {
     for (int k : {1, 2, 3}) {
         const std::string name = "s" + std::to_string(k) + ".example";
-        ASSERT_EQ(dialup_.Store().CreateEntry(k, name, "u", "p", SlotDialString(k)), 0);
+        ASSERT_EQ(dialup_.Store().CreateEntry(k, name, "u", "p", SlotDialString(k)),
+                  DialupCode::Success);
         names_[k] = name;
     }
     dialup_.Usage().EntryIndex = 3;

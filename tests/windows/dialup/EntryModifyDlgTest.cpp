@@ -8,6 +8,7 @@
 
 #include "TempDir.h"
 #include "windows/dialup/CCfgDialupEntryModifyDlg.h"
+#include "dialup/DialupResultPrint.h"
 #include "dialup/CDialupManager.h"
 #include "windows/ModalScript.h"
 #include "windows/kit/ControlIds.h"
@@ -16,12 +17,12 @@ namespace {
 class EntryModifyDlg : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(
-            dialup_.Initialize((data_.path() + "/ZR5KAUTL.dat").c_str(),
-                               (data_.path() + "/ZR5KAUTL.pbk").c_str(), "VOLANTE ZR5KA Modem", 0),
-            0);
-        ASSERT_EQ(dialup_.Store().CreateEntry(0, "a.example", "ua", "pa", "*99***1#"), 0);
-        ASSERT_EQ(dialup_.Store().CreateEntry(1, "b.example", "ub", "pb", "*99***2#"), 0);
+        dialup_.Initialize((data_.path() + "/ZR5KAUTL.dat").c_str(),
+                           (data_.path() + "/ZR5KAUTL.pbk").c_str(), "VOLANTE ZR5KA Modem", 0);
+        ASSERT_EQ(dialup_.Store().CreateEntry(0, "a.example", "ua", "pa", "*99***1#"),
+                  DialupCode::Success);
+        ASSERT_EQ(dialup_.Store().CreateEntry(1, "b.example", "ub", "pb", "*99***2#"),
+                  DialupCode::Success);
         names_[0] = "a.example";
         names_[1] = "b.example";
     }
@@ -71,8 +72,7 @@ TEST_F(EntryModifyDlg, RefusedNamesKeepTheDialogOpen) {
         CCfgDialupEntryModifyDlg dlg(dialup_.Store(), names_, 3, "", true, true, true);
         EXPECT_EQ(dlg.DoModal(), IDCANCEL) << c.name;
     }
-    std::vector<std::string> names;
-    dialup_.Store().ListEntrySlots(names);
+    const std::vector<std::string> names = dialup_.Store().ListEntrySlots();
     EXPECT_EQ(names[0], "a.example");
     EXPECT_EQ(names[2], "");
 }
@@ -149,16 +149,16 @@ TEST_F(EntryModifyDlg, CredentialsThatCannotBeDialledAsTypedAreRefused) {
             EXPECT_EQ(dlg.m_strPassword, c.password);
             EXPECT_EQ(dialup_.Store().SetEntryCredentials("b.example", dlg.m_strUserName,
                                                           dlg.m_strPassword),
-                      0);
+                      DialupCode::Success);
             std::string user, password, phone;
-            ASSERT_EQ(dialup_.Store().GetEntry("b.example", user, password, phone), 0);
+            ASSERT_EQ(dialup_.Store().GetEntry("b.example", user, password, phone),
+                      DialupCode::Success);
             EXPECT_EQ(user, c.user);
             EXPECT_EQ(password, c.password);
             EXPECT_EQ(phone, "*99***2#");
         }
     }
-    std::vector<std::string> names;
-    dialup_.Store().ListEntrySlots(names);
+    const std::vector<std::string> names = dialup_.Store().ListEntrySlots();
     EXPECT_EQ(names[0], "a.example") << "the phonebook and the store stay readable";
     EXPECT_EQ(names[1], "b.example");
 }

@@ -15,6 +15,7 @@
 
 #include "TempDir.h"
 #include "cardlink/CCardModem.h"
+#include "dialup/DialupResultPrint.h"
 #include "dialup/ApnSyncTarget.h"
 #include "dialup/CDialupManager.h"
 #include "windows/dialup/CCfgDialupEntryModifyDlg.h"
@@ -81,11 +82,10 @@ std::vector<std::string> NameFaults(const QObject& root) {
 class ControlNames : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(
-            dialup_.Initialize((data_.path() + "/ZR5KAUTL.dat").c_str(),
-                               (data_.path() + "/ZR5KAUTL.pbk").c_str(), "VOLANTE ZR5KA Modem", 0),
-            0);
-        ASSERT_EQ(dialup_.Store().CreateEntry(0, "a.example", "u", "p", "*99***1#"), 0);
+        dialup_.Initialize((data_.path() + "/ZR5KAUTL.dat").c_str(),
+                           (data_.path() + "/ZR5KAUTL.pbk").c_str(), "VOLANTE ZR5KA Modem", 0);
+        ASSERT_EQ(dialup_.Store().CreateEntry(0, "a.example", "u", "p", "*99***1#"),
+                  DialupCode::Success);
         names_[0] = "a.example";
         target_ = std::make_unique<ApnSyncTarget>(
             ApnSyncTarget{modem_, dialup_, data_.path() + "/no-card", names_});

@@ -24,6 +24,7 @@
 #include "TempDir.h"
 #include "common/DataPaths.h"
 #include "common/UtilityConfig.h"
+#include "dialup/DialupResultPrint.h"
 #include "dialup/CDialupManager.h"
 #include "dialup/StubbornPppd.h"
 #include "e2e/ChildProcess.h"
@@ -337,7 +338,7 @@ TEST_F(ConnectionControllerTest, AConnectionIsShownRecordedAndJournaledWhenItIsO
 // A dial refused at its start (here no card's modem has a port) is then reported with the
 // layer's number, and the card is in error.
 TEST_F(ConnectionControllerTest, TheDialStartsAfterThePortsPauseAndItsRefusalIsShown) {
-    ASSERT_EQ(store_.CreateEntry(0, kEntry, "qw", "qw", "*99***1#"), 0);
+    ASSERT_EQ(store_.CreateEntry(0, kEntry, "qw", "qw", "*99***1#"), DialupCode::Success);
     QElapsedTimer clock;
     clock.start();
     controller_.Dial(kEntry);
@@ -358,7 +359,7 @@ TEST_F(ConnectionControllerTest, TheDialStartsAfterThePortsPauseAndItsRefusalIsS
 
 // Disconnecting while the port is being freed for a dial: nothing is dialled.
 TEST_F(ConnectionControllerTest, ADisconnectBeforeTheDialStartsDialsNothing) {
-    ASSERT_EQ(store_.CreateEntry(0, kEntry, "qw", "qw", "*99***1#"), 0);
+    ASSERT_EQ(store_.CreateEntry(0, kEntry, "qw", "qw", "*99***1#"), DialupCode::Success);
     controller_.Dial(kEntry);
     controller_.ConnectCommand();  // no connection up yet: ended without a question
     EXPECT_EQ(card_.state.m_state, Ready);

@@ -23,6 +23,7 @@
 #include "platform/ppp/RasPhonebook.h"
 #include "windows/kit/Menus.h"
 #include "windows/kit/ResText.h"
+#include "dialup/DialupResultPrint.h"
 
 using xtest::GlobalRect;
 using xtest::WaitFor;
@@ -220,8 +221,10 @@ TEST_F(DialupSettingsX, EditRenamesOnTheCardAndCredentialsStayOffIt) {
     {
         CDialupManager m;
         m.Initialize(paths_.dat.c_str(), paths_.pbk.c_str(), "VOLANTE ZR5KA Modem", 0);
-        ASSERT_EQ(m.Store().CreateEntry(0, kDefaultApn, "qw", "qw", "*99***1#"), 0);
-        ASSERT_EQ(m.Store().CreateEntry(1, "b.example", "ub", "pb", "*99***2#"), 0);
+        ASSERT_EQ(m.Store().CreateEntry(0, kDefaultApn, "qw", "qw", "*99***1#"),
+                  DialupCode::Success);
+        ASSERT_EQ(m.Store().CreateEntry(1, "b.example", "ub", "pb", "*99***2#"),
+                  DialupCode::Success);
     }
     ModalScript script;
     StartShown();
@@ -270,8 +273,10 @@ TEST_F(DialupSettingsX, DeleteFreesTheSlotAndEntry1ComesBackAsTheDefault) {
     {
         CDialupManager m;
         m.Initialize(paths_.dat.c_str(), paths_.pbk.c_str(), "VOLANTE ZR5KA Modem", 0);
-        ASSERT_EQ(m.Store().CreateEntry(0, "a.example", "ua", "pa", "*99***1#"), 0);
-        ASSERT_EQ(m.Store().CreateEntry(4, "e.example", "ue", "pe", "*99***5#"), 0);
+        ASSERT_EQ(m.Store().CreateEntry(0, "a.example", "ua", "pa", "*99***1#"),
+                  DialupCode::Success);
+        ASSERT_EQ(m.Store().CreateEntry(4, "e.example", "ue", "pe", "*99***5#"),
+                  DialupCode::Success);
     }
     StartShown();
     script.Dialog([&](QDialog& sheet) {
@@ -310,8 +315,10 @@ TEST_F(DialupSettingsX, ResetLeavesTheFactoryState) {
     {
         CDialupManager m;
         m.Initialize(paths_.dat.c_str(), paths_.pbk.c_str(), "VOLANTE ZR5KA Modem", 0);
-        ASSERT_EQ(m.Store().CreateEntry(0, kDefaultApn, "qw", "qw", "*99***1#"), 0);
-        ASSERT_EQ(m.Store().CreateEntry(2, "c.example", "uc", "pc", "*99***3#"), 0);
+        ASSERT_EQ(m.Store().CreateEntry(0, kDefaultApn, "qw", "qw", "*99***1#"),
+                  DialupCode::Success);
+        ASSERT_EQ(m.Store().CreateEntry(2, "c.example", "uc", "pc", "*99***3#"),
+                  DialupCode::Success);
     }
     Set("DUP_CONFIG", "EntryIndex", "2");
     ModalScript script;
