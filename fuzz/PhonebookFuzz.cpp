@@ -63,10 +63,10 @@ void FuzzPhonebook(std::string_view text) {
 
 void FuzzStore(std::string_view bytes) {
     EntryTable table{};
-    const int rc = DecodeStoreImage(bytes, table, "FUZZING");
-    Check(rc == 0 || rc == 952);
+    const DialupResult rc = DecodeStoreImage(bytes, table, "FUZZING");
+    Check(rc.IsSuccess() || rc == DialupCode::StoreDamaged);
     Check(HasTerminators(table));
-    if (rc == 952) Check(table == EntryTable{});
+    if (rc == DialupCode::StoreDamaged) Check(table == EntryTable{});
 }
 
 }  // namespace
