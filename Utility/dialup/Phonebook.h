@@ -30,6 +30,8 @@ public:
     [[nodiscard]] DialupResult GetPhonebookEntry(const std::string& name, std::string& user,
                                                  std::string& password, std::string& phone);
     // slotNumber: the PDP context 1 to 10, or 0 or negative for none; device null: ModemName.
+    // Success when nothing needed mending, EntryDeviceChanged or EntryRecreated when it was
+    // mended (RepairChangedEntry), else the failure.
     [[nodiscard]] DialupResult RepairEntry(const std::string& name, int slotNumber,
                                            const char* device);
     [[nodiscard]] DialupResult RenamePhonebookEntry(const std::string& oldName,
@@ -38,7 +40,7 @@ public:
     // What cannot be listed or deleted stays; the phonebook is as empty as it can be made.
     void DeleteAllPhonebookEntries();
     // The entries' names. A listing that fails is tried again a few times, pausing between the
-    // attempts; one that keeps failing gives what it read (none).
+    // attempts; one that keeps failing gives what its last attempt read.
     std::vector<std::string> EnumPhonebookEntries();
 
 private:
