@@ -38,6 +38,17 @@ TEST(Outcome, AskingForTheMissingSideThrowsRatherThanReadingGarbage) {
     EXPECT_THROW((void)found.error(), std::bad_variant_access);
 }
 
+TEST(Outcome, ComparesEqualToTheSideItHolds) {
+    EXPECT_EQ(Lookup(true), std::string("ttyUSB0"));
+    EXPECT_FALSE(Lookup(true) == std::string("ttyUSB1"));
+    EXPECT_EQ(Lookup(false), platform::Failure(Why::Refused));
+    EXPECT_FALSE(Lookup(false) == platform::Failure(Why::Gone));
+    EXPECT_FALSE(Lookup(true) == platform::Failure(Why::Refused));
+    EXPECT_FALSE(Lookup(false) == std::string("ttyUSB0"));
+    EXPECT_EQ(Lookup(false), Lookup(false));
+    EXPECT_FALSE(Lookup(true) == Lookup(false));
+}
+
 TEST(Outcome, AMoveOnlyValueMovesOut) {
     platform::Outcome<std::unique_ptr<int>, Why> got(std::make_unique<int>(7));
     std::unique_ptr<int> taken = std::move(got).value();

@@ -41,6 +41,18 @@ public:
         return has_value() ? value() : std::move(fallback);
     }
 
+    // An outcome equals a value it holds, and the error of a Failure it holds.
+    friend constexpr bool operator==(const Outcome& outcome, const T& value) {
+        return outcome.has_value() && outcome.value() == value;
+    }
+    template <class F>
+    friend constexpr bool operator==(const Outcome& outcome, const Failed<F>& failed) {
+        return !outcome.has_value() && outcome.error() == failed.error;
+    }
+    friend constexpr bool operator==(const Outcome& a, const Outcome& b) {
+        return a.state_ == b.state_;
+    }
+
 private:
     std::variant<T, E> state_;
 };

@@ -98,7 +98,7 @@ public:
     void SetDialupUsable(bool usable) { st_.m_bDialupUsable = usable; }
     void SetAntennaLevel(int level) { st_.m_antennaLevel = level; }
     void ClosePort() { (void)modem_.ClosePort(); }
-    int ReadSignalLevel(int& level) { return modem_.GetSignalLevel(level); }
+    [[nodiscard]] cardlink::CardOutcome<int> ReadSignalLevel() { return modem_.GetSignalLevel(); }
 
 Q_SIGNALS:
     // The state, the PIN lock or the usable flag may have changed: controls and menu items.
