@@ -97,7 +97,7 @@ public:
     void SetStateBeforeConnection(std::int32_t state) { st_.m_stateBeforeConnection = state; }
     void SetDialupUsable(bool usable) { st_.m_bDialupUsable = usable; }
     void SetAntennaLevel(int level) { st_.m_antennaLevel = level; }
-    void ClosePort() { (void)modem_.ClosePort(); }
+    void ClosePort() { (void)modem_.ClosePort(); }  // closed either way
     [[nodiscard]] cardlink::CardOutcome<int> ReadSignalLevel() { return modem_.GetSignalLevel(); }
 
 Q_SIGNALS:

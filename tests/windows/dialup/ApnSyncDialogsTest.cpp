@@ -59,7 +59,7 @@ protected:
         dialup_.Usage().EntryIndex = 5;
         modem_.SetOpenRetryDelay(50);  // a card that is gone: its second open try comes at once
     }
-    void TearDown() override { (void)modem_.ClosePort(); }
+    void TearDown() override { (void)modem_.ClosePort(); }  // closed either way
 
     void StartCard(std::initializer_list<std::pair<int, const char*>> contexts) {
         std::vector<std::string> args;

@@ -37,7 +37,7 @@ protected:
         target_ =
             std::make_unique<ApnSyncTarget>(ApnSyncTarget{modem_, dialup_, sim_->link(), names_});
     }
-    void TearDown() override { (void)modem_.ClosePort(); }
+    void TearDown() override { (void)modem_.ClosePort(); }  // closed either way
 
     CardApnList ReadCard() {
         cardlink::CCardModem modem;
