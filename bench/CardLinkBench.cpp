@@ -102,9 +102,10 @@ int main(int argc, char** argv) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
 
     CCardModem modem;
-    if (modem.OpenPort(link) != 0 || modem.InitModem() != 0 || modem.SetErrorMode(1) != 0)
+    if (modem.OpenPort(link) != cardlink::EngineResult::Ok || !modem.InitModem() ||
+        !modem.SetErrorMode(1))
         return Fail("the virtual card did not come up", pid);
-    modem.ClosePort();
+    (void)modem.ClosePort();  // closed either way
 
     // (a) raw
     const int fd = open(link.c_str(), O_RDWR | O_NOCTTY);
@@ -123,12 +124,13 @@ int main(int argc, char** argv) {
     close(fd);
 
     // (b) Transact
-    if (modem.OpenPort(link) != 0) return Fail("OpenPort", pid);
+    if (modem.OpenPort(link) != cardlink::EngineResult::Ok) return Fail("OpenPort", pid);
     std::vector<double> transact;
     std::string response;
     for (int i = 0; i < rounds; ++i) {
         const auto t0 = Clock::now();
-        if (modem.Transact("AT", response, 3000, 1) != 0 || response != "\r\nOK\r\n") {
+        if (modem.Transact("AT", response, 3000, 1) != cardlink::EngineResult::Ok ||
+            response != "\r\nOK\r\n") {
             std::fprintf(stderr, "bench: answer %zu bytes\n", response.size());
             return Fail("Transact failed", pid);
         }
@@ -138,17 +140,15 @@ int main(int argc, char** argv) {
     // (c) preparation sequence
     std::vector<double> prep;
     for (int i = 0; i < std::max(10, rounds / 10); ++i) {
-        std::string text;
-        std::array<std::string, cardlink::kContextSlots> slots;
         const auto t0 = Clock::now();
-        const bool ok =
-            modem.InitModem() == 0 && modem.SetErrorMode(1) == 0 && modem.GetIdentity0(text) == 0 &&
-            modem.GetIdentity1(text) == 0 && modem.GetPinStatus() == cardlink::kSimReady &&
-            modem.GetPinLockState() == cardlink::kPinLockOff && modem.ReadContextList(slots) == 0;
+        const bool ok = modem.InitModem() && modem.SetErrorMode(1) && modem.GetIdentity0() &&
+                        modem.GetIdentity1() && modem.GetPinStatus() == cardlink::SimState::Ready &&
+                        modem.GetPinLockState() == cardlink::PinLock::Off &&
+                        modem.ReadContextList();
         if (!ok) return Fail("preparation sequence failed", pid);
         prep.push_back(Micros(t0, Clock::now()));
     }
-    modem.ClosePort();
+    (void)modem.ClosePort();  // closed either way
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
     rmdir(dir.c_str());

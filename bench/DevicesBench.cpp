@@ -62,8 +62,7 @@ void BM_FindCardPortLive(benchmark::State& state) {
     }
     ::setenv("ZR5KA_DEVICE_DIR", folder, 1);
     for (auto _ : state) {
-        std::string port;
-        benchmark::DoNotOptimize(FindCardPort(port, true));
+        benchmark::DoNotOptimize(FindCardPort(true));
     }
     ::rmdir(folder);
 }

@@ -9,6 +9,7 @@
 
 #include "CliCommand.h"
 #include "HiddenLine.h"
+#include "ResultNumbers.h"
 #include "common/DataPaths.h"
 #include "common/SettingsFile.h"
 #include "cardlink/CCardModem.h"
@@ -28,14 +29,25 @@ struct CardArgs {
     std::vector<std::string> codes;  // PIN, PUK, new PIN: read from standard input
 };
 
-using CardAction = int (*)(CCardModem& modem, const CardArgs& args);
+// What a command came to: the number printed after "result=", and whether it succeeded (a
+// state query succeeds with the state it read).
+struct CardRun {
+    int number;
+    bool ok;
+};
+
+template <class T>
+CardRun Report(const cardlink::CardOutcome<T>& outcome) {
+    return {ResultNumber(outcome), outcome.has_value()};
+}
+
+using CardAction = CardRun (*)(CCardModem& modem, const CardArgs& args);
 
 struct CardCliCommand {
     const char* name;
     const char* usage;
     int minWords, maxWords;
-    int codes;            // codes to read from standard input (enter-pin: 1 or 2)
-    bool stateIsSuccess;  // a state code (0x2001-0x2007, 0x3000/0x3001) is a successful read
+    int codes;  // codes to read from standard input (enter-pin: 1 or 2)
     CardAction action;
 };
 
@@ -61,141 +73,127 @@ bool ReadCodes(const std::vector<const char*>& prompts, int wanted,
     return true;
 }
 
-const char* SimStateName(int result) {
-    switch (result) {
-        case cardlink::kSimBusy:
+const char* SimStateName(cardlink::SimState state) {
+    using cardlink::SimState;
+    switch (state) {
+        case SimState::Busy:
             return "busy";
-        case cardlink::kSimReady:
+        case SimState::Ready:
             return "ready";
-        case cardlink::kSimPinRequired:
+        case SimState::PinRequired:
             return "pin";
-        case cardlink::kSimPukRequired:
+        case SimState::PukRequired:
             return "puk";
-        case cardlink::kSimFailure:
+        case SimState::Failure:
             return "failure";
-        case cardlink::kSimWrong:
+        case SimState::Wrong:
             return "wrong";
-        case cardlink::kSimNotInserted:
+        case SimState::NotInserted:
             return "absent";
-        default:
-            return nullptr;
     }
+    return "";
 }
 
-int DoNothing(CCardModem&, const CardArgs&) {
-    return 0;
+CardRun DoNothing(CCardModem&, const CardArgs&) {
+    return {0, true};
 }
 
-int Identity(CCardModem& modem, const CardArgs&) {
-    std::string maker, model;
-    int result = modem.GetIdentity0(maker);
-    if (result == 0) std::printf("manufacturer=%s\n", maker.c_str());
-    if (result == 0) result = modem.GetIdentity1(model);
-    if (result == 0) std::printf("model=%s\n", model.c_str());
-    return result;
+CardRun Identity(CCardModem& modem, const CardArgs&) {
+    const auto maker = modem.GetIdentity0();
+    if (!maker) return Report(maker);
+    std::printf("manufacturer=%s\n", maker.value().c_str());
+    const auto model = modem.GetIdentity1();
+    if (model) std::printf("model=%s\n", model.value().c_str());
+    return Report(model);
 }
 
-int PinStatus(CCardModem& modem, const CardArgs&) {
-    const int result = modem.GetPinStatus();
-    if (const char* name = SimStateName(result)) std::printf("state=%s\n", name);
-    return result;
+CardRun PinStatus(CCardModem& modem, const CardArgs&) {
+    const auto state = modem.GetPinStatus();
+    if (state) std::printf("state=%s\n", SimStateName(state.value()));
+    return Report(state);
 }
 
-int Retries(CCardModem& modem, const CardArgs&) {
-    int count = 0;
-    const int result = modem.GetPinRetryCount(count);
-    if (result == 0) std::printf("retries=%d\n", count);
-    return result;
+CardRun Retries(CCardModem& modem, const CardArgs&) {
+    const auto count = modem.GetPinRetryCount();
+    if (count) std::printf("retries=%d\n", count.value());
+    return Report(count);
 }
 
-int EnterPin(CCardModem& modem, const CardArgs& args) {
-    if (args.codes.size() == 2) return modem.EnterPin(args.codes[0], &args.codes[1]);
-    return modem.EnterPin(args.codes[0]);
+CardRun EnterPin(CCardModem& modem, const CardArgs& args) {
+    if (args.codes.size() == 2) return Report(modem.EnterPin(args.codes[0], &args.codes[1]));
+    return Report(modem.EnterPin(args.codes[0]));
 }
 
-int LockState(CCardModem& modem, const CardArgs&) {
-    const int result = modem.GetPinLockState();
-    if (result == cardlink::kPinLockOn) std::printf("lock=on\n");
-    if (result == cardlink::kPinLockOff) std::printf("lock=off\n");
-    return result;
+CardRun LockState(CCardModem& modem, const CardArgs&) {
+    const auto lock = modem.GetPinLockState();
+    if (lock) std::printf(lock.value() == cardlink::PinLock::On ? "lock=on\n" : "lock=off\n");
+    return Report(lock);
 }
 
-int SetLock(CCardModem& modem, const CardArgs& args) {
-    return modem.SetPinLock(args.words[0] == "on" ? 1 : 0, args.codes[0]);
+CardRun SetLock(CCardModem& modem, const CardArgs& args) {
+    return Report(modem.SetPinLock(args.words[0] == "on" ? 1 : 0, args.codes[0]));
 }
 
-int ChangePin(CCardModem& modem, const CardArgs& args) {
-    return modem.ChangePin(args.codes[0], args.codes[1]);
+CardRun ChangePin(CCardModem& modem, const CardArgs& args) {
+    return Report(modem.ChangePin(args.codes[0], args.codes[1]));
 }
 
-int Signal(CCardModem& modem, const CardArgs&) {
-    int level = 0;
-    const int result = modem.GetSignalLevel(level);
-    if (result == 0) std::printf("level=%d\n", level);
-    return result;
+CardRun Signal(CCardModem& modem, const CardArgs&) {
+    const auto level = modem.GetSignalLevel();
+    if (level) std::printf("level=%d\n", level.value());
+    return Report(level);
 }
 
-int Number(CCardModem& modem, const CardArgs&) {
-    std::string number;
-    int type = 0;
-    const int result = modem.GetPhoneNumber(number, type);
-    if (result == 0) std::printf("number=%s\ntype=%d\n", number.c_str(), type);
-    return result;
+CardRun Number(CCardModem& modem, const CardArgs&) {
+    const auto number = modem.GetPhoneNumber();
+    if (number)
+        std::printf("number=%s\ntype=%d\n", number.value().number.c_str(), number.value().type);
+    return Report(number);
 }
 
-int Version(CCardModem& modem, const CardArgs&) {
-    std::string version;
-    const int result = modem.GetSoftwareVersion(version);
-    if (result == 0) std::printf("version=%s\n", version.c_str());
-    return result;
+CardRun Version(CCardModem& modem, const CardArgs&) {
+    const auto version = modem.GetSoftwareVersion();
+    if (version) std::printf("version=%s\n", version.value().c_str());
+    return Report(version);
 }
 
-int Contexts(CCardModem& modem, const CardArgs&) {
-    std::array<std::string, cardlink::kContextSlots> slots;
-    const int result = modem.ReadContextList(slots);
-    if (result == 0)
+CardRun Contexts(CCardModem& modem, const CardArgs&) {
+    const auto slots = modem.ReadContextList();
+    if (slots)
         for (int i = 0; i < cardlink::kContextSlots; ++i)
-            std::printf("slot%d=%s\n", i, slots[i].c_str());
-    return result;
+            std::printf("slot%d=%s\n", i, slots.value()[i].c_str());
+    return Report(slots);
 }
 
-int WriteContext(CCardModem& modem, const CardArgs& args) {
+CardRun WriteContext(CCardModem& modem, const CardArgs& args) {
     const int id = std::stoi(args.words[0]);
-    if (args.words.size() == 2) return modem.WriteContext(id, &args.words[1]);
-    return modem.WriteContext(id);
+    if (args.words.size() == 2) return Report(modem.WriteContext(id, &args.words[1]));
+    return Report(modem.WriteContext(id));
 }
 
-int ClearContexts(CCardModem& modem, const CardArgs&) {
-    return modem.WriteContext(0);
+CardRun ClearContexts(CCardModem& modem, const CardArgs&) {
+    return Report(modem.WriteContext(0));
 }
 
 const CardCliCommand kCardCommands[] = {
     {"init", "[--port PATH]  open the card and prepare it (echo off, numeric errors)", 0, 0, 0,
-     false, DoNothing},
-    {"identity", "[--port PATH]  manufacturer= and model=", 0, 0, 0, false, Identity},
+     DoNothing},
+    {"identity", "[--port PATH]  manufacturer= and model=", 0, 0, 0, Identity},
     {"pin-status", "[--port PATH]  state= (ready, pin, puk, busy, failure, wrong, absent)", 0, 0, 0,
-     true, PinStatus},
-    {"retries", "[--port PATH]  retries= left for the code the card expects", 0, 0, 0, false,
-     Retries},
-    {"enter-pin", "[--port PATH]  stdin: PIN, or PUK and new PIN (one a line)", 0, 0, 1, false,
-     EnterPin},
-    {"lock-state", "[--port PATH]  lock=on|off", 0, 0, 0, true, LockState},
-    {"set-lock", "[--port PATH] on|off  stdin: PIN", 1, 1, 1, false, SetLock},
-    {"change-pin", "[--port PATH]  stdin: old PIN, new PIN (one a line)", 0, 0, 2, false,
-     ChangePin},
-    {"signal", "[--port PATH]  level=", 0, 0, 0, false, Signal},
-    {"number", "[--port PATH]  number= and type=", 0, 0, 0, false, Number},
-    {"version", "[--port PATH]  version=", 0, 0, 0, false, Version},
-    {"contexts", "[--port PATH]  slot0= ... slot9=", 0, 0, 0, false, Contexts},
+     PinStatus},
+    {"retries", "[--port PATH]  retries= left for the code the card expects", 0, 0, 0, Retries},
+    {"enter-pin", "[--port PATH]  stdin: PIN, or PUK and new PIN (one a line)", 0, 0, 1, EnterPin},
+    {"lock-state", "[--port PATH]  lock=on|off", 0, 0, 0, LockState},
+    {"set-lock", "[--port PATH] on|off  stdin: PIN", 1, 1, 1, SetLock},
+    {"change-pin", "[--port PATH]  stdin: old PIN, new PIN (one a line)", 0, 0, 2, ChangePin},
+    {"signal", "[--port PATH]  level=", 0, 0, 0, Signal},
+    {"number", "[--port PATH]  number= and type=", 0, 0, 0, Number},
+    {"version", "[--port PATH]  version=", 0, 0, 0, Version},
+    {"contexts", "[--port PATH]  slot0= ... slot9=", 0, 0, 0, Contexts},
     {"write-context", "[--port PATH] N [APN]  define context N (undefine without APN)", 1, 2, 0,
-     false, WriteContext},
-    {"clear-contexts", "[--port PATH]  undefine every context", 0, 0, 0, false, ClearContexts},
+     WriteContext},
+    {"clear-contexts", "[--port PATH]  undefine every context", 0, 0, 0, ClearContexts},
 };
-
-bool IsStateCode(int result) {
-    return (result >= cardlink::kSimBusy && result <= cardlink::kSimNotInserted) ||
-           result == cardlink::kPinLockOff || result == cardlink::kPinLockOn;
-}
 
 bool ValidWords(const CardCliCommand& command, const CardArgs& args) {
     const int n = static_cast<int>(args.words.size());
@@ -210,9 +208,8 @@ bool ValidWords(const CardCliCommand& command, const CardArgs& args) {
     return true;
 }
 
-int PrintResult(int result) {
-    std::printf("result=0x%04X\n", static_cast<unsigned>(result));
-    return result;
+void PrintResult(int number) {
+    std::printf("result=0x%04X\n", static_cast<unsigned>(number));
 }
 
 int RunCardCommand(const CardCliCommand& command, CliContext& ctx) {
@@ -246,23 +243,23 @@ int RunCardCommand(const CardCliCommand& command, CliContext& ctx) {
     if (port.empty()) {
         std::fprintf(stderr, "zr5ka-cli %s: no card port (give --port or set PortName)\n",
                      command.name);
-        PrintResult(cardlink::kSerialOpenFailed);
+        PrintResult(ResultNumber(cardlink::EngineResult::OpenFailed));
         return 1;
     }
 
     CCardModem modem;
-    int result = modem.OpenPort(port);
-    if (result != 0) {
+    const cardlink::EngineResult opened = modem.OpenPort(port);
+    if (opened != cardlink::EngineResult::Ok) {
         std::fprintf(stderr, "zr5ka-cli %s: cannot open %s\n", command.name, port.c_str());
-        PrintResult(result);
+        PrintResult(ResultNumber(opened));
         return 1;
     }
-    result = modem.InitModem();
-    if (result == 0) result = modem.SetErrorMode(1);
-    if (result == 0) result = command.action(modem, args);
-    modem.ClosePort();
-    PrintResult(result);
-    return result == 0 || (command.stateIsSuccess && IsStateCode(result)) ? 0 : 1;
+    CardRun run = Report(modem.InitModem());
+    if (run.ok) run = Report(modem.SetErrorMode(1));
+    if (run.ok) run = command.action(modem, args);
+    (void)modem.ClosePort();  // the command's answer stands; the port is closed either way
+    PrintResult(run.number);
+    return run.ok ? 0 : 1;
 }
 
 template <int Index>

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "CliCommand.h"
+#include "ResultNumbers.h"
 #include "common/DataPaths.h"
 #include "common/SettingsFile.h"
 #include "cardlink/CardDetection.h"
@@ -34,18 +35,17 @@ bool ParseAcceptOtherModems(const CliContext& ctx, bool& acceptOtherModems) {
 int FindPort(CliContext& ctx) {
     bool acceptOtherModems;
     if (!ParseAcceptOtherModems(ctx, acceptOtherModems)) return CliUsageError("find-port");
-    std::string port;
-    const int result = FindCardPort(port, acceptOtherModems);
-    std::printf("port=%s\nresult=%d\n", port.c_str(), result);
-    return result == kFindCardPortFound ? 0 : 1;
+    const CardPortSearch search = FindCardPort(acceptOtherModems);
+    std::printf("port=%s\nresult=%d\n", search.portName.c_str(), ResultNumber(search.result));
+    return search.result == FindPortResult::Found ? 0 : 1;
 }
 
 int Eject(CliContext& ctx) {
     bool acceptOtherModems;
     if (!ParseAcceptOtherModems(ctx, acceptOtherModems)) return CliUsageError("eject");
-    const int result = EjectCard(acceptOtherModems);
-    std::printf("result=%d\n", result);
-    return result == kEjectCardEjected ? 0 : 1;
+    const EjectResult result = EjectCard(acceptOtherModems);
+    std::printf("result=%d\n", ResultNumber(result));
+    return result == EjectResult::Ejected ? 0 : 1;
 }
 
 int Watch(CliContext& ctx) {

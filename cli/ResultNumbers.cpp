@@ -6,11 +6,13 @@ namespace {
 
 // The printed numbers are part of the command line's interface: scripts compare them.
 constexpr std::pair<HistoryResult, int> kHistoryNumbers[] = {
-    {kHistoryOk, 0},           {kHistoryCreateFailed, 1},  {kHistoryBadText, 2},
-    {kHistoryCompactFailed, 3}, {kHistoryNoRow, -1},        {kHistoryNotOpen, 4},
-    {kHistoryEngineError, 5},  {kHistoryWrongPassword, 6}, {kHistoryNotHistory, 7},
-    {kHistoryNewerVersion, 8}, {kHistoryInUse, 9},         {kHistoryDamaged, 10},
-    {kHistoryReadOnly, 11},    {kHistoryNoFile, 12},
+    {kHistoryOk, 0},          {kHistoryCreateFailed, 1},
+    {kHistoryBadText, 2},     {kHistoryCompactFailed, 3},
+    {kHistoryNoRow, -1},      {kHistoryNotOpen, 4},
+    {kHistoryEngineError, 5}, {kHistoryWrongPassword, 6},
+    {kHistoryNotHistory, 7},  {kHistoryNewerVersion, 8},
+    {kHistoryInUse, 9},       {kHistoryDamaged, 10},
+    {kHistoryReadOnly, 11},   {kHistoryNoFile, 12},
 };
 
 // The dial-up side's own outcomes; the remote access layer's failures print as its own numbers.
@@ -54,4 +56,104 @@ int ResultNumber(const DialupResult& result) {
     if (const auto ras = result.RasFailure()) return static_cast<int>(*ras);
     const DialupCode code = result.Code().value_or(DialupCode::Success);
     return FindResultNumber(code).value_or(static_cast<int>(code));
+}
+
+// The card link's numbers.
+namespace {
+
+using cardlink::CardErrorKind;
+using cardlink::EngineResult;
+using cardlink::PinLock;
+using cardlink::SimState;
+
+constexpr std::pair<EngineResult, int> kEngineNumbers[] = {
+    {EngineResult::Ok, 0},
+    {EngineResult::OpenFailed, 1},
+    {EngineResult::CloseFailed, 2},
+    {EngineResult::NoData, 3},
+    {EngineResult::NotOpen, 4},
+    {EngineResult::SendFailed, 6},
+    {EngineResult::Timeout, 7},
+    {EngineResult::DataEventFailed, 0x8001},
+    {EngineResult::SetupFailed, 0x8003},
+};
+
+// A mobile-equipment error prints as 0x4000 plus its number.
+constexpr std::pair<CardErrorKind, int> kCardErrorNumbers[] = {
+    {CardErrorKind::NotOk, 3},
+    {CardErrorKind::BadAnswer, 4},
+    {CardErrorKind::OnlyOk, 5},
+    {CardErrorKind::NoAnswer, 8},
+    {CardErrorKind::MobileEquipment, 0x4000},
+};
+
+constexpr std::pair<SimState, int> kSimStateNumbers[] = {
+    {SimState::Busy, 0x2001},        {SimState::Ready, 0x2002},   {SimState::PinRequired, 0x2003},
+    {SimState::PukRequired, 0x2004}, {SimState::Failure, 0x2005}, {SimState::Wrong, 0x2006},
+    {SimState::NotInserted, 0x2007},
+};
+
+constexpr std::pair<PinLock, int> kPinLockNumbers[] = {{PinLock::Off, 0x3000},
+                                                       {PinLock::On, 0x3001}};
+
+constexpr std::pair<FindPortResult, int> kFindPortNumbers[] = {{FindPortResult::Found, 11},
+                                                               {FindPortResult::NotFound, 10},
+                                                               {FindPortResult::OsUnsupported, 9}};
+
+constexpr std::pair<EjectResult, int> kEjectNumbers[] = {
+    {EjectResult::Ejected, 1}, {EjectResult::NotEjected, 0}, {EjectResult::OsUnsupported, 9}};
+
+// A value no table knows: never a number a script could take for a real one.
+constexpr int kUnknownNumber = -1;
+
+template <class T, std::size_t N>
+std::optional<int> Find(const std::pair<T, int> (&table)[N], T key) {
+    for (const auto& [known, number] : table)
+        if (known == key) return number;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<int> FindResultNumber(EngineResult result) {
+    return Find(kEngineNumbers, result);
+}
+std::optional<int> FindResultNumber(CardErrorKind kind) {
+    return Find(kCardErrorNumbers, kind);
+}
+std::optional<int> FindResultNumber(SimState state) {
+    return Find(kSimStateNumbers, state);
+}
+std::optional<int> FindResultNumber(PinLock lock) {
+    return Find(kPinLockNumbers, lock);
+}
+std::optional<int> FindResultNumber(FindPortResult result) {
+    return Find(kFindPortNumbers, result);
+}
+std::optional<int> FindResultNumber(EjectResult result) {
+    return Find(kEjectNumbers, result);
+}
+
+int ResultNumber(EngineResult result) {
+    return FindResultNumber(result).value_or(kUnknownNumber);
+}
+int ResultNumber(SimState state) {
+    return FindResultNumber(state).value_or(kUnknownNumber);
+}
+int ResultNumber(PinLock lock) {
+    return FindResultNumber(lock).value_or(kUnknownNumber);
+}
+int ResultNumber(FindPortResult result) {
+    return FindResultNumber(result).value_or(kUnknownNumber);
+}
+int ResultNumber(EjectResult result) {
+    return FindResultNumber(result).value_or(kUnknownNumber);
+}
+
+int ResultNumber(const cardlink::CardError& error) {
+    const std::optional<int> base = FindResultNumber(error.kind);
+    if (!base) return kUnknownNumber;
+    if (error.kind != CardErrorKind::MobileEquipment) return *base;
+    // The number is at most kMaxCmeError, so the sum stays within 16 bits.
+    return *base + error.number;
 }

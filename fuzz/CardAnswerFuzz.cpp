@@ -10,7 +10,7 @@
 #include "cardlink/AnswerFraming.h"
 #include "cardlink/AtResponse.h"
 #include "cardlink/CardAnswers.h"
-#include "cardlink/CardResult.h"
+#include "cardlink/CardCommands.h"
 
 namespace {
 
@@ -24,10 +24,27 @@ bool HasLineBreak(const std::string& s) {
     return s.find_first_of("\r\n") != std::string::npos;
 }
 
-bool KnownCode(int code) {
-    return code == 0 || code == kCardNotOk || code == kCardBadAnswer || code == kCardNoInfo ||
-           (code >= kSimBusy && code <= kSimNotInserted) || code == kPinLockOff ||
-           code == kPinLockOn || (code >= kCmeErrorBase && code <= kCmeErrorBase + kMaxCmeError);
+// A parser's error is one a pass can give: never NoAnswer (the engine's), and a mobile-equipment
+// number within the range read.
+bool KnownError(const CardError& error) {
+    switch (error.kind) {
+        case CardErrorKind::NotOk:
+        case CardErrorKind::BadAnswer:
+        case CardErrorKind::OnlyOk:
+            return error.number == 0;
+        case CardErrorKind::MobileEquipment:
+            return error.number >= 0 && error.number <= kMaxCmeError;
+        case CardErrorKind::NoAnswer:
+            return false;
+    }
+    return false;
+}
+
+template <class Value, class Arguments>
+CardOutcome<Value> Checked(const CardCommand<Value, Arguments>& command, const std::string& raw) {
+    CardOutcome<Value> outcome = ParseAnswer(command, raw);
+    if (!outcome) Check(KnownError(outcome.error()));
+    return outcome;
 }
 
 // Commands whose answers frame differently: a query, a dial, a query of an unsolicited code's own
@@ -71,11 +88,26 @@ void CheckFraming(const std::string& raw, const char* command, std::size_t strid
     }
 }
 
-constexpr AnswerKind kKinds[] = {
-    AnswerKind::Plain,     AnswerKind::Code,       AnswerKind::SignalLevel,
-    AnswerKind::Text,      AnswerKind::RetryCount, AnswerKind::PhoneNumber,
-    AnswerKind::PinStatus, AnswerKind::LockState,  AnswerKind::ContextList,
-};
+// Every parser of the table over one input, with what each value must hold.
+void CheckEveryParser(const std::string& input) {
+    // These values have nothing to bound: what is checked is the error, inside Checked.
+    (void)Checked(commands::InitModem, input);
+    (void)Checked(commands::EnterPin, input);
+    (void)Checked(commands::PinStatus, input);
+    (void)Checked(commands::PinLockState, input);
+    if (const auto level = Checked(commands::SignalLevel, input))
+        Check(level.value() >= 0 && level.value() <= 9);
+    if (const auto count = Checked(commands::PinRetryCount, input)) Check(count.value() >= 0);
+    if (const auto text = Checked(commands::Identity0, input)) Check(!HasLineBreak(text.value()));
+    if (const auto number = Checked(commands::OwnNumber, input))
+        Check(!HasLineBreak(number.value().number));
+    if (const auto slots = Checked(commands::ReadContextList, input)) {
+        for (const std::string& slot : slots.value()) {
+            Check(slot.find('"') == std::string::npos);
+            Check(!HasLineBreak(slot));
+        }
+    }
+}
 
 }  // namespace
 
@@ -86,27 +118,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const char* command : kCommands) CheckFraming(raw, command, stride);
 
     std::string parsed = raw;
-    const int final = ParseFinalResult(parsed);
-    Check(final == 0 || final == 4);
-    if (final == 0 || raw.size() >= 6) Check(!HasLineBreak(parsed));
+    const FinalResult final = ParseFinalResult(parsed);
+    if (final == FinalResult::Ok || raw.size() >= 6) Check(!HasLineBreak(parsed));
 
     for (const std::string& line : SplitLines(raw)) Check(!line.empty() && !HasLineBreak(line));
 
     // Every command reads the answer as the engine frames it, and as raw bytes.
     const std::string framed = Frame(raw, "ATI0", 0).answer;
-    for (AnswerKind kind : kKinds)
-        for (const std::string* input : {&raw, &framed}) {
-            CardAnswer answer;
-            const PassOutcome outcome = InterpretAnswer(kind, *input, answer);
-            Check(KnownCode(outcome.code));
-            Check(!HasLineBreak(answer.text));
-            if (kind == AnswerKind::SignalLevel) Check(answer.value >= 0 && answer.value <= 9);
-            if (kind == AnswerKind::RetryCount) Check(answer.value >= 0);
-            for (std::size_t i = 0; i < answer.slots.size(); ++i) {
-                Check(answer.slots[i].find('"') == std::string::npos);
-                Check(!HasLineBreak(answer.slots[i]));
-            }
-        }
+    for (const std::string* input : {&raw, &framed}) CheckEveryParser(*input);
 
     // The virtual card must answer any line without failing.
     cardsim::CardModel card(cardsim::CardConfig{}, cardsim::PersistentState{});

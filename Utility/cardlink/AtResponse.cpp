@@ -18,19 +18,19 @@ std::string FirstLine(std::string_view text) {
 }
 }  // namespace
 
-int ParseFinalResult(std::string& response) {
-    if (response.size() < kFinalOk.size()) return 4;
+FinalResult ParseFinalResult(std::string& response) {
+    if (response.size() < kFinalOk.size()) return FinalResult::NotOk;
     const std::size_t ok = response.find(kFinalOk);
     if (ok == 0) {
         response = "OK";
-        return 0;
+        return FinalResult::Ok;
     }
     if (ok != std::string::npos) {
         response = FirstLine(std::string_view(response).substr(0, ok));
-        return 0;
+        return FinalResult::Ok;
     }
     response = FirstLine(response);
-    return 4;
+    return FinalResult::NotOk;
 }
 
 std::vector<std::string> SplitLines(std::string_view text) {

@@ -9,10 +9,12 @@ namespace cardlink {
 inline constexpr std::string_view kFinalOk = "\r\nOK\r\n";
 inline constexpr std::string_view kCmeErrorPrefix = "+CME ERROR: ";
 
-// Reduces an answer to its first information line ("OK" when there is none). Returns 0 when the
-// final result was OK, 4 otherwise; then the response holds its first line (for instance
-// "+CME ERROR: 16"). A response shorter than six characters is left as it is and gives 4.
-int ParseFinalResult(std::string& response);
+enum class FinalResult { Ok, NotOk };
+
+// Reduces an answer to its first information line ("OK" when there is none). Ok when the final
+// result was OK; otherwise NotOk, and the response holds its first line (for instance
+// "+CME ERROR: 16"). A response shorter than six characters is left as it is and gives NotOk.
+[[nodiscard]] FinalResult ParseFinalResult(std::string& response);
 
 // The non-empty pieces of text between CR and LF characters, in order.
 std::vector<std::string> SplitLines(std::string_view text);

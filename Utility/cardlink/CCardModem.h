@@ -2,24 +2,33 @@
 // The AT command engine on the serial channel and the card's command set on top of it. Every
 // operation runs on the caller's thread and blocks for its time-outs; one thread issues commands.
 #include <array>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "cardlink/CSerialPort.h"
 #include "cardlink/CardAnswers.h"
 #include "cardlink/CardCommands.h"
-#include "cardlink/CardResult.h"
+#include "cardlink/CardError.h"
 
 namespace cardlink {
 
-// Result codes of the engine.
-enum EngineResult : int {
-    kEngineOk = 0,
-    kEngineNoData = 3,  // CollectResponse: woken, but nothing was queued
-    kEngineNotOpen = 4,
-    kEngineSendFailed = 6,  // the port was closed and reopening it failed
-    kEngineTimeout = 7,
-    kOpenDataEventFailed = 0x8001,
-    kOpenSetupFailed = 0x8003,
+// What an operation of the engine came to.
+enum class EngineResult {
+    Ok,
+    OpenFailed,       // OpenPort: the device did not open (or another program has it)
+    CloseFailed,      // ClosePort: a step of closing failed (the port is closed all the same)
+    NoData,           // CollectResponse: woken, but nothing was queued
+    NotOpen,          // the port is not open
+    SendFailed,       // the port was closed and reopening it failed
+    Timeout,          // no complete answer within the time-out
+    DataEventFailed,  // OpenPort: the channel's data event could not be made
+    SetupFailed,      // OpenPort: flow control or the read interval could not be set
+};
+inline constexpr std::array kAllEngineResults = {
+    EngineResult::Ok,      EngineResult::OpenFailed,      EngineResult::CloseFailed,
+    EngineResult::NoData,  EngineResult::NotOpen,         EngineResult::SendFailed,
+    EngineResult::Timeout, EngineResult::DataEventFailed, EngineResult::SetupFailed,
 };
 
 class AnswerFramer;
@@ -29,32 +38,55 @@ public:
     CCardModem() = default;
     ~CCardModem() override;
 
-    int OpenPort(const std::string& portName);
-    int ClosePort();
-    int SendCommand(const std::string& command);
+    [[nodiscard]] EngineResult OpenPort(const std::string& portName);
+    // The port is closed afterwards whatever it returns.
+    [[nodiscard]] EngineResult ClosePort();
+    [[nodiscard]] EngineResult SendCommand(const std::string& command);
     // One wait for data and what was queued then, appended to text.
-    int CollectResponse(std::string& text, int timeoutMs, bool clear);
+    [[nodiscard]] EngineResult CollectResponse(std::string& text, int timeoutMs, bool clear);
     // Sends the command and collects its answer up to the final result code (bursts joined,
     // unsolicited result codes taken out), or what came by the time-out; attempts as given.
-    int Transact(const std::string& command, std::string& response, int timeoutMs, int attempts);
-    static int ParseFinalResult(std::string& response);
+    [[nodiscard]] EngineResult Transact(const std::string& command, std::string& response,
+                                        int timeoutMs, int attempts);
 
-    // The card command set.
-    [[nodiscard]] int InitModem();
-    [[nodiscard]] int SetErrorMode(int mode);
-    [[nodiscard]] int GetSignalLevel(int& level);
-    [[nodiscard]] int GetPhoneNumber(std::string& number, int& type);
-    [[nodiscard]] int GetSoftwareVersion(std::string& version);
-    [[nodiscard]] int GetIdentity0(std::string& text);
-    [[nodiscard]] int GetIdentity1(std::string& text);
-    [[nodiscard]] int EnterPin(const std::string& code, const std::string* newPin = nullptr);
-    [[nodiscard]] int GetPinStatus();
-    [[nodiscard]] int GetPinRetryCount(int& count);
-    [[nodiscard]] int GetPinLockState();
-    [[nodiscard]] int SetPinLock(int mode, const std::string& pin);
-    [[nodiscard]] int ChangePin(const std::string& oldPin, const std::string& newPin);
-    [[nodiscard]] int ReadContextList(std::array<std::string, kContextSlots>& slots);
-    [[nodiscard]] int WriteContext(int contextId, const std::string* apn = nullptr);
+    // Runs a row of the command table (CardCommands.h): its passes of Transact and its parser.
+    template <class Value, class Arguments>
+    [[nodiscard]] CardOutcome<Value> Run(const CardCommand<Value, Arguments>& command,
+                                         const Arguments& arguments);
+    template <class Value>
+    [[nodiscard]] CardOutcome<Value> Run(const CardCommand<Value, NoArguments>& command) {
+        return Run(command, NoArguments{});
+    }
+
+    // The card command set, each a row of the table.
+    [[nodiscard]] CardStatus InitModem() { return Run(commands::InitModem); }
+    [[nodiscard]] CardStatus SetErrorMode(int mode) { return Run(commands::SetErrorMode, mode); }
+    [[nodiscard]] CardOutcome<int> GetSignalLevel() { return Run(commands::SignalLevel); }
+    [[nodiscard]] CardOutcome<PhoneNumber> GetPhoneNumber() { return Run(commands::OwnNumber); }
+    [[nodiscard]] CardOutcome<std::string> GetSoftwareVersion() {
+        return Run(commands::SoftwareVersion);
+    }
+    [[nodiscard]] CardOutcome<std::string> GetIdentity0() { return Run(commands::Identity0); }
+    [[nodiscard]] CardOutcome<std::string> GetIdentity1() { return Run(commands::Identity1); }
+    [[nodiscard]] CardStatus EnterPin(const std::string& code,
+                                      const std::string* newPin = nullptr) {
+        return Run(commands::EnterPin, PinEntry{code, newPin});
+    }
+    [[nodiscard]] CardOutcome<SimState> GetPinStatus() { return Run(commands::PinStatus); }
+    [[nodiscard]] CardOutcome<int> GetPinRetryCount() { return Run(commands::PinRetryCount); }
+    [[nodiscard]] CardOutcome<PinLock> GetPinLockState() { return Run(commands::PinLockState); }
+    [[nodiscard]] CardStatus SetPinLock(int mode, const std::string& pin) {
+        return Run(commands::SetPinLock, PinLockChange{mode, pin});
+    }
+    [[nodiscard]] CardStatus ChangePin(const std::string& oldPin, const std::string& newPin) {
+        return Run(commands::ChangePin, PinChange{oldPin, newPin});
+    }
+    [[nodiscard]] CardOutcome<ContextSlots> ReadContextList() {
+        return Run(commands::ReadContextList);
+    }
+    [[nodiscard]] CardStatus WriteContext(int contextId, const std::string* apn = nullptr) {
+        return Run(commands::WriteContext, ContextWrite{contextId, apn});
+    }
 
     // A collected answer is cut here; the rest is drained and dropped, so a card that floods the
     // line cannot make the text grow without bound.
@@ -62,15 +94,14 @@ public:
     static constexpr int kReopenPauseMs = 100;
 
 private:
-    // One command of the table: passes of Transact and the row's answer interpretation.
-    int Run(CardOp op, const std::string& command, CardAnswer& answer);
     void Flush();
-    // Feeds what arrives into the framer until its answer is complete (0), the time-out passes
-    // (7) or the port is found closed (4). A first burst that is exactly the echo is skipped.
-    int Await(AnswerFramer& framer, const std::string& echo, int timeoutMs);
+    // Feeds what arrives into the framer until its answer is complete (Ok), the time-out passes
+    // (Timeout) or the port is found closed (NotOpen). A first burst that is exactly the echo is
+    // skipped.
+    [[nodiscard]] EngineResult Await(AnswerFramer& framer, const std::string& echo, int timeoutMs);
     // After an answer that did not come whole: sends the check and reads up to its answer, so
-    // that every earlier answer is behind us. 0, 7 or 4 as Await, 6 when it could not be sent.
-    int Resync(int timeoutMs);
+    // that every earlier answer is behind us. As Await, or SendFailed when it could not be sent.
+    [[nodiscard]] EngineResult Resync(int timeoutMs);
 
     // A command's answer did not come to its final result: the card may still send it.
     bool m_answerOwed = false;
@@ -78,5 +109,24 @@ private:
     // command then (its answer would lose its first line and pass for another).
     bool m_checkInFlight = false;
 };
+
+template <class Value, class Arguments>
+CardOutcome<Value> CCardModem::Run(const CardCommand<Value, Arguments>& command,
+                                   const Arguments& arguments) {
+    std::string line(command.text);
+    if (command.build) {
+        std::optional<std::string> built = command.build(arguments);
+        if (!built) return CardFailure(CardErrorKind::BadAnswer);  // nothing is sent
+        line = std::move(*built);
+    }
+    for (int pass = 0; pass < command.passes; ++pass) {
+        std::string response;
+        if (Transact(line, response, command.timeoutMs, command.attempts) != EngineResult::Ok)
+            return CardFailure(CardErrorKind::NoAnswer);
+        CardOutcome<Value> outcome = command.parse(response, command.infoPrefixes);
+        if (outcome || outcome.error().kind != CardErrorKind::OnlyOk) return outcome;
+    }
+    return CardFailure(command.onlyOkAtLast);
+}
 
 }  // namespace cardlink

@@ -35,7 +35,7 @@ bool SetModemLines(int fd, unsigned long request, int lines) {
 CSerialPort::CSerialPort() = default;
 
 CSerialPort::~CSerialPort() {
-    Close();
+    (void)Close();  // nobody is left to tell
 }
 
 std::string CSerialPort::DevicePathFor(const std::string& portName) {
@@ -43,20 +43,20 @@ std::string CSerialPort::DevicePathFor(const std::string& portName) {
     return "/dev/" + portName;
 }
 
-int CSerialPort::Open(const std::string& portName) {
+SerialResult CSerialPort::Open(const std::string& portName) {
     m_strDevicePath = DevicePathFor(portName);
-    if (OpenOnce() == kSerialOk) return kSerialOk;
-    Close();
+    if (OpenOnce() == SerialResult::Ok) return SerialResult::Ok;
+    (void)Close();  // what the failed attempt left, before the second
     platform::PauseFor(std::chrono::milliseconds(m_openRetryDelayMs));
-    const int result = OpenOnce();
-    if (result != kSerialOk) Close();
+    const SerialResult result = OpenOnce();
+    if (result != SerialResult::Ok) (void)Close();  // the open's failure is the one to report
     return result;
 }
 
-int CSerialPort::OpenOnce() {
-    if (IsOpen()) return kSerialOpenFailed;
+SerialResult CSerialPort::OpenOnce() {
+    if (IsOpen()) return SerialResult::OpenFailed;
     if (!m_hStopEvent.Valid() || !m_hWriteEvent.Valid() || !m_hDataEvent.Valid())
-        return kSerialSetupFailed;
+        return SerialResult::SetupFailed;
     m_hStopEvent.Reset();
     m_hWriteEvent.Reset();
     m_hDataEvent.Reset();
@@ -66,17 +66,18 @@ int CSerialPort::OpenOnce() {
 
     // No sharing: the UUCP lock for the other serial programs, TIOCEXCL for everyone else.
     if (AcquirePortLock(kPortLockDir, m_strDevicePath, m_lockFile) == PortLockStatus::Busy)
-        return kSerialOpenFailed;
+        return SerialResult::OpenFailed;
     m_hComm = ::open(m_strDevicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (m_hComm < 0) {
         ReleasePortLock(m_lockFile);
         m_lockFile.clear();
-        return kSerialOpenFailed;
+        return SerialResult::OpenFailed;
     }
-    if (::ioctl(m_hComm, TIOCEXCL) != 0 && !DeviceCannotDoIt(errno)) return kSerialOpenFailed;
+    if (::ioctl(m_hComm, TIOCEXCL) != 0 && !DeviceCannotDoIt(errno))
+        return SerialResult::OpenFailed;
 
-    if (::tcflush(m_hComm, TCIOFLUSH) != 0) return kSerialSetupFailed;
-    if (::tcgetattr(m_hComm, &m_dcb) != 0) return kSerialSetupFailed;
+    if (::tcflush(m_hComm, TCIOFLUSH) != 0) return SerialResult::SetupFailed;
+    if (::tcgetattr(m_hComm, &m_dcb) != 0) return SerialResult::SetupFailed;
     ::cfmakeraw(&m_dcb);
     m_dcb.c_cflag &= ~(CSIZE | PARENB | CSTOPB);
     m_dcb.c_cflag |= CS8 | CREAD | CLOCAL | CRTSCTS | HUPCL;
@@ -84,25 +85,25 @@ int CSerialPort::OpenOnce() {
     m_dcb.c_cc[VMIN] = 0;
     m_dcb.c_cc[VTIME] = 0;
     if (::cfsetispeed(&m_dcb, B115200) != 0 || ::cfsetospeed(&m_dcb, B115200) != 0)
-        return kSerialSetupFailed;
-    if (::tcsetattr(m_hComm, TCSANOW, &m_dcb) != 0) return kSerialSetupFailed;
+        return SerialResult::SetupFailed;
+    if (::tcsetattr(m_hComm, TCSANOW, &m_dcb) != 0) return SerialResult::SetupFailed;
 
     m_readIntervalMs = kOpenReadInterval;
     // DTR and RTS up: the card's modem side is ready to talk.
-    if (!SetModemLines(m_hComm, TIOCMBIS, TIOCM_DTR | TIOCM_RTS)) return kSerialSetupFailed;
+    if (!SetModemLines(m_hComm, TIOCMBIS, TIOCM_DTR | TIOCM_RTS)) return SerialResult::SetupFailed;
 
     try {
         m_worker = std::thread([this] { WorkerMain(); });
     } catch (const std::system_error&) {
-        Close();
-        return kSerialSetupFailed;
+        (void)Close();  // the worker's failure is the one to report
+        return SerialResult::SetupFailed;
     }
     m_bWorkerRunning = 1;
-    return kSerialOk;
+    return SerialResult::Ok;
 }
 
-int CSerialPort::Close() {
-    int result = kSerialOk;
+SerialResult CSerialPort::Close() {
+    SerialResult result = SerialResult::Ok;
     if (m_worker.joinable()) {
         // The worker waits on the stop event beside the port in every poll, and its writes give
         // up after a bounded stall, so it ends promptly; it is gone before the port is closed.
@@ -111,16 +112,16 @@ int CSerialPort::Close() {
         m_hStopEvent.Reset();
     }
     if (IsOpen()) {
-        if (::tcflush(m_hComm, TCIOFLUSH) != 0) result = kSerialSetupFailed;
+        if (::tcflush(m_hComm, TCIOFLUSH) != 0) result = SerialResult::SetupFailed;
         if (m_bWorkerRunning) {
             m_sendQueue.Clear();
             m_recvQueue.Clear();
             m_recvQueuedBytes = 0;
         }
-        if (!SetModemLines(m_hComm, TIOCMBIC, TIOCM_DTR)) result = kSerialSetupFailed;
+        if (!SetModemLines(m_hComm, TIOCMBIC, TIOCM_DTR)) result = SerialResult::SetupFailed;
         ::tcflush(m_hComm, TCIOFLUSH);
         ::ioctl(m_hComm, TIOCNXCL);
-        if (::close(m_hComm) != 0) result = kSerialSetupFailed;
+        if (::close(m_hComm) != 0) result = SerialResult::SetupFailed;
     }
     ReleasePortLock(m_lockFile);
     m_lockFile.clear();
@@ -129,73 +130,74 @@ int CSerialPort::Close() {
     return result;
 }
 
-int CSerialPort::Write(std::uint32_t count, const void* bytes) {
-    if (!IsOpen()) return kSerialOpenFailed;
-    if (count == 0) return kSerialOk;
+SerialResult CSerialPort::Write(std::uint32_t count, const void* bytes) {
+    if (!IsOpen()) return SerialResult::OpenFailed;
+    if (count == 0) return SerialResult::Ok;
     const auto* p = static_cast<const std::uint8_t*>(bytes);
     m_sendQueue.Push(std::vector<std::uint8_t>(p, p + count));
     m_hWriteEvent.Set();
-    return kSerialOk;
+    return SerialResult::Ok;
 }
 
-int CSerialPort::WriteString(const std::string& text) {
+SerialResult CSerialPort::WriteString(const std::string& text) {
     return Write(static_cast<std::uint32_t>(std::strlen(text.c_str())), text.data());
 }
 
-int CSerialPort::ReadChunk(std::uint32_t capacity, std::uint32_t& count, std::uint8_t* bytes) {
-    if (!m_bWorkerRunning) return kSerialNotRunning;
+SerialResult CSerialPort::ReadChunk(std::uint32_t capacity, std::uint32_t& count,
+                                    std::uint8_t* bytes) {
+    if (!m_bWorkerRunning) return SerialResult::NotRunning;
     auto block = m_recvQueue.Pop();
     if (!block) {
         count = 0;
-        return kSerialQueueEmpty;
+        return SerialResult::QueueEmpty;
     }
     m_recvQueuedBytes -= block->size();
     count = static_cast<std::uint32_t>(std::min<std::size_t>(block->size(), capacity));
     std::memcpy(bytes, block->data(), count);
-    return kSerialOk;
+    return SerialResult::Ok;
 }
 
-int CSerialPort::ReadString(std::string& out, std::uint32_t capacity) {
+SerialResult CSerialPort::ReadString(std::string& out, std::uint32_t capacity) {
     std::vector<std::uint8_t> buf(static_cast<std::size_t>(capacity) + 1);
     std::uint32_t count = 0;
-    const int result = ReadChunk(capacity, count, buf.data());
-    if (result != kSerialOk) return result;
+    const SerialResult result = ReadChunk(capacity, count, buf.data());
+    if (result != SerialResult::Ok) return result;
     const char* text = reinterpret_cast<const char*>(buf.data());
     out.assign(text, ::strnlen(text, count));
-    return kSerialOk;
+    return SerialResult::Ok;
 }
 
-int CSerialPort::TakeReceived(std::string& out) {
-    if (!m_bWorkerRunning) return kSerialNotRunning;
+SerialResult CSerialPort::TakeReceived(std::string& out) {
+    if (!m_bWorkerRunning) return SerialResult::NotRunning;
     bool took = false;
     while (auto block = m_recvQueue.Pop()) {
         m_recvQueuedBytes -= block->size();
         out.append(block->begin(), block->end());
         took = true;
     }
-    return took ? kSerialOk : kSerialQueueEmpty;
+    return took ? SerialResult::Ok : SerialResult::QueueEmpty;
 }
 
 bool CSerialPort::WaitForData(int timeoutMs) {
     return m_hDataEvent.Wait(timeoutMs);
 }
 
-int CSerialPort::SetHardwareFlowControl() {
-    if (!IsOpen()) return kSerialOk;
+SerialResult CSerialPort::SetHardwareFlowControl() {
+    if (!IsOpen()) return SerialResult::Ok;
     termios tio{};
-    if (::tcgetattr(m_hComm, &tio) != 0) return kSerialSetupFailed;
+    if (::tcgetattr(m_hComm, &tio) != 0) return SerialResult::SetupFailed;
     tio.c_cflag |= CRTSCTS;
     tio.c_iflag &= ~(IXON | IXOFF | IXANY);
-    if (::tcsetattr(m_hComm, TCSANOW, &tio) != 0) return kSerialSetupFailed;
+    if (::tcsetattr(m_hComm, TCSANOW, &tio) != 0) return SerialResult::SetupFailed;
     m_dcb = tio;
-    if (!SetModemLines(m_hComm, TIOCMBIS, TIOCM_DTR)) return kSerialSetupFailed;
-    return kSerialOk;
+    if (!SetModemLines(m_hComm, TIOCMBIS, TIOCM_DTR)) return SerialResult::SetupFailed;
+    return SerialResult::Ok;
 }
 
-int CSerialPort::SetReadInterval(std::uint32_t ms) {
-    if (!IsOpen()) return kSerialSetupFailed;
+SerialResult CSerialPort::SetReadInterval(std::uint32_t ms) {
+    if (!IsOpen()) return SerialResult::SetupFailed;
     m_readIntervalMs = ms;
-    return kSerialOk;
+    return SerialResult::Ok;
 }
 
 long CSerialPort::ReadBurst(std::uint8_t* buf, std::uint32_t capacity) {
@@ -243,9 +245,8 @@ void CSerialPort::WorkerMain() {
     ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     std::vector<std::uint8_t> buf(kMaxBlock);
     for (;;) {
-        pollfd fds[3] = {{m_hComm, POLLIN, 0},
-                         {m_hWriteEvent.fd(), POLLIN, 0},
-                         {m_hStopEvent.fd(), POLLIN, 0}};
+        pollfd fds[3] = {
+            {m_hComm, POLLIN, 0}, {m_hWriteEvent.fd(), POLLIN, 0}, {m_hStopEvent.fd(), POLLIN, 0}};
         const int ready = ::poll(fds, 3, -1);
         if (ready < 0) {
             if (errno == EINTR) continue;

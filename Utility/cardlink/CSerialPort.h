@@ -17,13 +17,13 @@ namespace cardlink {
 // mutex.
 using CChunkQueue = platform::LockedQueue<std::vector<std::uint8_t>>;
 
-// Result codes of the channel.
-enum SerialResult : int {
-    kSerialOk = 0,
-    kSerialOpenFailed = 1,   // Open: the device did not open; Write: port not open
-    kSerialSetupFailed = 2,  // a setting failed, the worker did not start, a close step failed
-    kSerialQueueEmpty = 3,
-    kSerialNotRunning = 4,
+// What an operation of the channel came to.
+enum class SerialResult {
+    Ok,
+    OpenFailed,   // Open: the device did not open (or is another program's); Write: port not open
+    SetupFailed,  // a setting failed, the worker did not start, a close step failed
+    QueueEmpty,   // nothing was received
+    NotRunning,   // the port is not open: no worker reads it
 };
 
 class CSerialPort {
@@ -35,23 +35,25 @@ public:
     CSerialPort(const CSerialPort&) = delete;
     CSerialPort& operator=(const CSerialPort&) = delete;
 
-    int Open(const std::string& portName);
-    int Close();
+    [[nodiscard]] SerialResult Open(const std::string& portName);
+    // The port is closed afterwards whatever it returns; SetupFailed says a step of it failed.
+    [[nodiscard]] SerialResult Close();
     bool IsOpen() const { return m_hComm >= 0; }
-    int Write(std::uint32_t count, const void* bytes);
-    int WriteString(const std::string& text);
-    int ReadChunk(std::uint32_t capacity, std::uint32_t& count, std::uint8_t* bytes);
-    int ReadString(std::string& out, std::uint32_t capacity);
-    // Appends every queued block to out, bytes as they came: 0 something was taken, 3 nothing
-    // queued, 4 port not open.
-    int TakeReceived(std::string& out);
+    [[nodiscard]] SerialResult Write(std::uint32_t count, const void* bytes);
+    [[nodiscard]] SerialResult WriteString(const std::string& text);
+    [[nodiscard]] SerialResult ReadChunk(std::uint32_t capacity, std::uint32_t& count,
+                                         std::uint8_t* bytes);
+    [[nodiscard]] SerialResult ReadString(std::string& out, std::uint32_t capacity);
+    // Appends every queued block to out, bytes as they came: Ok when something was taken,
+    // QueueEmpty when nothing was queued, NotRunning when the port is not open.
+    [[nodiscard]] SerialResult TakeReceived(std::string& out);
     // Received data is handed over one way: the worker queues a block and sets the data event;
     // true when it was set within timeoutMs (it is consumed by the wait).
     bool WaitForData(int timeoutMs);
     bool DataEventReady() const { return m_hDataEvent.Valid(); }
-    int SetHardwareFlowControl();
+    [[nodiscard]] SerialResult SetHardwareFlowControl();
     // A burst is handed over once the line has been quiet this long (5 ms after Open).
-    int SetReadInterval(std::uint32_t ms);
+    [[nodiscard]] SerialResult SetReadInterval(std::uint32_t ms);
 
     const std::string& DevicePath() const { return m_strDevicePath; }
     // A bare name becomes "/dev/NAME"; a path is used as it is.
@@ -68,7 +70,7 @@ protected:
     std::string m_strDevicePath;
 
 private:
-    int OpenOnce();
+    SerialResult OpenOnce();
     void WorkerMain();
     // Reads one burst: what is there now plus whatever follows within the read interval.
     // Returns the count, 0 when nothing was there, -1 when the device is gone or failed.

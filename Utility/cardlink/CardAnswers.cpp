@@ -1,145 +1,146 @@
 #include "cardlink/CardAnswers.h"
 
 #include "cardlink/AtResponse.h"
-#include "cardlink/CardResult.h"
 #include "platform/base/AsciiCase.h"
 
 namespace cardlink {
 
 namespace {
 
-// "+CNUM:" and an empty name: nothing, or two quotes as many cards write it. A name present is
-// not an answer of the expected form.
-constexpr std::string_view kPhonePrefixes[] = {"+CNUM: ,", "+CNUM:,", "+CNUM: \"\",",
-                                               "+CNUM:\"\","};
-constexpr std::string_view kLockPrefix = "+CLCK: ";
-constexpr std::string_view kContextPrefix = "+CGDCONT: ";
-
-PassOutcome Done(int code) {
-    return {code, false};
+// Reduces the answer to its first information line; true when the final result was OK.
+bool FirstLineOf(std::string_view raw, std::string& line) {
+    line.assign(raw);
+    return ParseFinalResult(line) == FinalResult::Ok;
 }
 
-// The SIM states of "+CPIN?" by their whole line, then by their "+CME ERROR: " number.
+// The SIM states of "+CPIN?": by the text after the prefix, then by their "+CME ERROR: " number.
 struct SimStateRow {
-    const char* line;
-    int cme;
-    int code;
+    const char* text;  // after the prefix; nullptr: the state comes as an error
+    MobileEquipmentError error;
+    SimState state;
 };
 constexpr SimStateRow kSimStates[] = {
-    {"+CPIN: READY", -1, kSimReady},
-    {"+CPIN: SIM PIN", -1, kSimPinRequired},
-    {"+CPIN: SIM PUK", -1, kSimPukRequired},
-    {nullptr, 10, kSimNotInserted},
-    {nullptr, 13, kSimFailure},
-    {nullptr, 14, kSimBusy},
-    {nullptr, 15, kSimWrong},
+    {"READY", MobileEquipmentError::Unknown, SimState::Ready},
+    {"SIM PIN", MobileEquipmentError::Unknown, SimState::PinRequired},
+    {"SIM PUK", MobileEquipmentError::Unknown, SimState::PukRequired},
+    {nullptr, MobileEquipmentError::SimNotInserted, SimState::NotInserted},
+    {nullptr, MobileEquipmentError::SimFailure, SimState::Failure},
+    {nullptr, MobileEquipmentError::SimBusy, SimState::Busy},
+    {nullptr, MobileEquipmentError::SimWrong, SimState::Wrong},
 };
 
-int SimStateOf(const std::string& line) {
-    int cme = 0;
-    const bool isCme = ReadCmeError(line, cme);
-    for (const auto& row : kSimStates) {
-        if (row.line ? line == row.line : (isCme && cme == row.cme)) return row.code;
-    }
-    return kCardBadAnswer;
+bool IsLine(const std::string& line, InfoPrefixes prefixes, std::string_view text) {
+    for (std::string_view prefix : prefixes)
+        if (line.size() == prefix.size() + text.size() && StartsWith(line, prefix) &&
+            std::string_view(line).substr(prefix.size()) == text)
+            return true;
+    return false;
 }
 
-int LockStateOf(const std::string& line) {
-    int n = 0;
-    if (ReadCmeError(line, n)) return CmeErrorCode(n);
-    if (!StartsWith(line, kLockPrefix)) return kCardBadAnswer;
-    if (!ReadLeadingInt(std::string_view(line).substr(kLockPrefix.size()), n))
-        return kCardBadAnswer;
-    if (n == 0) return kPinLockOff;
-    if (n == 1) return kPinLockOn;
-    return kCardBadAnswer;
-}
-
-int PhoneNumberOf(const std::string& line, CardAnswer& answer) {
-    int n = 0;
-    if (line == "OK") {
-        answer.text.clear();
-        answer.value = 0;
-        return kCardOk;
-    }
-    if (ReadCmeError(line, n)) return CmeErrorCode(n);
-    std::size_t numberAt = std::string::npos;
-    for (std::string_view prefix : kPhonePrefixes)
-        if (StartsWith(line, prefix)) numberAt = prefix.size();
-    if (numberAt == std::string::npos) return kCardBadAnswer;
-    const std::size_t open = line.find('"', numberAt);
-    if (open == std::string::npos) return kCardBadAnswer;
-    const std::size_t close = line.find('"', open + 1);
-    if (close == std::string::npos) return kCardBadAnswer;
-    answer.text = line.substr(open + 1, close - open - 1);
-    const std::size_t comma = line.find(',', close + 1);
-    if (comma == std::string::npos) return kCardBadAnswer;
-    int type = 0;
-    if (!ReadLeadingInt(std::string_view(line).substr(comma + 1), type)) type = 0;
-    answer.value = type;
-    return kCardOk;
-}
-
-// An information query: the first line of an OK answer, or another pass on a bare "OK".
-PassOutcome InfoLine(AnswerKind kind, std::string& raw, CardAnswer& answer) {
-    if (ParseFinalResult(raw) != 0) return Done(kCardNotOk);
-    if (raw == "OK") return {kCardNoInfo, true};
-    switch (kind) {
-        case AnswerKind::SignalLevel:
-            answer.value = (!raw.empty() && raw[0] >= '0' && raw[0] <= '9') ? raw[0] - '0' : 0;
-            break;
-        case AnswerKind::RetryCount: {
-            int count = 0;
-            answer.value = ReadLeadingInt(raw, count) && count >= 0 ? count : 0;
-            break;
-        }
-        default:
-            answer.text = raw;
-            break;
-    }
-    return Done(kCardOk);
+// Where the text after the first matching prefix begins; npos when no prefix matches.
+std::size_t AfterPrefix(const std::string& line, InfoPrefixes prefixes) {
+    for (std::string_view prefix : prefixes)
+        if (StartsWith(line, prefix)) return prefix.size();
+    return std::string::npos;
 }
 
 }  // namespace
 
-PassOutcome InterpretAnswer(AnswerKind kind, std::string raw, CardAnswer& answer) {
-    switch (kind) {
-        case AnswerKind::Plain:
-            return Done(ParseFinalResult(raw) == 0 ? kCardOk : kCardNotOk);
-        case AnswerKind::Code: {
-            const int parsed = ParseFinalResult(raw);
-            int n = 0;
-            if (ReadCmeError(raw, n)) return Done(CmeErrorCode(n));
-            return Done(parsed == 0 ? kCardOk : kCardNotOk);
-        }
-        case AnswerKind::SignalLevel:
-        case AnswerKind::Text:
-        case AnswerKind::RetryCount:
-            return InfoLine(kind, raw, answer);
-        case AnswerKind::PhoneNumber:
-            ParseFinalResult(raw);  // only the first line matters here
-            return Done(PhoneNumberOf(raw, answer));
-        case AnswerKind::PinStatus:
-            ParseFinalResult(raw);
-            if (raw == "OK") return {kCardBadAnswer, true};
-            return Done(SimStateOf(raw));
-        case AnswerKind::LockState:
-            ParseFinalResult(raw);
-            if (raw == "OK") return {kCardBadAnswer, true};
-            return Done(LockStateOf(raw));
-        case AnswerKind::ContextList:
-            answer.slots = ParseContextList(raw);
-            return Done(kCardOk);
-    }
-    return Done(kCardBadAnswer);
+CardStatus ParsePlainAnswer(std::string_view raw, InfoPrefixes) {
+    std::string line;
+    if (FirstLineOf(raw, line)) return Accepted{};
+    return CardFailure(CardErrorKind::NotOk);
 }
 
-std::array<std::string, kContextSlots> ParseContextList(const std::string& raw) {
-    std::array<std::string, kContextSlots> slots;
+CardStatus ParseCodeAnswer(std::string_view raw, InfoPrefixes) {
+    std::string line;
+    const bool ok = FirstLineOf(raw, line);
+    int n = 0;
+    if (ReadCmeError(line, n)) return CardFailure(CardError::Equipment(n));
+    if (ok) return Accepted{};
+    return CardFailure(CardErrorKind::NotOk);
+}
+
+CardOutcome<int> ParseSignalLevel(std::string_view raw, InfoPrefixes) {
+    std::string line;
+    if (!FirstLineOf(raw, line)) return CardFailure(CardErrorKind::NotOk);
+    if (line == "OK") return CardFailure(CardErrorKind::OnlyOk);
+    return (!line.empty() && line[0] >= '0' && line[0] <= '9') ? line[0] - '0' : 0;
+}
+
+CardOutcome<std::string> ParseTextLine(std::string_view raw, InfoPrefixes) {
+    std::string line;
+    if (!FirstLineOf(raw, line)) return CardFailure(CardErrorKind::NotOk);
+    if (line == "OK") return CardFailure(CardErrorKind::OnlyOk);
+    return line;
+}
+
+CardOutcome<int> ParseRetryCount(std::string_view raw, InfoPrefixes) {
+    std::string line;
+    if (!FirstLineOf(raw, line)) return CardFailure(CardErrorKind::NotOk);
+    if (line == "OK") return CardFailure(CardErrorKind::OnlyOk);
+    int count = 0;
+    return ReadLeadingInt(line, count) && count >= 0 ? count : 0;
+}
+
+CardOutcome<PhoneNumber> ParsePhoneNumber(std::string_view raw, InfoPrefixes prefixes) {
+    std::string line;
+    (void)FirstLineOf(raw, line);  // only the first line matters here
+    if (line == "OK") return PhoneNumber{};
+    int n = 0;
+    if (ReadCmeError(line, n)) return CardFailure(CardError::Equipment(n));
+    const std::size_t numberAt = AfterPrefix(line, prefixes);
+    if (numberAt == std::string::npos) return CardFailure(CardErrorKind::BadAnswer);
+    const std::size_t open = line.find('"', numberAt);
+    if (open == std::string::npos) return CardFailure(CardErrorKind::BadAnswer);
+    const std::size_t close = line.find('"', open + 1);
+    if (close == std::string::npos) return CardFailure(CardErrorKind::BadAnswer);
+    const std::size_t comma = line.find(',', close + 1);
+    if (comma == std::string::npos) return CardFailure(CardErrorKind::BadAnswer);
+    PhoneNumber number{line.substr(open + 1, close - open - 1), 0};
+    if (!ReadLeadingInt(std::string_view(line).substr(comma + 1), number.type)) number.type = 0;
+    return number;
+}
+
+CardOutcome<SimState> ParseSimState(std::string_view raw, InfoPrefixes prefixes) {
+    std::string line;
+    (void)FirstLineOf(raw, line);  // the state line stands with or without its final OK
+    if (line == "OK") return CardFailure(CardErrorKind::OnlyOk);
+    int n = 0;
+    const bool isError = ReadCmeError(line, n);
+    for (const auto& row : kSimStates) {
+        if (row.text ? IsLine(line, prefixes, row.text)
+                     : (isError && n == static_cast<int>(row.error)))
+            return row.state;
+    }
+    return CardFailure(CardErrorKind::BadAnswer);
+}
+
+CardOutcome<PinLock> ParsePinLock(std::string_view raw, InfoPrefixes prefixes) {
+    std::string line;
+    (void)FirstLineOf(raw, line);  // the state line stands with or without its final OK
+    if (line == "OK") return CardFailure(CardErrorKind::OnlyOk);
+    int n = 0;
+    if (ReadCmeError(line, n)) return CardFailure(CardError::Equipment(n));
+    const std::size_t valueAt = AfterPrefix(line, prefixes);
+    if (valueAt == std::string::npos) return CardFailure(CardErrorKind::BadAnswer);
+    if (!ReadLeadingInt(std::string_view(line).substr(valueAt), n))
+        return CardFailure(CardErrorKind::BadAnswer);
+    if (n == 0) return PinLock::Off;
+    if (n == 1) return PinLock::On;
+    return CardFailure(CardErrorKind::BadAnswer);
+}
+
+CardOutcome<ContextSlots> ParseContextAnswer(std::string_view raw, InfoPrefixes prefixes) {
+    if (prefixes.empty()) return CardFailure(CardErrorKind::BadAnswer);
+    return ParseContextList(raw, prefixes.front());
+}
+
+ContextSlots ParseContextList(std::string_view raw, std::string_view prefix) {
+    ContextSlots slots;
     for (const std::string& line : SplitLines(raw)) {
-        if (!StartsWith(line, kContextPrefix)) continue;
-        const auto tokens =
-            Tokenize(std::string_view(line).substr(kContextPrefix.size()), " ,\r\n");
+        if (!StartsWith(line, prefix)) continue;
+        const auto tokens = Tokenize(std::string_view(line).substr(prefix.size()), " ,\r\n");
         int id = 0;
         if (tokens.size() < 3 || !ReadLeadingInt(tokens[0], id)) continue;
         if (id < 1 || id > kContextSlots) continue;

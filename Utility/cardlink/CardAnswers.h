@@ -1,44 +1,68 @@
 #pragma once
-// What each card command takes from the card's answer: pure functions over the raw bytes of one
-// pass. The command runner (CCardModem) only sends, collects and repeats passes.
+// What each card command takes from the card's answer: pure functions from the raw bytes of one
+// pass to the command's value or a CardError. The command table (CardCommands.cpp) gives each
+// row its parser and the prefixes of its information lines; the engine (CCardModem) only sends,
+// collects and repeats passes.
 #include <array>
+#include <span>
 #include <string>
+#include <string_view>
+
+#include "cardlink/CardError.h"
 
 namespace cardlink {
 
-enum class AnswerKind {
-    Plain,        // final result only
-    Code,         // a PIN, PUK or lock operation: "+CME ERROR: n" gives 0x4000 + n
-    SignalLevel,  // information line: its first digit
-    Text,         // information line: the line itself
-    RetryCount,   // information line: its leading digits
-    PhoneNumber,  // "+CNUM: ,"number",type"
-    PinStatus,    // "+CPIN: ..." or a SIM "+CME ERROR: "
-    LockState,    // "+CLCK: 0|1"
-    ContextList,  // "+CGDCONT: " lines, not parsed for the final result
+// The prefixes an answer's information lines begin with, as a row of the table gives them.
+using InfoPrefixes = std::span<const std::string_view>;
+
+// The USIM's state, as "+CPIN?" reports it (a few states come as "+CME ERROR: n").
+enum class SimState { Ready, PinRequired, PukRequired, Busy, Failure, Wrong, NotInserted };
+inline constexpr std::array kAllSimStates = {
+    SimState::Ready,   SimState::PinRequired, SimState::PukRequired, SimState::Busy,
+    SimState::Failure, SimState::Wrong,       SimState::NotInserted,
+};
+
+// Whether the card asks for the PIN at power-up.
+enum class PinLock { Off, On };
+inline constexpr std::array kAllPinLocks = {PinLock::Off, PinLock::On};
+
+// The USIM's own number: empty with type 0 when none is stored.
+struct PhoneNumber {
+    std::string number;
+    int type = 0;  // the number's type of address (129 national, 145 international)
+    friend bool operator==(const PhoneNumber&, const PhoneNumber&) = default;
 };
 
 inline constexpr int kContextSlots = 10;
+using ContextSlots = std::array<std::string, kContextSlots>;
 
-// Everything a command can read; each kind writes only its own fields, and only on success.
-struct CardAnswer {
-    std::string text;  // Text: the line; PhoneNumber: the number
-    int value = 0;     // SignalLevel, RetryCount: the value; PhoneNumber: the type
-    std::array<std::string, kContextSlots> slots;  // ContextList
-};
+// The parsers. When only "OK" came where information was expected, they give OnlyOk: the engine
+// then runs another pass while the row allows, and after the last one the row says what it means.
 
-struct PassOutcome {
-    int code;     // the command's result after this pass
-    bool onlyOk;  // the card answered only "OK": another pass may bring the information
-};
+// Final result only.
+CardStatus ParsePlainAnswer(std::string_view raw, InfoPrefixes prefixes);
+// A PIN, PUK or lock operation: "+CME ERROR: n" is a mobile-equipment error.
+CardStatus ParseCodeAnswer(std::string_view raw, InfoPrefixes prefixes);
+// The information line's first digit (0 when it is no digit).
+CardOutcome<int> ParseSignalLevel(std::string_view raw, InfoPrefixes prefixes);
+// The first information line itself.
+CardOutcome<std::string> ParseTextLine(std::string_view raw, InfoPrefixes prefixes);
+// The information line's leading digits (0 when there are none).
+CardOutcome<int> ParseRetryCount(std::string_view raw, InfoPrefixes prefixes);
+// "<prefix>"number",type" with the name empty (each prefix is one way of writing "no name").
+CardOutcome<PhoneNumber> ParsePhoneNumber(std::string_view raw, InfoPrefixes prefixes);
+// "<prefix>READY", "<prefix>SIM PIN", "<prefix>SIM PUK", or the SIM's "+CME ERROR: n" states.
+CardOutcome<SimState> ParseSimState(std::string_view raw, InfoPrefixes prefixes);
+// "<prefix>0" or "<prefix>1".
+CardOutcome<PinLock> ParsePinLock(std::string_view raw, InfoPrefixes prefixes);
+// The context table (ParseContextList); the final result is not read.
+CardOutcome<ContextSlots> ParseContextAnswer(std::string_view raw, InfoPrefixes prefixes);
 
-// Interprets one pass's raw response. When onlyOk is set and passes remain, the caller repeats;
-// after the last pass the code stands (5 for the information queries, 4 for the state queries).
-PassOutcome InterpretAnswer(AnswerKind kind, std::string raw, CardAnswer& answer);
+inline constexpr std::string_view kContextPrefix = "+CGDCONT: ";
 
 // The context table of a "+CGDCONT?" answer (raw, unparsed): ids 1-10, quotes removed, later
 // duplicates (without regard to case) emptied. Lines with an id outside 1-10 or without an APN
 // field are skipped.
-std::array<std::string, kContextSlots> ParseContextList(const std::string& raw);
+ContextSlots ParseContextList(std::string_view raw, std::string_view prefix = kContextPrefix);
 
 }  // namespace cardlink

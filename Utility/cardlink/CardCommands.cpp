@@ -1,7 +1,5 @@
 #include "cardlink/CardCommands.h"
 
-#include <iterator>
-
 namespace cardlink {
 
 namespace {
@@ -9,38 +7,99 @@ namespace {
 constexpr int kShort = 3000;  // ms: queries and settings
 constexpr int kLong = 6000;   // ms: operations that check a code on the SIM
 
-constexpr CardCommandRow kRows[] = {
-    {CardOp::InitModem, "InitModem", kShort, 3, 1, AnswerKind::Plain},
-    {CardOp::SetErrorMode, "SetErrorMode", kShort, 3, 1, AnswerKind::Plain},
-    {CardOp::GetSignalLevel, "GetSignalLevel", kShort, 3, 3, AnswerKind::SignalLevel},
-    {CardOp::GetPhoneNumber, "GetPhoneNumber", kShort, 3, 1, AnswerKind::PhoneNumber},
-    {CardOp::GetSoftwareVersion, "GetSoftwareVersion", kShort, 3, 3, AnswerKind::Text},
-    {CardOp::GetIdentity0, "GetIdentity0", kShort, 3, 3, AnswerKind::Text},
-    {CardOp::GetIdentity1, "GetIdentity1", kShort, 3, 3, AnswerKind::Text},
-    {CardOp::EnterPin, "EnterPin", kLong, 1, 1, AnswerKind::Code},
-    {CardOp::GetPinStatus, "GetPinStatus", kShort, 3, 3, AnswerKind::PinStatus},
-    {CardOp::GetPinRetryCount, "GetPinRetryCount", kShort, 3, 3, AnswerKind::RetryCount},
-    {CardOp::GetPinLockState, "GetPinLockState", kShort, 5, 3, AnswerKind::LockState},
-    {CardOp::SetPinLock, "SetPinLock", kLong, 1, 1, AnswerKind::Code},
-    {CardOp::ChangePin, "ChangePin", kLong, 1, 1, AnswerKind::Code},
-    {CardOp::ReadContextList, "ReadContextList", kShort, 3, 1, AnswerKind::ContextList},
-    {CardOp::WriteContext, "WriteContext", kShort, 3, 1, AnswerKind::Plain},
-};
+// "+CNUM:" and an empty name: nothing, or two quotes as many cards write it. A name present is
+// not an answer of the expected form.
+constexpr std::string_view kNumberPrefixes[] = {"+CNUM: ,", "+CNUM:,", "+CNUM: \"\",",
+                                                "+CNUM:\"\","};
+constexpr std::string_view kPinPrefixes[] = {"+CPIN: "};
+constexpr std::string_view kLockPrefixes[] = {"+CLCK: "};
+constexpr std::string_view kContextPrefixes[] = {kContextPrefix};
 
 std::string Quoted(const std::string& text) {
     return "\"" + text + "\"";
 }
 
+std::optional<std::string> BuildSetErrorMode(const int& mode) {
+    return SetErrorModeCommand(mode);
+}
+
+std::optional<std::string> BuildEnterPin(const PinEntry& entry) {
+    if (!IsSafeQuotedArgument(entry.code) || (entry.newPin && !IsSafeQuotedArgument(*entry.newPin)))
+        return std::nullopt;
+    return EnterPinCommand(entry.code, entry.newPin);
+}
+
+std::optional<std::string> BuildSetPinLock(const PinLockChange& change) {
+    if (!IsSafeQuotedArgument(change.pin)) return std::nullopt;
+    return SetPinLockCommand(change.mode, change.pin);
+}
+
+std::optional<std::string> BuildChangePin(const PinChange& change) {
+    if (!IsSafeQuotedArgument(change.oldPin) || !IsSafeQuotedArgument(change.newPin))
+        return std::nullopt;
+    return ChangePinCommand(change.oldPin, change.newPin);
+}
+
+std::optional<std::string> BuildWriteContext(const ContextWrite& write) {
+    if (write.contextId > 0 && write.apn && !IsSafeQuotedArgument(*write.apn)) return std::nullopt;
+    return WriteContextCommand(write.contextId, write.apn);
+}
+
+using Kind = CardErrorKind;
+
 }  // namespace
 
-const CardCommandRow& CardCommand(CardOp op) {
-    return kRows[static_cast<int>(op)];
-}
-
-const CardCommandRow* CardCommandTable(int& count) {
-    count = static_cast<int>(std::size(kRows));
-    return kRows;
-}
+// The table. Each row: name; command text and builder; time-out, attempts, passes, what only
+// "OK" comes to after the last pass, information-line prefixes; parser.
+// clang-format off
+namespace commands {
+constinit const CardCommand<Accepted> InitModem{
+    "InitModem", "ATE0Q0V1+CMEE=0", nullptr,
+    kShort, 3, 1, Kind::OnlyOk, {}, ParsePlainAnswer};
+constinit const CardCommand<Accepted, int> SetErrorMode{
+    "SetErrorMode", {}, BuildSetErrorMode,
+    kShort, 3, 1, Kind::OnlyOk, {}, ParsePlainAnswer};
+constinit const CardCommand<int> SignalLevel{
+    "SignalLevel", "AT##EANT", nullptr,
+    kShort, 3, 3, Kind::OnlyOk, {}, ParseSignalLevel};
+constinit const CardCommand<PhoneNumber> OwnNumber{
+    "OwnNumber", "AT+CNUM", nullptr,
+    kShort, 3, 1, Kind::OnlyOk, kNumberPrefixes, ParsePhoneNumber};
+constinit const CardCommand<std::string> SoftwareVersion{
+    "SoftwareVersion", "AT+GMR", nullptr,
+    kShort, 3, 3, Kind::OnlyOk, {}, ParseTextLine};
+constinit const CardCommand<std::string> Identity0{
+    "Identity0", "ATI0", nullptr,
+    kShort, 3, 3, Kind::OnlyOk, {}, ParseTextLine};
+constinit const CardCommand<std::string> Identity1{
+    "Identity1", "ATI1", nullptr,
+    kShort, 3, 3, Kind::OnlyOk, {}, ParseTextLine};
+constinit const CardCommand<Accepted, PinEntry> EnterPin{
+    "EnterPin", {}, BuildEnterPin,
+    kLong, 1, 1, Kind::OnlyOk, {}, ParseCodeAnswer};
+constinit const CardCommand<SimState> PinStatus{
+    "PinStatus", "AT+CPIN?", nullptr,
+    kShort, 3, 3, Kind::BadAnswer, kPinPrefixes, ParseSimState};
+constinit const CardCommand<int> PinRetryCount{
+    "PinRetryCount", "AT##ERCN", nullptr,
+    kShort, 3, 3, Kind::OnlyOk, {}, ParseRetryCount};
+constinit const CardCommand<PinLock> PinLockState{
+    "PinLockState", "AT+CLCK=\"SC\",2", nullptr,
+    kShort, 5, 3, Kind::BadAnswer, kLockPrefixes, ParsePinLock};
+constinit const CardCommand<Accepted, PinLockChange> SetPinLock{
+    "SetPinLock", {}, BuildSetPinLock,
+    kLong, 1, 1, Kind::OnlyOk, {}, ParseCodeAnswer};
+constinit const CardCommand<Accepted, PinChange> ChangePin{
+    "ChangePin", {}, BuildChangePin,
+    kLong, 1, 1, Kind::OnlyOk, {}, ParseCodeAnswer};
+constinit const CardCommand<ContextSlots> ReadContextList{
+    "ReadContextList", "AT+CGDCONT?", nullptr,
+    kShort, 3, 1, Kind::OnlyOk, kContextPrefixes, ParseContextAnswer};
+constinit const CardCommand<Accepted, ContextWrite> WriteContext{
+    "WriteContext", {}, BuildWriteContext,
+    kShort, 3, 1, Kind::OnlyOk, {}, ParsePlainAnswer};
+}  // namespace commands
+// clang-format on
 
 std::string SetErrorModeCommand(int mode) {
     return "AT+CMEE=" + std::to_string(mode);
@@ -66,7 +125,7 @@ std::string WriteContextCommand(int contextId, const std::string* apn) {
     return "AT+CGDCONT=" + std::to_string(contextId) + ",\"IP\"," + Quoted(*apn);
 }
 
-bool IsSafeQuotedArgument(const std::string& text) {
+bool IsSafeQuotedArgument(std::string_view text) {
     for (unsigned char c : text)
         if (c == '"' || c < 0x20 || c == 0x7f) return false;
     return true;

@@ -1,42 +1,76 @@
 #pragma once
-// The card's command set as data: one row per operation with its time-out, attempts, passes and
-// the kind of answer it reads. CCardModem runs the rows; CardAnswers interprets the answers.
+// The card's command set as data: one row per command with its text (or the builder of a
+// command that takes arguments), time-out, attempts, passes, the prefixes of its information
+// lines and the parser of its answer (CardAnswers.h). CCardModem::Run runs a row; the rows are
+// all in CardCommands.cpp, so a new command is one row there and one parser.
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "cardlink/CardAnswers.h"
 
 namespace cardlink {
 
-enum class CardOp {
-    InitModem,
-    SetErrorMode,
-    GetSignalLevel,
-    GetPhoneNumber,
-    GetSoftwareVersion,
-    GetIdentity0,
-    GetIdentity1,
-    EnterPin,
-    GetPinStatus,
-    GetPinRetryCount,
-    GetPinLockState,
-    SetPinLock,
-    ChangePin,
-    ReadContextList,
-    WriteContext,
-};
+struct NoArguments {};
 
-struct CardCommandRow {
-    CardOp op;
-    const char* name;
+template <class Value, class Arguments = NoArguments>
+struct CardCommand {
+    std::string_view name;
+    std::string_view text;  // the command line, when it takes no arguments
+    // The command line for these arguments; nothing when one of them cannot be sent (it would
+    // end the quotes or the line), and then nothing is sent.
+    std::optional<std::string> (*build)(const Arguments&);
     int timeoutMs;
     int attempts;  // Transact attempts of one pass
     int passes;    // passes while the card answers only "OK"
-    AnswerKind answer;
+    // What an answer of only "OK" comes to after the last pass.
+    CardErrorKind onlyOkAtLast;
+    InfoPrefixes infoPrefixes;
+    CardOutcome<Value> (*parse)(std::string_view raw, InfoPrefixes prefixes);
 };
 
-const CardCommandRow& CardCommand(CardOp op);
-// Every row, in the order of CardOp.
-const CardCommandRow* CardCommandTable(int& count);
+// The arguments of the commands that take them.
+struct PinEntry {
+    const std::string& code;              // the PIN, or the PUK
+    const std::string* newPin = nullptr;  // after a PUK: the PIN it sets
+};
+struct PinLockChange {
+    int mode;  // 1 on, 0 off
+    const std::string& pin;
+};
+struct PinChange {
+    const std::string& oldPin;
+    const std::string& newPin;
+};
+struct ContextWrite {
+    int contextId;                     // 0 or less: every context
+    const std::string* apn = nullptr;  // none: the context is undefined
+};
+
+// The rows (CardCommands.cpp).
+namespace commands {
+extern const CardCommand<Accepted> InitModem;
+extern const CardCommand<Accepted, int> SetErrorMode;
+extern const CardCommand<int> SignalLevel;
+extern const CardCommand<PhoneNumber> OwnNumber;
+extern const CardCommand<std::string> SoftwareVersion;
+extern const CardCommand<std::string> Identity0;  // the manufacturer
+extern const CardCommand<std::string> Identity1;  // the model
+extern const CardCommand<Accepted, PinEntry> EnterPin;
+extern const CardCommand<SimState> PinStatus;
+extern const CardCommand<int> PinRetryCount;
+extern const CardCommand<PinLock> PinLockState;
+extern const CardCommand<Accepted, PinLockChange> SetPinLock;
+extern const CardCommand<Accepted, PinChange> ChangePin;
+extern const CardCommand<ContextSlots> ReadContextList;
+extern const CardCommand<Accepted, ContextWrite> WriteContext;
+}  // namespace commands
+
+// A row's parser over one pass's raw answer, with the row's prefixes.
+template <class Value, class Arguments>
+CardOutcome<Value> ParseAnswer(const CardCommand<Value, Arguments>& command, std::string_view raw) {
+    return command.parse(raw, command.infoPrefixes);
+}
 
 // Command texts, without the carriage return.
 std::string SetErrorModeCommand(int mode);
@@ -47,6 +81,6 @@ std::string WriteContextCommand(int contextId, const std::string* apn);
 
 // A text that goes between double quotes of a command must not end the quotes or the line:
 // no double quote, no control character.
-bool IsSafeQuotedArgument(const std::string& text);
+bool IsSafeQuotedArgument(std::string_view text);
 
 }  // namespace cardlink

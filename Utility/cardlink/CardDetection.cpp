@@ -11,37 +11,38 @@ constexpr std::size_t kPortNameBuffer = 260;
 
 }  // namespace
 
-int FindCardPortWith(const CardDeviceServices& services, std::string& portName,
-                     bool acceptOtherModems) {
-    portName.clear();
-    if (services.osClass() < kOsClassMinimum) return kCardOsUnsupported;
-    std::vector<platform::DeviceInfo> modems;
-    if (!services.modemPorts(modems)) return kFindCardPortNotFound;
-    for (const auto& modem : modems) {
-        if (MatchCardModemIds(modem.hardwareIds, acceptOtherModems) < 0) continue;
-        if (modem.portName.size() < kPortNameBuffer) portName = modem.portName;
-        return kFindCardPortFound;
+CardPortSearch FindCardPortWith(const CardDeviceServices& services, bool acceptOtherModems) {
+    CardPortSearch search;
+    if (services.osClass() < kOsClassMinimum) {
+        search.result = FindPortResult::OsUnsupported;
+        return search;
     }
-    return kFindCardPortNotFound;
+    std::vector<platform::DeviceInfo> modems;
+    if (!services.modemPorts(modems)) return search;
+    for (const auto& modem : modems) {
+        if (!MatchCardModemIds(modem.hardwareIds, acceptOtherModems)) continue;
+        if (modem.portName.size() < kPortNameBuffer) search.portName = modem.portName;
+        search.result = FindPortResult::Found;
+        return search;
+    }
+    return search;
 }
 
-int EjectCardWith(const CardDeviceServices& services, bool acceptOtherModems) {
-    if (services.osClass() < kOsClassMinimum) return kCardOsUnsupported;
+EjectResult EjectCardWith(const CardDeviceServices& services, bool acceptOtherModems) {
+    if (services.osClass() < kOsClassMinimum) return EjectResult::OsUnsupported;
     std::vector<platform::DeviceInfo> controllers;
-    if (!services.hostControllers(controllers)) return kEjectCardNotEjected;
-    int result = kEjectCardNotEjected;
+    if (!services.hostControllers(controllers)) return EjectResult::NotEjected;
+    EjectResult result = EjectResult::NotEjected;
     for (const auto& controller : controllers) {
         for (const auto& id : controller.hardwareIds) {
             if (!IsCardHostControllerId(id, acceptOtherModems)) continue;
-            std::uint32_t status = 0, problem = 0;
-            if (services.nodeStatus(controller, status, problem) != platform::kCrSuccess) continue;
+            const platform::NodeStatus node = services.nodeStatus(controller);
+            if (node.result != platform::CmResult::Success) continue;
             const std::uint32_t needed = platform::kDnDisableable | platform::kDnRemovable;
-            if ((status & needed) != needed) continue;
-            int vetoType = platform::kPnpVetoTypeUnknown;
-            std::string vetoName;
-            if (services.requestEject(controller, vetoType, vetoName) == platform::kCrSuccess &&
-                vetoName.empty())
-                result = kEjectCardEjected;
+            if ((node.status & needed) != needed) continue;
+            const platform::EjectAnswer answer = services.requestEject(controller);
+            if (answer.result == platform::CmResult::Success && answer.vetoName.empty())
+                result = EjectResult::Ejected;
             break;
         }
     }

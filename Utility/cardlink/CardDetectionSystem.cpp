@@ -12,10 +12,10 @@ CardDeviceServices SystemCardDeviceServices() {
     return s;
 }
 
-int FindCardPort(std::string& portName, bool acceptOtherModems) {
-    return FindCardPortWith(SystemCardDeviceServices(), portName, acceptOtherModems);
+CardPortSearch FindCardPort(bool acceptOtherModems) {
+    return FindCardPortWith(SystemCardDeviceServices(), acceptOtherModems);
 }
 
-int EjectCard(bool acceptOtherModems) {
+EjectResult EjectCard(bool acceptOtherModems) {
     return EjectCardWith(SystemCardDeviceServices(), acceptOtherModems);
 }

@@ -4,19 +4,18 @@
 
 namespace cardlink {
 
-int DiscoverCardPort(std::string& portName, bool acceptOtherModems) {
-    portName.clear();
-    const int found = ::FindCardPort(portName, acceptOtherModems);
-    return found == kFindCardPortFound && !portName.empty() ? kPortFound : kPortNoDevice;
+std::optional<std::string> DiscoverCardPort(bool acceptOtherModems) {
+    CardPortSearch search = ::FindCardPort(acceptOtherModems);
+    if (search.result != FindPortResult::Found || search.portName.empty()) return std::nullopt;
+    return std::move(search.portName);
 }
 
 std::string ChooseCardPort(const std::string& commandLinePort, const std::string& settingPort,
-                           bool acceptOtherModems, int (*discover)(std::string&, bool)) {
+                           bool acceptOtherModems, std::optional<std::string> (*discover)(bool)) {
     if (!commandLinePort.empty()) return commandLinePort;
     if (!settingPort.empty()) return settingPort;
-    std::string found;
-    if (discover && discover(found, acceptOtherModems) == kPortFound) return found;
-    return "";
+    if (!discover) return "";
+    return discover(acceptOtherModems).value_or("");
 }
 
 }  // namespace cardlink

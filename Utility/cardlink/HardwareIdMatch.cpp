@@ -5,17 +5,18 @@
 
 using platform::EqualsNoCase;
 
-int MatchCardModemIds(const std::vector<std::string>& hardwareIds, bool acceptOtherModems) {
+std::optional<std::size_t> MatchCardModemIds(const std::vector<std::string>& hardwareIds,
+                                             bool acceptOtherModems) {
     for (std::size_t i = 0; i < hardwareIds.size(); ++i) {
         const std::string& id = hardwareIds[i];
         if (EqualsNoCase(id, kCardModemInterfaceHardwareId) ||
             (acceptOtherModems && EqualsNoCase(id, kQualcomm3197ModemInterfaceHardwareId)))
-            return static_cast<int>(i);
+            return i;
         if (EqualsNoCase(id, kCardDeviceHardwareId) ||
             (acceptOtherModems && EqualsNoCase(id, kQualcomm3100HardwareId)))
-            return static_cast<int>(i);
+            return i;
     }
-    return -1;
+    return std::nullopt;
 }
 
 bool IsCardHostControllerId(std::string_view hardwareId, bool acceptOtherModems) {

@@ -9,29 +9,33 @@ namespace {
 struct FinalCase {
     const char* name;
     std::string raw;
-    int result;
+    FinalResult result;
     std::string line;
 };
 
 TEST(ParseFinalResult, Table) {
     const FinalCase cases[] = {
-        {"bare OK", "\r\nOK\r\n", 0, "OK"},
-        {"information line", "\r\n+CPIN: READY\r\n\r\nOK\r\n", 0, "+CPIN: READY"},
-        {"only first information line kept", "\r\nline1\r\nline2\r\n\r\nOK\r\n", 0, "line1"},
-        {"cme error", "\r\n+CME ERROR: 16\r\n", 4, "+CME ERROR: 16"},
-        {"plain error", "\r\nERROR\r\n", 4, "ERROR"},
-        {"five characters unchanged", "OK\r\n\r", 4, "OK\r\n\r"},
-        {"bare OK without framing", "OK", 4, "OK"},
-        {"empty", "", 4, ""},
-        {"answer cut short", "\r\n+CPIN: SIM", 4, "+CPIN: SIM"},
-        {"missing final OK", "\r\nVOLANTE\r\n", 4, "VOLANTE"},
-        {"echo and answer in one burst", "ATI0\r\r\nVOLANTE\r\n\r\nOK\r\n", 0, "ATI0"},
-        {"unsolicited line in front", "\r\n+CREG: 1\r\n\r\nVOLANTE\r\n\r\nOK\r\n", 0, "+CREG: 1"},
-        {"OK needs its exact framing", "\r\nOK\n\n", 4, "OK"},
-        {"lower-case ok is no OK", "\r\nok\r\n", 4, "ok"},
-        {"empty information line", "\r\n\r\nOK\r\n", 0, ""},
-        {"garbage", std::string("\x01\xff\r\n\x7f\x80", 6), 4, std::string("\x01\xff", 2)},
-        {"NUL bytes kept in the line", std::string("\r\nA\0B\r\n\r\nOK\r\n", 13), 0,
+        {"bare OK", "\r\nOK\r\n", FinalResult::Ok, "OK"},
+        {"information line", "\r\n+CPIN: READY\r\n\r\nOK\r\n", FinalResult::Ok, "+CPIN: READY"},
+        {"only first information line kept", "\r\nline1\r\nline2\r\n\r\nOK\r\n", FinalResult::Ok,
+         "line1"},
+        {"cme error", "\r\n+CME ERROR: 16\r\n", FinalResult::NotOk, "+CME ERROR: 16"},
+        {"plain error", "\r\nERROR\r\n", FinalResult::NotOk, "ERROR"},
+        {"five characters unchanged", "OK\r\n\r", FinalResult::NotOk, "OK\r\n\r"},
+        {"bare OK without framing", "OK", FinalResult::NotOk, "OK"},
+        {"empty", "", FinalResult::NotOk, ""},
+        {"answer cut short", "\r\n+CPIN: SIM", FinalResult::NotOk, "+CPIN: SIM"},
+        {"missing final OK", "\r\nVOLANTE\r\n", FinalResult::NotOk, "VOLANTE"},
+        {"echo and answer in one burst", "ATI0\r\r\nVOLANTE\r\n\r\nOK\r\n", FinalResult::Ok,
+         "ATI0"},
+        {"unsolicited line in front", "\r\n+CREG: 1\r\n\r\nVOLANTE\r\n\r\nOK\r\n", FinalResult::Ok,
+         "+CREG: 1"},
+        {"OK needs its exact framing", "\r\nOK\n\n", FinalResult::NotOk, "OK"},
+        {"lower-case ok is no OK", "\r\nok\r\n", FinalResult::NotOk, "ok"},
+        {"empty information line", "\r\n\r\nOK\r\n", FinalResult::Ok, ""},
+        {"garbage", std::string("\x01\xff\r\n\x7f\x80", 6), FinalResult::NotOk,
+         std::string("\x01\xff", 2)},
+        {"NUL bytes kept in the line", std::string("\r\nA\0B\r\n\r\nOK\r\n", 13), FinalResult::Ok,
          std::string("A\0B", 3)},
     };
     for (const auto& c : cases) {

@@ -1,150 +1,163 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <string>
+
 #include "cardlink/CardAnswers.h"
-#include "cardlink/CardResult.h"
+#include "cardlink/CardCommands.h"
+#include "cardlink/CardExpect.h"
 
 using namespace cardlink;
 
 namespace {
 
+using namespace std::string_literals;
+
+// One row's parser over raw answers (exact bytes) against the value or error each gives.
+template <class Value>
 struct AnswerCase {
     const char* name;
-    AnswerKind kind;
     std::string raw;
-    int code;
-    bool onlyOk;
-    std::string text;  // the text output, when the case checks it
-    int value;         // the integer output, when the case checks it
+    CardOutcome<Value> expected;
 };
 
-constexpr int kAny = -999;
-
-TEST(InterpretAnswer, Table) {
-    const AnswerCase cases[] = {
-        // plain commands
-        {"plain ok", AnswerKind::Plain, "\r\nOK\r\n", 0, false, "", kAny},
-        {"plain error", AnswerKind::Plain, "\r\nERROR\r\n", kCardNotOk, false, "", kAny},
-        {"plain cme is just not ok", AnswerKind::Plain, "\r\n+CME ERROR: 3\r\n", kCardNotOk, false,
-         "", kAny},
-        {"plain missing final", AnswerKind::Plain, "\r\n", kCardNotOk, false, "", kAny},
-        // commands that take a code
-        {"code ok", AnswerKind::Code, "\r\nOK\r\n", 0, false, "", kAny},
-        {"code incorrect password", AnswerKind::Code, "\r\n+CME ERROR: 16\r\n", 0x4010, false, "",
-         kAny},
-        {"code puk required", AnswerKind::Code, "\r\n+CME ERROR: 12\r\n", 0x400C, false, "", kAny},
-        {"code plain error", AnswerKind::Code, "\r\nERROR\r\n", kCardNotOk, false, "", kAny},
-        {"code malformed cme", AnswerKind::Code, "\r\n+CME ERROR:\r\n", kCardNotOk, false, "",
-         kAny},
-        {"code negative cme", AnswerKind::Code, "\r\n+CME ERROR: -8190\r\n", kCardNotOk, false, "",
-         kAny},
-        // signal level
-        {"signal 3", AnswerKind::SignalLevel, "\r\n3\r\n\r\nOK\r\n", 0, false, "", 3},
-        {"signal non-digit", AnswerKind::SignalLevel, "\r\nx\r\n\r\nOK\r\n", 0, false, "", 0},
-        {"signal 12 is level 1", AnswerKind::SignalLevel, "\r\n12\r\n\r\nOK\r\n", 0, false, "", 1},
-        {"signal empty line", AnswerKind::SignalLevel, "\r\n\r\nOK\r\n", 0, false, "", 0},
-        {"signal only OK", AnswerKind::SignalLevel, "\r\nOK\r\n", kCardNoInfo, true, "", kAny},
-        {"signal error", AnswerKind::SignalLevel, "\r\nERROR\r\n", kCardNotOk, false, "", kAny},
-        {"signal missing final OK", AnswerKind::SignalLevel, "\r\n3\r\n", kCardNotOk, false, "",
-         kAny},
-        // text
-        {"identity", AnswerKind::Text, "\r\nVOLANTE\r\n\r\nOK\r\n", 0, false, "VOLANTE", kAny},
-        {"identity split, first burst only", AnswerKind::Text, "\r\nVOLANTE\r\n", kCardNotOk, false,
-         "", kAny},
-        {"identity only OK", AnswerKind::Text, "\r\nOK\r\n", kCardNoInfo, true, "", kAny},
-        {"version two lines", AnswerKind::Text, "\r\n1.00\r\nbuild 7\r\n\r\nOK\r\n", 0, false,
-         "1.00", kAny},
-        // retry count
-        {"retries 3", AnswerKind::RetryCount, "\r\n3\r\n\r\nOK\r\n", 0, false, "", 3},
-        {"retries 10 with text", AnswerKind::RetryCount, "\r\n10 left\r\n\r\nOK\r\n", 0, false, "",
-         10},
-        {"retries not a number", AnswerKind::RetryCount, "\r\nnone\r\n\r\nOK\r\n", 0, false, "", 0},
-        // phone number
-        {"number", AnswerKind::PhoneNumber, "\r\n+CNUM: ,\"09012345678\",129\r\n\r\nOK\r\n", 0,
-         false, "09012345678", 129},
-        {"number tight prefix", AnswerKind::PhoneNumber, "\r\n+CNUM:,\"+8190\",145\r\n\r\nOK\r\n",
-         0, false, "+8190", 145},
-        {"number only OK", AnswerKind::PhoneNumber, "\r\nOK\r\n", 0, false, "", 0},
-        {"number empty name in quotes", AnswerKind::PhoneNumber,
-         "\r\n+CNUM: \"\",\"09012345678\",129\r\n\r\nOK\r\n", 0, false, "09012345678", 129},
-        {"number empty name in quotes, tight", AnswerKind::PhoneNumber,
-         "\r\n+CNUM:\"\",\"+8190\",145\r\n\r\nOK\r\n", 0, false, "+8190", 145},
-        {"number empty name in quotes, no number", AnswerKind::PhoneNumber,
-         "\r\n+CNUM: \"\",,129\r\n\r\nOK\r\n", kCardBadAnswer, false, "", kAny},
-        {"number name of one blank", AnswerKind::PhoneNumber,
-         "\r\n+CNUM: \" \",\"0901\",129\r\n\r\nOK\r\n", kCardBadAnswer, false, "", kAny},
-        {"number named entry", AnswerKind::PhoneNumber,
-         "\r\n+CNUM: \"Me\",\"0901\",129\r\n\r\nOK\r\n", kCardBadAnswer, false, "", kAny},
-        {"number cme", AnswerKind::PhoneNumber, "\r\n+CME ERROR: 11\r\n", 0x400B, false, "", kAny},
-        {"number no quotes", AnswerKind::PhoneNumber, "\r\n+CNUM: ,0901,129\r\n\r\nOK\r\n",
-         kCardBadAnswer, false, "", kAny},
-        {"number no closing quote", AnswerKind::PhoneNumber, "\r\n+CNUM: ,\"0901\r\n\r\nOK\r\n",
-         kCardBadAnswer, false, "", kAny},
-        {"number no type", AnswerKind::PhoneNumber, "\r\n+CNUM: ,\"0901\"\r\n\r\nOK\r\n",
-         kCardBadAnswer, false, "", kAny},
-        {"number error", AnswerKind::PhoneNumber, "\r\nERROR\r\n", kCardBadAnswer, false, "", kAny},
-        // PIN status
-        {"pin ready", AnswerKind::PinStatus, "\r\n+CPIN: READY\r\n\r\nOK\r\n", kSimReady, false, "",
-         kAny},
-        {"pin required", AnswerKind::PinStatus, "\r\n+CPIN: SIM PIN\r\n\r\nOK\r\n", kSimPinRequired,
-         false, "", kAny},
-        {"puk required", AnswerKind::PinStatus, "\r\n+CPIN: SIM PUK\r\n\r\nOK\r\n", kSimPukRequired,
-         false, "", kAny},
-        {"pin ready without final OK", AnswerKind::PinStatus, "\r\n+CPIN: READY\r\n", kSimReady,
-         false, "", kAny},
-        {"sim absent", AnswerKind::PinStatus, "\r\n+CME ERROR: 10\r\n", kSimNotInserted, false, "",
-         kAny},
-        {"sim failure", AnswerKind::PinStatus, "\r\n+CME ERROR: 13\r\n", kSimFailure, false, "",
-         kAny},
-        {"sim busy", AnswerKind::PinStatus, "\r\n+CME ERROR: 14\r\n", kSimBusy, false, "", kAny},
-        {"sim wrong", AnswerKind::PinStatus, "\r\n+CME ERROR: 15\r\n", kSimWrong, false, "", kAny},
-        {"cme 12 is no puk state", AnswerKind::PinStatus, "\r\n+CME ERROR: 12\r\n", kCardBadAnswer,
-         false, "", kAny},
-        {"cme 11", AnswerKind::PinStatus, "\r\n+CME ERROR: 11\r\n", kCardBadAnswer, false, "",
-         kAny},
-        {"pin state with trailing text", AnswerKind::PinStatus, "\r\n+CPIN: READY \r\n\r\nOK\r\n",
-         kCardBadAnswer, false, "", kAny},
-        {"pin only OK", AnswerKind::PinStatus, "\r\nOK\r\n", kCardBadAnswer, true, "", kAny},
-        {"pin plain error", AnswerKind::PinStatus, "\r\nERROR\r\n", kCardBadAnswer, false, "",
-         kAny},
-        // lock state
-        {"lock on", AnswerKind::LockState, "\r\n+CLCK: 1\r\n\r\nOK\r\n", kPinLockOn, false, "",
-         kAny},
-        {"lock off", AnswerKind::LockState, "\r\n+CLCK: 0\r\n\r\nOK\r\n", kPinLockOff, false, "",
-         kAny},
-        {"lock 2", AnswerKind::LockState, "\r\n+CLCK: 2\r\n\r\nOK\r\n", kCardBadAnswer, false, "",
-         kAny},
-        {"lock cme", AnswerKind::LockState, "\r\n+CME ERROR: 11\r\n", 0x400B, false, "", kAny},
-        {"lock negative cme is no lock state", AnswerKind::LockState, "\r\n+CME ERROR: -4095\r\n",
-         kCardBadAnswer, false, "", kAny},
-        {"lock no value", AnswerKind::LockState, "\r\n+CLCK: \r\n\r\nOK\r\n", kCardBadAnswer, false,
-         "", kAny},
-        {"lock only OK", AnswerKind::LockState, "\r\nOK\r\n", kCardBadAnswer, true, "", kAny},
-    };
-    for (const auto& c : cases) {
-        CardAnswer answer;
-        answer.value = kAny;
-        const PassOutcome outcome = InterpretAnswer(c.kind, c.raw, answer);
-        EXPECT_EQ(outcome.code, c.code) << c.name;
-        EXPECT_EQ(outcome.onlyOk, c.onlyOk) << c.name;
-        if (!c.text.empty()) {
-            EXPECT_EQ(answer.text, c.text) << c.name;
-        }
-        if (c.value != kAny) {
-            EXPECT_EQ(answer.value, c.value) << c.name;
-        }
-    }
+template <class Value, class Arguments>
+void ExpectAnswers(const CardCommand<Value, Arguments>& command,
+                   std::initializer_list<AnswerCase<Value>> cases) {
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseAnswer(command, c.raw), c.expected) << command.name << ": " << c.name;
 }
 
-TEST(InterpretAnswer, LeavesOutputsAloneWhenItFails) {
-    CardAnswer answer;
-    answer.text = "before";
-    answer.value = 7;
-    for (AnswerKind kind : {AnswerKind::Text, AnswerKind::SignalLevel, AnswerKind::RetryCount}) {
-        EXPECT_EQ(InterpretAnswer(kind, "\r\nOK\r\n", answer).code, kCardNoInfo);
-        EXPECT_EQ(InterpretAnswer(kind, "\r\nERROR\r\n", answer).code, kCardNotOk);
+using Kind = CardErrorKind;
+using Me = MobileEquipmentError;
+
+TEST(ParseAnswer, PlainCommands) {
+    ExpectAnswers(commands::InitModem,
+                  {
+                      {"plain ok", "\r\nOK\r\n", Accepted{}},
+                      {"plain error", "\r\nERROR\r\n", Fails(Kind::NotOk)},
+                      {"plain cme is just not ok", "\r\n+CME ERROR: 3\r\n", Fails(Kind::NotOk)},
+                      {"plain missing final", "\r\n", Fails(Kind::NotOk)},
+                  });
+}
+
+TEST(ParseAnswer, CommandsThatTakeACode) {
+    ExpectAnswers(
+        commands::EnterPin,
+        {
+            {"code ok", "\r\nOK\r\n", Accepted{}},
+            {"code incorrect password", "\r\n+CME ERROR: 16\r\n", Cme(Me::IncorrectPassword)},
+            {"code puk required", "\r\n+CME ERROR: 12\r\n", Cme(Me::SimPukRequired)},
+            {"code unknown", "\r\n+CME ERROR: 100\r\n", Cme(Me::Unknown)},
+            {"code number the list does not name", "\r\n+CME ERROR: 263\r\n", Cme(263)},
+            {"code plain error", "\r\nERROR\r\n", Fails(Kind::NotOk)},
+            {"code malformed cme", "\r\n+CME ERROR:\r\n", Fails(Kind::NotOk)},
+            {"code negative cme", "\r\n+CME ERROR: -8190\r\n", Fails(Kind::NotOk)},
+        });
+}
+
+TEST(ParseAnswer, SignalLevel) {
+    ExpectAnswers(commands::SignalLevel,
+                  {
+                      {"signal 3", "\r\n3\r\n\r\nOK\r\n", 3},
+                      {"signal non-digit", "\r\nx\r\n\r\nOK\r\n", 0},
+                      {"signal 12 is level 1", "\r\n12\r\n\r\nOK\r\n", 1},
+                      {"signal empty line", "\r\n\r\nOK\r\n", 0},
+                      {"signal only OK", "\r\nOK\r\n", Fails(Kind::OnlyOk)},
+                      {"signal error", "\r\nERROR\r\n", Fails(Kind::NotOk)},
+                      {"signal missing final OK", "\r\n3\r\n", Fails(Kind::NotOk)},
+                  });
+}
+
+TEST(ParseAnswer, TextLine) {
+    ExpectAnswers(commands::Identity0,
+                  {
+                      {"identity", "\r\nVOLANTE\r\n\r\nOK\r\n", "VOLANTE"s},
+                      {"identity split, first burst only", "\r\nVOLANTE\r\n", Fails(Kind::NotOk)},
+                      {"identity only OK", "\r\nOK\r\n", Fails(Kind::OnlyOk)},
+                      {"version two lines", "\r\n1.00\r\nbuild 7\r\n\r\nOK\r\n", "1.00"s},
+                  });
+}
+
+TEST(ParseAnswer, RetryCount) {
+    ExpectAnswers(commands::PinRetryCount,
+                  {
+                      {"retries 3", "\r\n3\r\n\r\nOK\r\n", 3},
+                      {"retries 10 with text", "\r\n10 left\r\n\r\nOK\r\n", 10},
+                      {"retries not a number", "\r\nnone\r\n\r\nOK\r\n", 0},
+                  });
+}
+
+TEST(ParseAnswer, PhoneNumber) {
+    ExpectAnswers(
+        commands::OwnNumber,
+        {
+            {"number", "\r\n+CNUM: ,\"09012345678\",129\r\n\r\nOK\r\n",
+             PhoneNumber{"09012345678", 129}},
+            {"number tight prefix", "\r\n+CNUM:,\"+8190\",145\r\n\r\nOK\r\n",
+             PhoneNumber{"+8190", 145}},
+            {"number only OK", "\r\nOK\r\n", PhoneNumber{"", 0}},
+            {"number empty name in quotes", "\r\n+CNUM: \"\",\"09012345678\",129\r\n\r\nOK\r\n",
+             PhoneNumber{"09012345678", 129}},
+            {"number empty name in quotes, tight", "\r\n+CNUM:\"\",\"+8190\",145\r\n\r\nOK\r\n",
+             PhoneNumber{"+8190", 145}},
+            {"number empty name in quotes, no number", "\r\n+CNUM: \"\",,129\r\n\r\nOK\r\n",
+             Fails(Kind::BadAnswer)},
+            {"number name of one blank", "\r\n+CNUM: \" \",\"0901\",129\r\n\r\nOK\r\n",
+             Fails(Kind::BadAnswer)},
+            {"number named entry", "\r\n+CNUM: \"Me\",\"0901\",129\r\n\r\nOK\r\n",
+             Fails(Kind::BadAnswer)},
+            {"number cme", "\r\n+CME ERROR: 11\r\n", Cme(Me::SimPinRequired)},
+            {"number no quotes", "\r\n+CNUM: ,0901,129\r\n\r\nOK\r\n", Fails(Kind::BadAnswer)},
+            {"number no closing quote", "\r\n+CNUM: ,\"0901\r\n\r\nOK\r\n", Fails(Kind::BadAnswer)},
+            {"number no type", "\r\n+CNUM: ,\"0901\"\r\n\r\nOK\r\n", Fails(Kind::BadAnswer)},
+            {"number error", "\r\nERROR\r\n", Fails(Kind::BadAnswer)},
+        });
+}
+
+TEST(ParseAnswer, SimState) {
+    ExpectAnswers(commands::PinStatus,
+                  {
+                      {"pin ready", "\r\n+CPIN: READY\r\n\r\nOK\r\n", SimState::Ready},
+                      {"pin required", "\r\n+CPIN: SIM PIN\r\n\r\nOK\r\n", SimState::PinRequired},
+                      {"puk required", "\r\n+CPIN: SIM PUK\r\n\r\nOK\r\n", SimState::PukRequired},
+                      {"pin ready without final OK", "\r\n+CPIN: READY\r\n", SimState::Ready},
+                      {"sim absent", "\r\n+CME ERROR: 10\r\n", SimState::NotInserted},
+                      {"sim failure", "\r\n+CME ERROR: 13\r\n", SimState::Failure},
+                      {"sim busy", "\r\n+CME ERROR: 14\r\n", SimState::Busy},
+                      {"sim wrong", "\r\n+CME ERROR: 15\r\n", SimState::Wrong},
+                      {"cme 12 is no puk state", "\r\n+CME ERROR: 12\r\n", Fails(Kind::BadAnswer)},
+                      {"cme 11", "\r\n+CME ERROR: 11\r\n", Fails(Kind::BadAnswer)},
+                      {"pin state with trailing text", "\r\n+CPIN: READY \r\n\r\nOK\r\n",
+                       Fails(Kind::BadAnswer)},
+                      {"pin only OK", "\r\nOK\r\n", Fails(Kind::OnlyOk)},
+                      {"pin plain error", "\r\nERROR\r\n", Fails(Kind::BadAnswer)},
+                  });
+}
+
+TEST(ParseAnswer, PinLock) {
+    ExpectAnswers(commands::PinLockState,
+                  {
+                      {"lock on", "\r\n+CLCK: 1\r\n\r\nOK\r\n", PinLock::On},
+                      {"lock off", "\r\n+CLCK: 0\r\n\r\nOK\r\n", PinLock::Off},
+                      {"lock 2", "\r\n+CLCK: 2\r\n\r\nOK\r\n", Fails(Kind::BadAnswer)},
+                      {"lock cme", "\r\n+CME ERROR: 11\r\n", Cme(Me::SimPinRequired)},
+                      {"lock negative cme is no lock state", "\r\n+CME ERROR: -4095\r\n",
+                       Fails(Kind::BadAnswer)},
+                      {"lock no value", "\r\n+CLCK: \r\n\r\nOK\r\n", Fails(Kind::BadAnswer)},
+                      {"lock only OK", "\r\nOK\r\n", Fails(Kind::OnlyOk)},
+                  });
+}
+
+// A pass without the information holds no value at all, whatever the row.
+TEST(ParseAnswer, NoValueWhenItFails) {
+    for (const auto* raw : {"\r\nOK\r\n", "\r\nERROR\r\n"}) {
+        EXPECT_FALSE(ParseAnswer(commands::Identity0, raw).has_value()) << raw;
+        EXPECT_FALSE(ParseAnswer(commands::SignalLevel, raw).has_value()) << raw;
+        EXPECT_FALSE(ParseAnswer(commands::PinRetryCount, raw).has_value()) << raw;
     }
-    EXPECT_EQ(answer.text, "before");
-    EXPECT_EQ(answer.value, 7);
+    EXPECT_EQ(ParseAnswer(commands::SoftwareVersion, "\r\nOK\r\n"), Fails(Kind::OnlyOk));
+    EXPECT_EQ(ParseAnswer(commands::SignalLevel, "\r\nERROR\r\n"), Fails(Kind::NotOk));
 }
 
 struct ContextCase {
@@ -183,17 +196,8 @@ TEST(ParseContextList, Table) {
     for (const auto& c : cases) EXPECT_EQ(ParseContextList(c.raw), c.slots) << c.name;
 }
 
-TEST(InterpretAnswer, ContextListIsNotParsedForTheFinalResult) {
-    CardAnswer answer;
-    answer.slots[4] = "stale";
-    const auto outcome = InterpretAnswer(AnswerKind::ContextList, "\r\nERROR\r\n", answer);
-    EXPECT_EQ(outcome.code, 0);
-    EXPECT_EQ(answer.slots[4], "");
-}
-
-TEST(CmeErrorCode, IsTheBasePlusTheNumber) {
-    EXPECT_EQ(CmeErrorCode(16), 0x4010);
-    EXPECT_EQ(CmeErrorCode(0xBFFF), 0xFFFF);
+TEST(ParseAnswer, ContextListIsNotParsedForTheFinalResult) {
+    EXPECT_EQ(ParseAnswer(commands::ReadContextList, "\r\nERROR\r\n"), ContextSlots{});
 }
 
 }  // namespace

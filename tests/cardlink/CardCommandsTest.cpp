@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "cardlink/CardCommands.h"
 #include "cardlink/CardPortDiscovery.h"
 #include "cardlink/CSerialPort.h"
@@ -8,26 +13,67 @@ using namespace cardlink;
 
 namespace {
 
-TEST(CardCommandTable, RowsInOpOrderWithTheirTimeouts) {
-    int count = 0;
-    const CardCommandRow* rows = CardCommandTable(count);
-    ASSERT_EQ(count, 15);
-    for (int i = 0; i < count; ++i) EXPECT_EQ(static_cast<int>(rows[i].op), i) << rows[i].name;
-    struct Expect {
-        CardOp op;
+// Every row of the table: its command line, time-out, attempts, passes, and what only "OK" on
+// the last pass comes to (the state queries call it a bad answer).
+TEST(CardCommandTable, EveryRowWithItsTextAndTimeouts) {
+    struct Row {
+        std::string_view name, text;
         int timeout, attempts, passes;
-    } expected[] = {
-        {CardOp::InitModem, 3000, 3, 1},       {CardOp::GetSignalLevel, 3000, 3, 3},
-        {CardOp::EnterPin, 6000, 1, 1},        {CardOp::GetPinLockState, 3000, 5, 3},
-        {CardOp::SetPinLock, 6000, 1, 1},      {CardOp::ChangePin, 6000, 1, 1},
-        {CardOp::ReadContextList, 3000, 3, 1}, {CardOp::GetPhoneNumber, 3000, 3, 1},
+        CardErrorKind onlyOkAtLast;
     };
+    const auto row = [](const auto& command) {
+        return Row{command.name,     command.text,   command.timeoutMs,
+                   command.attempts, command.passes, command.onlyOkAtLast};
+    };
+    using K = CardErrorKind;
+    struct Expect {
+        Row row;
+        std::string_view text;
+        int timeout, attempts, passes;
+        K onlyOkAtLast;
+    } expected[] = {
+        {row(commands::InitModem), "ATE0Q0V1+CMEE=0", 3000, 3, 1, K::OnlyOk},
+        {row(commands::SetErrorMode), "", 3000, 3, 1, K::OnlyOk},
+        {row(commands::SignalLevel), "AT##EANT", 3000, 3, 3, K::OnlyOk},
+        {row(commands::OwnNumber), "AT+CNUM", 3000, 3, 1, K::OnlyOk},
+        {row(commands::SoftwareVersion), "AT+GMR", 3000, 3, 3, K::OnlyOk},
+        {row(commands::Identity0), "ATI0", 3000, 3, 3, K::OnlyOk},
+        {row(commands::Identity1), "ATI1", 3000, 3, 3, K::OnlyOk},
+        {row(commands::EnterPin), "", 6000, 1, 1, K::OnlyOk},
+        {row(commands::PinStatus), "AT+CPIN?", 3000, 3, 3, K::BadAnswer},
+        {row(commands::PinRetryCount), "AT##ERCN", 3000, 3, 3, K::OnlyOk},
+        {row(commands::PinLockState), "AT+CLCK=\"SC\",2", 3000, 5, 3, K::BadAnswer},
+        {row(commands::SetPinLock), "", 6000, 1, 1, K::OnlyOk},
+        {row(commands::ChangePin), "", 6000, 1, 1, K::OnlyOk},
+        {row(commands::ReadContextList), "AT+CGDCONT?", 3000, 3, 1, K::OnlyOk},
+        {row(commands::WriteContext), "", 3000, 3, 1, K::OnlyOk},
+    };
+    EXPECT_EQ(std::size(expected), 15u);
     for (const auto& e : expected) {
-        const auto& row = CardCommand(e.op);
-        EXPECT_EQ(row.timeoutMs, e.timeout) << row.name;
-        EXPECT_EQ(row.attempts, e.attempts) << row.name;
-        EXPECT_EQ(row.passes, e.passes) << row.name;
+        EXPECT_EQ(e.row.text, e.text) << e.row.name;
+        EXPECT_EQ(e.row.timeout, e.timeout) << e.row.name;
+        EXPECT_EQ(e.row.attempts, e.attempts) << e.row.name;
+        EXPECT_EQ(e.row.passes, e.passes) << e.row.name;
+        EXPECT_EQ(e.row.onlyOkAtLast, e.onlyOkAtLast) << e.row.name;
     }
+}
+
+// The rows with arguments build their line, and refuse (nothing to send) an argument that would
+// end the quotes or the line.
+TEST(CardCommandTable, BuildersCheckTheirArguments) {
+    const std::string pin = "1234", newPin = "5678", apn = "apn.example", bad = "12\"34";
+    EXPECT_EQ(commands::SetErrorMode.build(1), "AT+CMEE=1");
+    EXPECT_EQ(commands::EnterPin.build({pin, &newPin}), "AT+CPIN=\"1234\",\"5678\"");
+    EXPECT_EQ(commands::EnterPin.build({bad}), std::nullopt);
+    EXPECT_EQ(commands::EnterPin.build({pin, &bad}), std::nullopt);
+    EXPECT_EQ(commands::SetPinLock.build({1, pin}), "AT+CLCK=\"SC\",1,\"1234\"");
+    EXPECT_EQ(commands::SetPinLock.build({1, bad}), std::nullopt);
+    EXPECT_EQ(commands::ChangePin.build({pin, newPin}), "AT+CPWD=\"SC\",\"1234\",\"5678\"");
+    EXPECT_EQ(commands::ChangePin.build({bad, newPin}), std::nullopt);
+    EXPECT_EQ(commands::ChangePin.build({pin, bad}), std::nullopt);
+    EXPECT_EQ(commands::WriteContext.build({3, &apn}), "AT+CGDCONT=3,\"IP\",\"apn.example\"");
+    EXPECT_EQ(commands::WriteContext.build({3, &bad}), std::nullopt);
+    EXPECT_EQ(commands::WriteContext.build({0, &bad}), "AT+CGDCONT=");  // the APN is not sent
 }
 
 TEST(CardCommandText, Table) {
@@ -65,13 +111,11 @@ TEST(DevicePath, BareNamesGetDev) {
     EXPECT_EQ(CSerialPort::DevicePathFor("pts/3"), "/dev/pts/3");
 }
 
-int FindsOne(std::string& port, bool) {
-    port = "/dev/ttyUSB2";
-    return kPortFound;
+std::optional<std::string> FindsOne(bool) {
+    return "/dev/ttyUSB2";
 }
-int FindsNone(std::string& port, bool) {
-    port.clear();
-    return kPortNoDevice;
+std::optional<std::string> FindsNone(bool) {
+    return std::nullopt;
 }
 
 TEST(ChooseCardPort, CommandLineThenSettingThenDiscovery) {

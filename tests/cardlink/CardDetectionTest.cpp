@@ -36,7 +36,8 @@ struct FakeDevices {
     int osClass = 8;
     bool listFails = false;
     std::vector<DeviceInfo> modems, controllers;
-    std::map<std::string, std::pair<int, std::string>> answers;  // instance -> (result, veto)
+    // instance -> (result, veto)
+    std::map<std::string, std::pair<platform::CmResult, std::string>> answers;
     std::vector<std::string> ejected;
 
     CardDeviceServices Services() {
@@ -50,20 +51,24 @@ struct FakeDevices {
             out = controllers;
             return !listFails;
         };
-        s.nodeStatus = [](const DeviceInfo& d, std::uint32_t& status, std::uint32_t& problem) {
-            problem = 0;
-            status = platform::kDnStarted | (d.removable ? platform::kDnRemovable : 0) |
-                     (d.disableable ? platform::kDnDisableable : 0);
-            return d.instanceId.find("gone") != std::string::npos ? platform::kCrNoSuchDevnode
-                                                                  : platform::kCrSuccess;
+        s.nodeStatus = [](const DeviceInfo& d) {
+            platform::NodeStatus node;
+            node.status = platform::kDnStarted | (d.removable ? platform::kDnRemovable : 0) |
+                          (d.disableable ? platform::kDnDisableable : 0);
+            if (d.instanceId.find("gone") != std::string::npos)
+                node.result = platform::CmResult::NoSuchDevnode;
+            return node;
         };
-        s.requestEject = [this](const DeviceInfo& d, int& vetoType, std::string& vetoName) {
+        s.requestEject = [this](const DeviceInfo& d) {
             ejected.push_back(d.instanceId);
+            platform::EjectAnswer answer{
+                platform::CmResult::Success, platform::VetoType::Unknown, {}};
             auto it = answers.find(d.instanceId);
-            if (it == answers.end()) return platform::kCrSuccess;
-            vetoType = platform::kPnpVetoDevice;
-            vetoName = it->second.second;
-            return it->second.first;
+            if (it == answers.end()) return answer;
+            answer.vetoType = platform::VetoType::Device;
+            answer.vetoName = it->second.second;
+            answer.result = it->second.first;
+            return answer;
         };
         return s;
     }
@@ -79,43 +84,53 @@ TEST(FindCardPort, ResultsAndPortName) {
                 Modem({"USB\\Vid_1209&Pid_0007&Rev_0100&MI_00", "usb\\vid_1209&pid_0007&mi_00"},
                       "/dev/ttyUSB4"),
                 Modem({"USB\\Vid_1209&Pid_0007"}, "/dev/ttyUSB9")};
-    std::string port = "stale";
-    EXPECT_EQ(FindCardPortWith(f.Services(), port, false), kFindCardPortFound);
-    EXPECT_EQ(port, "/dev/ttyUSB4");  // the first matching device
-    EXPECT_EQ(FindCardPortWith(f.Services(), port, true), kFindCardPortFound);
-    EXPECT_EQ(port, "/dev/ttyUSB1");  // with the switch the Qualcomm module comes first
+    CardPortSearch search{FindPortResult::Found, "stale"};
+    search = FindCardPortWith(f.Services(), false);
+    EXPECT_EQ(search.result, FindPortResult::Found);
+    EXPECT_EQ(search.portName, "/dev/ttyUSB4");  // the first matching device
+    search = FindCardPortWith(f.Services(), true);
+    EXPECT_EQ(search.result, FindPortResult::Found);
+    EXPECT_EQ(search.portName, "/dev/ttyUSB1");  // with the switch the Qualcomm module comes first
 
     f.modems = {Modem({"USB\\Vid_05c6&Pid_3197&MI_00"}, "/dev/ttyUSB1")};
-    EXPECT_EQ(FindCardPortWith(f.Services(), port, false), kFindCardPortNotFound);
-    EXPECT_EQ(port, "");
+    search = FindCardPortWith(f.Services(), false);
+    EXPECT_EQ(search.result, FindPortResult::NotFound);
+    EXPECT_EQ(search.portName, "");
 
     f.modems = {Modem({"USB\\Vid_1209&Pid_0007&MI_00"}, "")};  // a modem without a port name
-    port = "stale";
-    EXPECT_EQ(FindCardPortWith(f.Services(), port, false), kFindCardPortFound);
-    EXPECT_EQ(port, "");
+    search.portName = "stale";
+    search = FindCardPortWith(f.Services(), false);
+    EXPECT_EQ(search.result, FindPortResult::Found);
+    EXPECT_EQ(search.portName, "");
 
     // A name that does not fit the system's 260-byte buffer reads as none.
     f.modems = {Modem({"USB\\Vid_1209&Pid_0007&MI_00"}, "/" + std::string(258, 'p'))};
-    EXPECT_EQ(FindCardPortWith(f.Services(), port, false), kFindCardPortFound);
-    EXPECT_EQ(port.size(), 259u);
+    search = FindCardPortWith(f.Services(), false);
+    EXPECT_EQ(search.result, FindPortResult::Found);
+    EXPECT_EQ(search.portName.size(), 259u);
     f.modems = {Modem({"USB\\Vid_1209&Pid_0007&MI_00"}, "/" + std::string(259, 'p'))};
-    EXPECT_EQ(FindCardPortWith(f.Services(), port, false), kFindCardPortFound);
-    EXPECT_EQ(port, "");
+    search = FindCardPortWith(f.Services(), false);
+    EXPECT_EQ(search.result, FindPortResult::Found);
+    EXPECT_EQ(search.portName, "");
 
     f.modems.clear();
-    EXPECT_EQ(FindCardPortWith(f.Services(), port, true), kFindCardPortNotFound);
+    search = FindCardPortWith(f.Services(), true);
+    EXPECT_EQ(search.result, FindPortResult::NotFound);
     f.modems = {Modem({"USB\\Vid_1209&Pid_0007&MI_00"}, "/dev/ttyUSB0")};
     f.listFails = true;
-    EXPECT_EQ(FindCardPortWith(f.Services(), port, false), kFindCardPortNotFound);
+    search = FindCardPortWith(f.Services(), false);
+    EXPECT_EQ(search.result, FindPortResult::NotFound);
     f.listFails = false;
     for (int os : {0, 1, 4, 5, 6}) {
         f.osClass = os;
-        port = "stale";
-        EXPECT_EQ(FindCardPortWith(f.Services(), port, false), kCardOsUnsupported) << os;
-        EXPECT_EQ(port, "");
+        search.portName = "stale";
+        search = FindCardPortWith(f.Services(), false);
+        EXPECT_EQ(search.result, FindPortResult::OsUnsupported) << os;
+        EXPECT_EQ(search.portName, "");
     }
     f.osClass = 7;
-    EXPECT_EQ(FindCardPortWith(f.Services(), port, false), kFindCardPortFound);
+    search = FindCardPortWith(f.Services(), false);
+    EXPECT_EQ(search.result, FindPortResult::Found);
 }
 
 TEST(EjectCard, TriesEveryMatchingRemovableController) {
@@ -126,20 +141,20 @@ TEST(EjectCard, TriesEveryMatchingRemovableController) {
                      Controller(card, false, true, "fixed"),
                      Controller(card, true, false, "not-disableable"),
                      Controller(card, true, true, "gone"), Controller(card, true, true, "card")};
-    EXPECT_EQ(EjectCardWith(f.Services(), false), kEjectCardEjected);
+    EXPECT_EQ(EjectCardWith(f.Services(), false), EjectResult::Ejected);
     EXPECT_EQ(f.ejected, std::vector<std::string>{"PCI\\X\\card"});
 
     // A veto, a refusal: nothing ejected, though every match was tried.
     f.ejected.clear();
     f.controllers = {Controller(card, true, true, "a"), Controller(card, true, true, "b")};
-    f.answers["PCI\\X\\a"] = {platform::kCrRemoveVetoed, "pppd"};
-    f.answers["PCI\\X\\b"] = {platform::kCrAccessDenied, ""};
-    EXPECT_EQ(EjectCardWith(f.Services(), false), kEjectCardNotEjected);
+    f.answers["PCI\\X\\a"] = {platform::CmResult::RemoveVetoed, "pppd"};
+    f.answers["PCI\\X\\b"] = {platform::CmResult::AccessDenied, ""};
+    EXPECT_EQ(EjectCardWith(f.Services(), false), EjectResult::NotEjected);
     EXPECT_EQ(f.ejected, (std::vector<std::string>{"PCI\\X\\a", "PCI\\X\\b"}));
     // Success with a veto name counts as a veto.
-    f.answers["PCI\\X\\a"] = {platform::kCrSuccess, "someone"};
+    f.answers["PCI\\X\\a"] = {platform::CmResult::Success, "someone"};
     f.answers.erase("PCI\\X\\b");
-    EXPECT_EQ(EjectCardWith(f.Services(), false), kEjectCardEjected);
+    EXPECT_EQ(EjectCardWith(f.Services(), false), EjectResult::Ejected);
 
     // One request per device, even when several of its strings match.
     f.ejected.clear();
@@ -147,7 +162,7 @@ TEST(EjectCard, TriesEveryMatchingRemovableController) {
     f.controllers = {Controller(
         {"PCI\\VEN_1033&DEV_0035&SUBSYS_00071209", "pci\\ven_1033&dev_0035&subsys_00071209"}, true,
         true, "twice")};
-    EXPECT_EQ(EjectCardWith(f.Services(), false), kEjectCardEjected);
+    EXPECT_EQ(EjectCardWith(f.Services(), false), EjectResult::Ejected);
     EXPECT_EQ(f.ejected.size(), 1u);
 }
 
@@ -155,14 +170,14 @@ TEST(EjectCard, PelicanSubsystemsListFailureAndOldSystems) {
     FakeDevices f;
     f.controllers = {Controller({"PCI\\VEN_1033&DEV_0035&SUBSYS_00000000"}, true, true, "z"),
                      Controller({"PCI\\VEN_1033&DEV_0035&SUBSYS_FFFFFFFF"}, true, true, "f")};
-    EXPECT_EQ(EjectCardWith(f.Services(), false), kEjectCardNotEjected);
+    EXPECT_EQ(EjectCardWith(f.Services(), false), EjectResult::NotEjected);
     EXPECT_TRUE(f.ejected.empty());
-    EXPECT_EQ(EjectCardWith(f.Services(), true), kEjectCardEjected);
+    EXPECT_EQ(EjectCardWith(f.Services(), true), EjectResult::Ejected);
     EXPECT_EQ(f.ejected.size(), 2u);
     f.listFails = true;
-    EXPECT_EQ(EjectCardWith(f.Services(), true), kEjectCardNotEjected);
+    EXPECT_EQ(EjectCardWith(f.Services(), true), EjectResult::NotEjected);
     f.osClass = 6;
-    EXPECT_EQ(EjectCardWith(f.Services(), true), kCardOsUnsupported);
+    EXPECT_EQ(EjectCardWith(f.Services(), true), EjectResult::OsUnsupported);
 }
 
 // The recorded machine of the devices layer's tests, through the real enumeration.
@@ -185,29 +200,35 @@ TEST(CardDetectionRecorded, FindsTheCardAndTheQualcommModuleOnlyWithTheSwitch) {
         s.hostControllers = [source, &noVirtual](std::vector<DeviceInfo>& out) {
             return platform::EnumerateUsbHostControllersFrom(source.get(), noVirtual.path(), out);
         };
-        s.nodeStatus = [](const DeviceInfo& d, std::uint32_t& status, std::uint32_t&) {
-            status = (d.removable ? platform::kDnRemovable : 0) |
-                     (d.disableable ? platform::kDnDisableable : 0);
-            return platform::kCrSuccess;
+        s.nodeStatus = [](const DeviceInfo& d) {
+            platform::NodeStatus node;
+            node.status = (d.removable ? platform::kDnRemovable : 0) |
+                          (d.disableable ? platform::kDnDisableable : 0);
+            return node;
         };
-        s.requestEject = [](const DeviceInfo& d, int&, std::string&) {
-            return d.sysPath.find("0000:16:00.0") != std::string::npos ? platform::kCrSuccess
-                                                                       : platform::kCrFailure;
+        s.requestEject = [](const DeviceInfo& d) {
+            platform::EjectAnswer answer;  // refused
+            if (d.sysPath.find("0000:16:00.0") != std::string::npos)
+                answer.result = platform::CmResult::Success;
+            return answer;
         };
         return s;
     };
-    std::string port;
-    EXPECT_EQ(FindCardPortWith(services(devices), port, false), kFindCardPortFound);
-    EXPECT_EQ(port, "/dev/ttyUSB0");
-    EXPECT_EQ(FindCardPortWith(services(devices), port, true), kFindCardPortFound);
-    EXPECT_EQ(port, "/dev/ttyUSB1");  // the Qualcomm 3197 module sorts first
-    EXPECT_EQ(EjectCardWith(services(devices), false), kEjectCardEjected);
+    CardPortSearch search = FindCardPortWith(services(devices), false);
+    EXPECT_EQ(search.result, FindPortResult::Found);
+    EXPECT_EQ(search.portName, "/dev/ttyUSB0");
+    search = FindCardPortWith(services(devices), true);
+    EXPECT_EQ(search.result, FindPortResult::Found);
+    EXPECT_EQ(search.portName, "/dev/ttyUSB1");  // the Qualcomm 3197 module sorts first
+    EXPECT_EQ(EjectCardWith(services(devices), false), EjectResult::Ejected);
 
     // Without the card: the Qualcomm modules only with the switch.
     std::vector<platform::UdevDevice> noCard;
     for (const auto& d : devices)
         if (d.syspath.find("0000:00:1e.0") == std::string::npos) noCard.push_back(d);
-    EXPECT_EQ(FindCardPortWith(services(noCard), port, false), kFindCardPortNotFound);
-    EXPECT_EQ(FindCardPortWith(services(noCard), port, true), kFindCardPortFound);
-    EXPECT_EQ(EjectCardWith(services(noCard), true), kEjectCardNotEjected);
+    search = FindCardPortWith(services(noCard), false);
+    EXPECT_EQ(search.result, FindPortResult::NotFound);
+    search = FindCardPortWith(services(noCard), true);
+    EXPECT_EQ(search.result, FindPortResult::Found);
+    EXPECT_EQ(EjectCardWith(services(noCard), true), EjectResult::NotEjected);
 }

@@ -11,6 +11,7 @@
 
 #include "CardSimProcess.h"
 #include "cardlink/CCardModem.h"
+#include "cardlink/CardExpect.h"
 #include "cardlink/PortLock.h"
 #include "platform/process/Pause.h"
 
@@ -21,11 +22,18 @@ namespace {
 // Opening a port that is not there waits this long before its second try, not 5 s.
 constexpr int kShortRetryMs = 50;
 
+// The context table, read as a step that must succeed.
+ContextSlots ReadSlots(CCardModem& modem) {
+    auto read = modem.ReadContextList();
+    EXPECT_TRUE(read.has_value());
+    return read.value_or(ContextSlots{});
+}
+
 // Opens the card and prepares it as every caller does.
 void Prepare(CCardModem& modem, const std::string& link) {
-    ASSERT_EQ(modem.OpenPort(link), 0);
-    ASSERT_EQ(modem.InitModem(), 0);
-    ASSERT_EQ(modem.SetErrorMode(1), 0);
+    ASSERT_EQ(modem.OpenPort(link), EngineResult::Ok);
+    ASSERT_EQ(modem.InitModem(), Accepted{});
+    ASSERT_EQ(modem.SetErrorMode(1), Accepted{});
 }
 
 TEST(CardModem, EveryCommandOfTheSet) {
@@ -35,54 +43,36 @@ TEST(CardModem, EveryCommandOfTheSet) {
     ASSERT_TRUE(card.running());
     CCardModem modem;
     Prepare(modem, card.link());
-    std::string text;
-    EXPECT_EQ(modem.GetIdentity0(text), 0);
-    EXPECT_EQ(text, "VOLANTE");
-    EXPECT_EQ(modem.GetIdentity1(text), 0);
-    EXPECT_EQ(text, "ZR5KA");
-    EXPECT_EQ(modem.GetPinStatus(), kSimPinRequired);
-    int count = 0;
-    EXPECT_EQ(modem.GetPinRetryCount(count), 0);
-    EXPECT_EQ(count, 3);
-    EXPECT_EQ(modem.EnterPin("1111"), 0x4010);
-    EXPECT_EQ(modem.GetPinRetryCount(count), 0);
-    EXPECT_EQ(count, 2);
-    EXPECT_EQ(modem.EnterPin("1234"), 0);
-    EXPECT_EQ(modem.GetPinStatus(), kSimReady);
-    EXPECT_EQ(modem.GetPinLockState(), kPinLockOn);
-    EXPECT_EQ(modem.SetPinLock(0, "1234"), 0);
-    EXPECT_EQ(modem.GetPinLockState(), kPinLockOff);
-    EXPECT_EQ(modem.SetPinLock(1, "1234"), 0);
-    EXPECT_EQ(modem.ChangePin("1234", "5678"), 0);
-    EXPECT_EQ(modem.ChangePin("1234", "0000"), 0x4010);
-    EXPECT_EQ(modem.SetPinLock(0, "5678"), 0);
-    int level = -1;
-    EXPECT_EQ(modem.GetSignalLevel(level), 0);
-    EXPECT_EQ(level, 4);
-    std::string number;
-    int type = 0;
-    EXPECT_EQ(modem.GetPhoneNumber(number, type), 0);
-    EXPECT_EQ(number, "09012345678");
-    EXPECT_EQ(type, 129);
-    EXPECT_EQ(modem.GetSoftwareVersion(text), 0);
-    EXPECT_EQ(text, "2.01.007");
+    EXPECT_EQ(modem.GetIdentity0(), std::string("VOLANTE"));
+    EXPECT_EQ(modem.GetIdentity1(), std::string("ZR5KA"));
+    EXPECT_EQ(modem.GetPinStatus(), SimState::PinRequired);
+    EXPECT_EQ(modem.GetPinRetryCount(), 3);
+    EXPECT_EQ(modem.EnterPin("1111"), Cme(MobileEquipmentError::IncorrectPassword));
+    EXPECT_EQ(modem.GetPinRetryCount(), 2);
+    EXPECT_EQ(modem.EnterPin("1234"), Accepted{});
+    EXPECT_EQ(modem.GetPinStatus(), SimState::Ready);
+    EXPECT_EQ(modem.GetPinLockState(), PinLock::On);
+    EXPECT_EQ(modem.SetPinLock(0, "1234"), Accepted{});
+    EXPECT_EQ(modem.GetPinLockState(), PinLock::Off);
+    EXPECT_EQ(modem.SetPinLock(1, "1234"), Accepted{});
+    EXPECT_EQ(modem.ChangePin("1234", "5678"), Accepted{});
+    EXPECT_EQ(modem.ChangePin("1234", "0000"), Cme(MobileEquipmentError::IncorrectPassword));
+    EXPECT_EQ(modem.SetPinLock(0, "5678"), Accepted{});
+    EXPECT_EQ(modem.GetSignalLevel(), 4);
+    EXPECT_EQ(modem.GetPhoneNumber(), (PhoneNumber{"09012345678", 129}));
+    EXPECT_EQ(modem.GetSoftwareVersion(), std::string("2.01.007"));
 
-    std::array<std::string, kContextSlots> slots;
-    EXPECT_EQ(modem.ReadContextList(slots), 0);
-    EXPECT_EQ(slots, (std::array<std::string, kContextSlots>{"apn.one"}));
+    EXPECT_EQ(modem.ReadContextList(), (ContextSlots{"apn.one"}));
     const std::string four = "apn.four";
-    EXPECT_EQ(modem.WriteContext(4, &four), 0);
-    EXPECT_EQ(modem.ReadContextList(slots), 0);
-    EXPECT_EQ(slots[3], "apn.four");
-    EXPECT_EQ(modem.WriteContext(4), 0);
-    EXPECT_EQ(modem.ReadContextList(slots), 0);
-    EXPECT_EQ(slots[3], "");
-    EXPECT_EQ(modem.WriteContext(0), 0);
-    EXPECT_EQ(modem.ReadContextList(slots), 0);
-    EXPECT_EQ(slots, (std::array<std::string, kContextSlots>{}));
+    EXPECT_EQ(modem.WriteContext(4, &four), Accepted{});
+    EXPECT_EQ(ReadSlots(modem)[3], "apn.four");
+    EXPECT_EQ(modem.WriteContext(4), Accepted{});
+    EXPECT_EQ(ReadSlots(modem)[3], "");
+    EXPECT_EQ(modem.WriteContext(0), Accepted{});
+    EXPECT_EQ(modem.ReadContextList(), ContextSlots{});
     const std::string tooHigh = "x";
-    EXPECT_EQ(modem.WriteContext(17, &tooHigh), kCardNotOk);
-    EXPECT_EQ(modem.ClosePort(), 0);
+    EXPECT_EQ(modem.WriteContext(17, &tooHigh), Fails(CardErrorKind::NotOk));
+    EXPECT_EQ(modem.ClosePort(), EngineResult::Ok);
     EXPECT_FALSE(modem.IsOpen());
 }
 
@@ -94,33 +84,32 @@ TEST(CardModem, PukUnblocksAndTheStateFileKeepsTheNewPin) {
             {"--pin", "1234", "--puk", "87654321", "--lock", "on", "--state", state});
         CCardModem modem;
         Prepare(modem, card.link());
-        for (const char* wrong : {"0000", "0001", "0002"}) EXPECT_EQ(modem.EnterPin(wrong), 0x4010);
-        EXPECT_EQ(modem.GetPinStatus(), kSimPukRequired);
-        int count = 0;
-        EXPECT_EQ(modem.GetPinRetryCount(count), 0);
-        EXPECT_EQ(count, 10);
-        EXPECT_EQ(modem.EnterPin("1234"), 0x400C);
+        for (const char* wrong : {"0000", "0001", "0002"})
+            EXPECT_EQ(modem.EnterPin(wrong), Cme(MobileEquipmentError::IncorrectPassword));
+        EXPECT_EQ(modem.GetPinStatus(), SimState::PukRequired);
+        EXPECT_EQ(modem.GetPinRetryCount(), 10);
+        EXPECT_EQ(modem.EnterPin("1234"), Cme(MobileEquipmentError::SimPukRequired));
         const std::string newPin = "4321";
-        EXPECT_EQ(modem.EnterPin("87654321", &newPin), 0);
-        EXPECT_EQ(modem.GetPinStatus(), kSimReady);
+        EXPECT_EQ(modem.EnterPin("87654321", &newPin), Accepted{});
+        EXPECT_EQ(modem.GetPinStatus(), SimState::Ready);
     }
     CardSimProcess again({"--pin", "1234", "--state", state});
     CCardModem modem;
     Prepare(modem, again.link());
-    EXPECT_EQ(modem.GetPinStatus(), kSimPinRequired);  // the lock was kept too
-    EXPECT_EQ(modem.EnterPin("4321"), 0);
+    EXPECT_EQ(modem.GetPinStatus(), SimState::PinRequired);  // the lock was kept too
+    EXPECT_EQ(modem.EnterPin("4321"), Accepted{});
 }
 
 TEST(CardModem, SimStates) {
     struct Case {
         std::vector<std::string> args;
-        int status;
+        SimState status;
     } cases[] = {
-        {{"--sim", "absent"}, kSimNotInserted},
-        {{"--sim", "wrong"}, kSimWrong},
-        {{"--sim", "failure"}, kSimFailure},
-        {{"--busy-ms", "600000"}, kSimBusy},
-        {{}, kSimReady},
+        {{"--sim", "absent"}, SimState::NotInserted},
+        {{"--sim", "wrong"}, SimState::Wrong},
+        {{"--sim", "failure"}, SimState::Failure},
+        {{"--busy-ms", "600000"}, SimState::Busy},
+        {{}, SimState::Ready},
     };
     for (const auto& c : cases) {
         CardSimProcess card(c.args);
@@ -134,9 +123,10 @@ TEST(CardModem, ErrorModeZeroGivesPlainError) {
     CardSimProcess card({"--lock", "on"});
     CCardModem modem;
     Prepare(modem, card.link());
-    EXPECT_EQ(modem.SetErrorMode(0), 0);
-    EXPECT_EQ(modem.EnterPin("9999"), kCardNotOk);
-    EXPECT_EQ(modem.GetPinLockState(), kCardBadAnswer);  // "ERROR" is no lock state
+    EXPECT_EQ(modem.SetErrorMode(0), Accepted{});
+    EXPECT_EQ(modem.EnterPin("9999"), Fails(CardErrorKind::NotOk));
+    EXPECT_EQ(modem.GetPinLockState(),
+              Fails(CardErrorKind::BadAnswer));  // "ERROR" is no lock state
 }
 
 TEST(CardModem, EchoArrivingAloneIsSkipped) {
@@ -144,21 +134,19 @@ TEST(CardModem, EchoArrivingAloneIsSkipped) {
     // machine (an echo in the same burst as the answer would be taken for the answer).
     CardSimProcess card({"--fault", "late=300"});
     CCardModem modem;
-    ASSERT_EQ(modem.OpenPort(card.link()), 0);
+    ASSERT_EQ(modem.OpenPort(card.link()), EngineResult::Ok);
     // No initialisation: the card still echoes, and the echo comes in its own burst.
-    std::string text;
-    EXPECT_EQ(modem.GetIdentity0(text), 0);
-    EXPECT_EQ(text, "VOLANTE");
+    EXPECT_EQ(modem.GetIdentity0(), std::string("VOLANTE"));
 }
 
 TEST(CardModem, CodesThatWouldChangeTheCommandAreRefused) {
     CardSimProcess card({"--lock", "on"});
     CCardModem modem;
     Prepare(modem, card.link());
-    EXPECT_EQ(modem.EnterPin("0000\"\rAT+CLCK=\"SC\",0,\"0000"), kCardBadAnswer);
+    EXPECT_EQ(modem.EnterPin("0000\"\rAT+CLCK=\"SC\",0,\"0000"), Fails(CardErrorKind::BadAnswer));
     const std::string apn = "a\"pn";
-    EXPECT_EQ(modem.WriteContext(1, &apn), kCardBadAnswer);
-    EXPECT_EQ(modem.GetPinStatus(), kSimPinRequired);
+    EXPECT_EQ(modem.WriteContext(1, &apn), Fails(CardErrorKind::BadAnswer));
+    EXPECT_EQ(modem.GetPinStatus(), SimState::PinRequired);
 }
 
 TEST(CardModem, SilenceTimesOutWithReopenBetweenAttempts) {
@@ -166,24 +154,20 @@ TEST(CardModem, SilenceTimesOutWithReopenBetweenAttempts) {
     CCardModem modem;
     Prepare(modem, card.link());
     std::string response;
-    EXPECT_EQ(modem.Transact("ATI0", response, 300, 3), kEngineTimeout);
+    EXPECT_EQ(modem.Transact("ATI0", response, 300, 3), EngineResult::Timeout);
     EXPECT_TRUE(modem.IsOpen());  // reopened after each failed attempt but the last
-    std::string text;
-    EXPECT_EQ(modem.GetIdentity1(text), 0);
-    EXPECT_EQ(text, "ZR5KA");
-    EXPECT_EQ(modem.GetIdentity0(text), kCardNoAnswer);
+    EXPECT_EQ(modem.GetIdentity1(), std::string("ZR5KA"));
+    EXPECT_EQ(modem.GetIdentity0(), Fails(CardErrorKind::NoAnswer));
 }
 
 TEST(CardModem, PortClosedBehindTheEngineIsReopened) {
     CardSimProcess card;
     CCardModem modem;
     Prepare(modem, card.link());
-    EXPECT_EQ(modem.ClosePort(), 0);
+    EXPECT_EQ(modem.ClosePort(), EngineResult::Ok);
     EXPECT_FALSE(modem.IsOpen());
-    std::string text;
-    EXPECT_EQ(modem.GetIdentity1(text), 0);
+    EXPECT_EQ(modem.GetIdentity1(), std::string("ZR5KA"));
     EXPECT_TRUE(modem.IsOpen());
-    EXPECT_EQ(text, "ZR5KA");
 }
 
 TEST(CardModem, PortGoneForGoodFailsWithSix) {
@@ -193,12 +177,11 @@ TEST(CardModem, PortGoneForGoodFailsWithSix) {
     Prepare(modem, card.link());
     ASSERT_EQ(card.Control("remove"), 0);
     std::string response;
-    EXPECT_EQ(modem.Transact("ATI0", response, 300, 3), kEngineSendFailed);
+    EXPECT_EQ(modem.Transact("ATI0", response, 300, 3), EngineResult::SendFailed);
     EXPECT_FALSE(modem.IsOpen());
     // Now closed: the very first send fails, no attempt is made.
-    EXPECT_EQ(modem.Transact("ATI0", response, 300, 3), kEngineSendFailed);
-    std::string text;
-    EXPECT_EQ(modem.GetIdentity0(text), kCardNoAnswer);
+    EXPECT_EQ(modem.Transact("ATI0", response, 300, 3), EngineResult::SendFailed);
+    EXPECT_EQ(modem.GetIdentity0(), Fails(CardErrorKind::NoAnswer));
 }
 
 // Between its attempts at a card that went the engine waits through the calling thread's pause
@@ -212,7 +195,7 @@ TEST(CardModem, AttemptsAtAGoneCardWaitThroughTheThreadsPause) {
     ASSERT_EQ(card.Control("remove"), 0);
     std::string response;
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(modem.Transact("ATI0", response, 300, 3), kEngineSendFailed);
+    EXPECT_EQ(modem.Transact("ATI0", response, 300, 3), EngineResult::SendFailed);
     // Each attempt's answer time-out (300 ms) is spent; the pauses themselves cost nothing here.
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(3 * 300 + 1500));
     const std::chrono::milliseconds reopen(CCardModem::kReopenPauseMs);
@@ -229,10 +212,8 @@ TEST(CardModem, CardPulledAndPutBackIsFoundAgain) {
     ASSERT_EQ(card.Control("remove"), 0);
     ASSERT_EQ(card.Control("fault late=300"), 0);  // keeps the echo of the new card apart
     ASSERT_EQ(card.Control("insert"), 0);
-    std::string text;
     // The first attempt meets the dead port; the reopen finds the new one (echo on again).
-    EXPECT_EQ(modem.GetIdentity1(text), 0);
-    EXPECT_EQ(text, "ZR5KA");
+    EXPECT_EQ(modem.GetIdentity1(), std::string("ZR5KA"));
 }
 
 TEST(CardModem, PortClosingAfterCommands) {
@@ -240,12 +221,11 @@ TEST(CardModem, PortClosingAfterCommands) {
     CCardModem modem;
     modem.SetOpenRetryDelay(kShortRetryMs);
     Prepare(modem, card.link());
-    std::string text;
-    EXPECT_EQ(modem.GetIdentity0(text), 0);  // the third command is still answered
+    EXPECT_TRUE(modem.GetIdentity0().has_value());  // the third command is still answered
     for (int i = 0; i < 1000 && card.Present(); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_FALSE(card.Present());
-    EXPECT_EQ(modem.GetIdentity1(text), kCardNoAnswer);
+    EXPECT_EQ(modem.GetIdentity1(), Fails(CardErrorKind::NoAnswer));
 }
 
 TEST(CardModem, AnswerSplitInTwoBurstsIsJoined) {
@@ -254,20 +234,17 @@ TEST(CardModem, AnswerSplitInTwoBurstsIsJoined) {
     Prepare(modem, card.link());
     ASSERT_EQ(card.Control("fault split=200"), 0);
     std::string text = "untouched";
-    EXPECT_EQ(modem.GetIdentity0(text), 0);  // "\r\nVOLANT", then the rest with the final OK
-    EXPECT_EQ(text, "VOLANTE");
+    EXPECT_EQ(modem.GetIdentity0(),
+              std::string("VOLANTE"));  // "\r\nVOLANT", then the rest with the final OK
     ASSERT_EQ(card.Control("fault clear"), 0);
-    EXPECT_EQ(modem.GetIdentity1(text), 0);
-    EXPECT_EQ(text, "ZR5KA");
+    EXPECT_EQ(modem.GetIdentity1(), std::string("ZR5KA"));
 }
 
 TEST(CardModem, LateAnswerWithinTheTimeout) {
     CardSimProcess card({"--fault", "late=300"});
     CCardModem modem;
     Prepare(modem, card.link());
-    std::string text;
-    EXPECT_EQ(modem.GetIdentity0(text), 0);
-    EXPECT_EQ(text, "VOLANTE");
+    EXPECT_EQ(modem.GetIdentity0(), std::string("VOLANTE"));
 }
 
 TEST(CardModem, UnsolicitedLines) {
@@ -277,12 +254,10 @@ TEST(CardModem, UnsolicitedLines) {
     // A line that comes between commands is dropped before the next one.
     ASSERT_EQ(card.Control("send +CREG: 1"), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    std::string text;
-    EXPECT_EQ(modem.GetIdentity0(text), 0);
-    EXPECT_EQ(text, "VOLANTE");
+    EXPECT_EQ(modem.GetIdentity0(), std::string("VOLANTE"));
     // A line in front of the answer is taken out of it.
     ASSERT_EQ(card.Control("fault unsolicited=+CREG: 1"), 0);
-    EXPECT_EQ(modem.GetPinStatus(), kSimReady);
+    EXPECT_EQ(modem.GetPinStatus(), SimState::Ready);
 }
 
 TEST(CardModem, FloodOfGarbageEndsWithACodeAndTheEngineRecovers) {
@@ -290,74 +265,77 @@ TEST(CardModem, FloodOfGarbageEndsWithACodeAndTheEngineRecovers) {
     CCardModem modem;
     Prepare(modem, card.link());
     ASSERT_EQ(card.Control("fault garbage=4000000"), 0);
-    std::string text;
-    const int result = modem.GetIdentity0(text);
-    EXPECT_NE(result, 0);
-    EXPECT_LE(text.size(), CCardModem::kMaxResponse);
+    const CardOutcome<std::string> flooded = modem.GetIdentity0();
+    EXPECT_FALSE(flooded.has_value());
+    EXPECT_LE(flooded.value_or("").size(), CCardModem::kMaxResponse);
     ASSERT_EQ(card.Control("fault clear"), 0);
     // Until the flood has passed, commands fail with a code; then they work again.
-    int ok = -1;
-    for (int i = 0; i < 300 && ok != 0; ++i) {
-        ok = modem.GetIdentity1(text);
-        if (ok != 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    CardOutcome<std::string> model = Fails(CardErrorKind::NoAnswer);
+    for (int i = 0; i < 300 && !model; ++i) {
+        model = modem.GetIdentity1();
+        if (!model) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    EXPECT_EQ(ok, 0);
-    EXPECT_EQ(text, "ZR5KA");
+    EXPECT_EQ(model, std::string("ZR5KA"));
 }
 
 TEST(CardModem, LockedByAnotherOpenerDoesNotOpen) {
     CardSimProcess card;
     CCardModem first;
-    ASSERT_EQ(first.OpenPort(card.link()), 0);
+    ASSERT_EQ(first.OpenPort(card.link()), EngineResult::Ok);
     CCardModem second;
     second.SetOpenRetryDelay(kShortRetryMs);
-    EXPECT_EQ(second.OpenPort(card.link()), kSerialOpenFailed);
-    EXPECT_EQ(first.ClosePort(), 0);
-    EXPECT_EQ(second.OpenPort(card.link()), 0);
+    EXPECT_EQ(second.OpenPort(card.link()), EngineResult::OpenFailed);
+    EXPECT_EQ(first.ClosePort(), EngineResult::Ok);
+    EXPECT_EQ(second.OpenPort(card.link()), EngineResult::Ok);
 }
 
 TEST(CardModem, CommandOnANeverOpenedModem) {
     CCardModem modem;
     modem.SetOpenRetryDelay(kShortRetryMs);
-    std::string text;
-    EXPECT_EQ(modem.GetIdentity0(text), kCardNoAnswer);
+    EXPECT_EQ(modem.GetIdentity0(), Fails(CardErrorKind::NoAnswer));
     std::string response;
-    EXPECT_EQ(modem.CollectResponse(response, 10, true), kEngineTimeout);
+    EXPECT_EQ(modem.CollectResponse(response, 10, true), EngineResult::Timeout);
 }
 
 // What a good card answers to the set, and the same through each way real modems deliver it.
 struct SetAnswers {
-    std::string identity0, identity1, version, number;
-    int pinStatus = 0, retries = -1, lockState = 0, level = -1, numberType = -1;
-    std::array<std::string, kContextSlots> slots;
+    CardOutcome<std::string> identity0, identity1;
+    CardOutcome<SimState> pinStatus;
+    CardOutcome<int> retries;
+    CardOutcome<PinLock> lockState;
+    CardOutcome<int> level;
+    CardOutcome<PhoneNumber> number;
+    CardOutcome<std::string> version;
+    CardOutcome<ContextSlots> slots;
 };
 
 SetAnswers AskTheWholeSet(CCardModem& modem) {
-    SetAnswers a;
-    EXPECT_EQ(modem.GetIdentity0(a.identity0), 0);
-    EXPECT_EQ(modem.GetIdentity1(a.identity1), 0);
-    a.pinStatus = modem.GetPinStatus();
-    EXPECT_EQ(modem.GetPinRetryCount(a.retries), 0);
-    a.lockState = modem.GetPinLockState();
-    EXPECT_EQ(modem.GetSignalLevel(a.level), 0);
-    EXPECT_EQ(modem.GetPhoneNumber(a.number, a.numberType), 0);
-    EXPECT_EQ(modem.GetSoftwareVersion(a.version), 0);
-    EXPECT_EQ(modem.ReadContextList(a.slots), 0);
+    // Braces run the commands in this order.
+    SetAnswers a{modem.GetIdentity0(),     modem.GetIdentity1(),       modem.GetPinStatus(),
+                 modem.GetPinRetryCount(), modem.GetPinLockState(),    modem.GetSignalLevel(),
+                 modem.GetPhoneNumber(),   modem.GetSoftwareVersion(), modem.ReadContextList()};
+    EXPECT_TRUE(a.identity0.has_value());
+    EXPECT_TRUE(a.identity1.has_value());
+    EXPECT_TRUE(a.retries.has_value());
+    EXPECT_TRUE(a.level.has_value());
+    EXPECT_TRUE(a.number.has_value());
+    EXPECT_TRUE(a.version.has_value());
+    EXPECT_TRUE(a.slots.has_value());
     return a;
 }
 
 TEST(CardModem, TheWholeSetThroughEveryWayOfDelivery) {
     const std::vector<std::string> card = {"--number", "09012345678", "--signal", "2",
                                            "--context", "1=apn.one", "--context", "2=apn.two"};
-    SetAnswers good;
-    {
+    const SetAnswers good = [&] {
         CardSimProcess plain(card);
         CCardModem modem;
         Prepare(modem, plain.link());
-        good = AskTheWholeSet(modem);
-    }
-    ASSERT_EQ(good.identity0, "VOLANTE");
-    ASSERT_EQ(good.slots[1], "apn.two");
+        return AskTheWholeSet(modem);
+    }();
+    ASSERT_EQ(good.identity0, std::string("VOLANTE"));
+    ASSERT_TRUE(good.slots.has_value());
+    ASSERT_EQ(good.slots.value()[1], "apn.two");
     const std::vector<std::vector<std::string>> deliveries = {
         {"unsolicited=+CREG: 1"},
         {"unsolicited=+CGEV: ME PDN ACT 1", "unsolicited-at=inside"},
@@ -387,7 +365,6 @@ TEST(CardModem, TheWholeSetThroughEveryWayOfDelivery) {
         EXPECT_EQ(got.lockState, good.lockState) << name;
         EXPECT_EQ(got.level, good.level) << name;
         EXPECT_EQ(got.number, good.number) << name;
-        EXPECT_EQ(got.numberType, good.numberType) << name;
         EXPECT_EQ(got.version, good.version) << name;
         EXPECT_EQ(got.slots, good.slots) << name;
     }
@@ -398,13 +375,10 @@ TEST(CardModem, LateAnswerAfterTheTimeoutIsNeverTakenForTheNextCommand) {
     CCardModem modem;
     Prepare(modem, card.link());
     std::string response;
-    EXPECT_EQ(modem.Transact("ATI0", response, 300, 1), kEngineTimeout);
+    EXPECT_EQ(modem.Transact("ATI0", response, 300, 1), EngineResult::Timeout);
     // The card answers ATI0 after 1 s: that answer must not become the model's.
-    std::string text;
-    EXPECT_EQ(modem.GetIdentity1(text), 0);
-    EXPECT_EQ(text, "ZR5KA");
-    EXPECT_EQ(modem.GetIdentity0(text), 0);
-    EXPECT_EQ(text, "VOLANTE");
+    EXPECT_EQ(modem.GetIdentity1(), std::string("ZR5KA"));
+    EXPECT_EQ(modem.GetIdentity0(), std::string("VOLANTE"));
 }
 
 TEST(CardModem, LateAnswersOfTheCheckItselfAreDroppedWhereverTheyCome) {
@@ -414,13 +388,11 @@ TEST(CardModem, LateAnswersOfTheCheckItselfAreDroppedWhereverTheyCome) {
     CCardModem modem;
     Prepare(modem, card.link());
     std::string response;
-    EXPECT_EQ(modem.Transact("ATI0", response, 300, 1), kEngineTimeout);
-    EXPECT_EQ(modem.Transact("ATI1", response, 300, 2), kEngineTimeout);  // its checks time out
-    std::string text;
-    EXPECT_EQ(modem.GetIdentity1(text), 0);
-    EXPECT_EQ(text, "ZR5KA");
-    EXPECT_EQ(modem.GetSoftwareVersion(text), 0);
-    EXPECT_EQ(text, "1.00.000");
+    EXPECT_EQ(modem.Transact("ATI0", response, 300, 1), EngineResult::Timeout);
+    EXPECT_EQ(modem.Transact("ATI1", response, 300, 2),
+              EngineResult::Timeout);  // its checks time out
+    EXPECT_EQ(modem.GetIdentity1(), std::string("ZR5KA"));
+    EXPECT_EQ(modem.GetSoftwareVersion(), std::string("1.00.000"));
 }
 
 TEST(CardModem, ResentCommandAnsweredTwiceLeavesNoAnswerBehind) {
@@ -430,10 +402,10 @@ TEST(CardModem, ResentCommandAnsweredTwiceLeavesNoAnswerBehind) {
     CCardModem modem;
     Prepare(modem, card.link());
     std::string response;
-    EXPECT_EQ(modem.Transact("ATI0", response, 800, 2), kEngineOk);
+    EXPECT_EQ(modem.Transact("ATI0", response, 800, 2), EngineResult::Ok);
     EXPECT_NE(response.find("VOLANTE"), std::string::npos);
-    EXPECT_EQ(modem.EnterPin("9999"), 0x4010);
-    EXPECT_EQ(modem.GetPinStatus(), kSimPinRequired);
+    EXPECT_EQ(modem.EnterPin("9999"), Cme(MobileEquipmentError::IncorrectPassword));
+    EXPECT_EQ(modem.GetPinStatus(), SimState::PinRequired);
 }
 
 }  // namespace

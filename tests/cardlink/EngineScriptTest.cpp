@@ -11,6 +11,7 @@
 
 #include "PtyPair.h"
 #include "cardlink/CCardModem.h"
+#include "cardlink/CardExpect.h"
 
 using namespace cardlink;
 
@@ -57,11 +58,11 @@ TEST(EngineScript, EchoAloneThenTheAnswer) {
         return Bursts{line, "\r\n+CPIN: READY\r\n\r\nOK\r\n"};
     });
     CCardModem modem;
-    ASSERT_EQ(modem.OpenPort(pty.path()), 0);
+    ASSERT_EQ(modem.OpenPort(pty.path()), EngineResult::Ok);
     std::string response;
-    EXPECT_EQ(modem.Transact("AT+CPIN?", response, 3000, 1), 0);
+    EXPECT_EQ(modem.Transact("AT+CPIN?", response, 3000, 1), EngineResult::Ok);
     EXPECT_EQ(response, "\r\n+CPIN: READY\r\n\r\nOK\r\n");
-    EXPECT_EQ(modem.GetPinStatus(), kSimReady);
+    EXPECT_EQ(modem.GetPinStatus(), SimState::Ready);
 }
 
 TEST(EngineScript, EchoInTheSameBurstIsTakenForTheAnswer) {
@@ -70,9 +71,9 @@ TEST(EngineScript, EchoInTheSameBurstIsTakenForTheAnswer) {
         return Bursts{line + "\r\n+CPIN: READY\r\n\r\nOK\r\n"};
     });
     CCardModem modem;
-    ASSERT_EQ(modem.OpenPort(pty.path()), 0);
+    ASSERT_EQ(modem.OpenPort(pty.path()), EngineResult::Ok);
     // The engine relies on the initialisation having turned echo off.
-    EXPECT_EQ(modem.GetPinStatus(), kCardBadAnswer);
+    EXPECT_EQ(modem.GetPinStatus(), Fails(CardErrorKind::BadAnswer));
 }
 
 TEST(EngineScript, AnswerInTwoBurstsIsJoined) {
@@ -81,9 +82,9 @@ TEST(EngineScript, AnswerInTwoBurstsIsJoined) {
         return Bursts{"\r\nVOLANTE\r\n", "\r\nOK\r\n"};
     });
     CCardModem modem;
-    ASSERT_EQ(modem.OpenPort(pty.path()), 0);
+    ASSERT_EQ(modem.OpenPort(pty.path()), EngineResult::Ok);
     std::string response;
-    EXPECT_EQ(modem.Transact("ATI0", response, 3000, 1), 0);
+    EXPECT_EQ(modem.Transact("ATI0", response, 3000, 1), EngineResult::Ok);
     EXPECT_EQ(response, "\r\nVOLANTE\r\n\r\nOK\r\n");
     EXPECT_EQ(card.lines(), 1);
 }
@@ -95,12 +96,12 @@ TEST(EngineScript, UnsolicitedLineBetweenCommandsCostsNothing) {
         return Bursts{"", "\r\nVOLANTE\r\n\r\nOK\r\n"};
     });
     CCardModem modem;
-    ASSERT_EQ(modem.OpenPort(pty.path()), 0);
+    ASSERT_EQ(modem.OpenPort(pty.path()), EngineResult::Ok);
     pty.Send("\r\n+CREG: 1\r\n");  // unsolicited, before any command
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     std::string response;
     // The flush drops the line; its wake-up finds nothing and the wait goes on to the answer.
-    EXPECT_EQ(modem.Transact("ATI0", response, 3000, 1), 0);
+    EXPECT_EQ(modem.Transact("ATI0", response, 3000, 1), EngineResult::Ok);
     EXPECT_EQ(response, "\r\nVOLANTE\r\n\r\nOK\r\n");
     EXPECT_EQ(card.lines(), 1);
 }
@@ -109,12 +110,10 @@ TEST(EngineScript, OnlyOkThreeTimesGivesFive) {
     PtyPair pty;
     ScriptedCard card(pty, [](const std::string&) { return Bursts{"\r\nOK\r\n"}; });
     CCardModem modem;
-    ASSERT_EQ(modem.OpenPort(pty.path()), 0);
-    std::string text = "kept";
-    EXPECT_EQ(modem.GetSoftwareVersion(text), kCardNoInfo);
-    EXPECT_EQ(text, "kept");
+    ASSERT_EQ(modem.OpenPort(pty.path()), EngineResult::Ok);
+    EXPECT_EQ(modem.GetSoftwareVersion(), Fails(CardErrorKind::OnlyOk));  // and no text
     EXPECT_EQ(card.lines(), 3);
-    EXPECT_EQ(modem.GetPinStatus(), kCardBadAnswer);
+    EXPECT_EQ(modem.GetPinStatus(), Fails(CardErrorKind::BadAnswer));
     EXPECT_EQ(card.lines(), 6);
 }
 
@@ -125,8 +124,8 @@ TEST(EngineScript, SecondPassBringsTheInformation) {
         return ++calls == 1 ? Bursts{"\r\nOK\r\n"} : Bursts{"\r\n+CLCK: 1\r\n\r\nOK\r\n"};
     });
     CCardModem modem;
-    ASSERT_EQ(modem.OpenPort(pty.path()), 0);
-    EXPECT_EQ(modem.GetPinLockState(), kPinLockOn);
+    ASSERT_EQ(modem.OpenPort(pty.path()), EngineResult::Ok);
+    EXPECT_EQ(modem.GetPinLockState(), PinLock::On);
     EXPECT_EQ(card.lines(), 2);
 }
 
@@ -140,12 +139,12 @@ TEST(EngineScript, CommandsGoOutAsOneLineWithCarriageReturn) {
         return Bursts{"\r\nOK\r\n"};
     });
     CCardModem modem;
-    ASSERT_EQ(modem.OpenPort(pty.path()), 0);
-    EXPECT_EQ(modem.InitModem(), 0);
-    EXPECT_EQ(modem.SetErrorMode(1), 0);
-    EXPECT_EQ(modem.WriteContext(0), 0);
-    EXPECT_EQ(modem.WriteContext(4), 0);
-    EXPECT_EQ(modem.EnterPin("1234"), 0);
+    ASSERT_EQ(modem.OpenPort(pty.path()), EngineResult::Ok);
+    EXPECT_EQ(modem.InitModem(), Accepted{});
+    EXPECT_EQ(modem.SetErrorMode(1), Accepted{});
+    EXPECT_EQ(modem.WriteContext(0), Accepted{});
+    EXPECT_EQ(modem.WriteContext(4), Accepted{});
+    EXPECT_EQ(modem.EnterPin("1234"), Accepted{});
     std::lock_guard<std::mutex> lock(m);
     EXPECT_EQ(seen, (std::vector<std::string>{"ATE0Q0V1+CMEE=0\r", "AT+CMEE=1\r", "AT+CGDCONT=\r",
                                               "AT+CGDCONT=4\r", "AT+CPIN=\"1234\"\r"}));
@@ -157,28 +156,38 @@ TEST(EngineScript, BadAnswersEndInACodeWithinTheirTimeOuts) {
         const char* name;
         Bursts bursts;  // the card's answer to every line, the engine's check included
         int attempts;
-        int result;
+        EngineResult result;
         std::string response;  // checked when the size bound is 0
         std::size_t maxSize;
     } cases[] = {
-        {"unsolicited lines only", {"\r\n+CREG: 1\r\n", "\r\nRING\r\n"}, 2, kEngineTimeout, "", 0},
-        {"final result never comes", {"\r\nVOLANTE\r\n"}, 1, kEngineOk, "\r\nVOLANTE\r\n", 0},
+        {"unsolicited lines only",
+         {"\r\n+CREG: 1\r\n", "\r\nRING\r\n"},
+         2,
+         EngineResult::Timeout,
+         "",
+         0},
+        {"final result never comes",
+         {"\r\nVOLANTE\r\n"},
+         1,
+         EngineResult::Ok,
+         "\r\nVOLANTE\r\n",
+         0},
         {"a million bytes without a line end",
          {std::string(1000000, 'x')},
          1,
-         kEngineOk,
+         EngineResult::Ok,
          "",
          CCardModem::kMaxResponse},
         {"NUL bytes",
          {std::string("\r\nVOL\0ANTE\r\n\r\nOK\r\n", 18)},
          1,
-         kEngineOk,
+         EngineResult::Ok,
          std::string("\r\nVOL\0ANTE\r\n\r\nOK\r\n", 18),
          0},
         {"echo in front of the answer",
          {"ATI0\r\r\nVOLANTE\r\n\r\nOK\r\n"},
          1,
-         kEngineOk,
+         EngineResult::Ok,
          "ATI0\r\r\nVOLANTE\r\n\r\nOK\r\n",
          0},
     };
@@ -186,7 +195,7 @@ TEST(EngineScript, BadAnswersEndInACodeWithinTheirTimeOuts) {
         PtyPair pty;
         ScriptedCard card(pty, [&](const std::string&) { return c.bursts; });
         CCardModem modem;
-        ASSERT_EQ(modem.OpenPort(pty.path()), 0);
+        ASSERT_EQ(modem.OpenPort(pty.path()), EngineResult::Ok);
         std::string response;
         EXPECT_EQ(modem.Transact("ATI0", response, 500, c.attempts), c.result) << c.name;
         if (c.maxSize == 0) {
@@ -216,14 +225,12 @@ TEST(EngineScript, EndlessUnsolicitedLinesNeitherFailNorHoldACommand) {
         }
     });
     CCardModem modem;
-    ASSERT_EQ(modem.OpenPort(pty.path()), 0);
+    ASSERT_EQ(modem.OpenPort(pty.path()), EngineResult::Ok);
     std::string response;
-    EXPECT_EQ(modem.Transact("ATI0", response, 500, 2), kEngineTimeout);  // nothing but them
+    EXPECT_EQ(modem.Transact("ATI0", response, 500, 2), EngineResult::Timeout);  // nothing but them
     EXPECT_EQ(response, "");
     answer = true;
-    std::string text;
-    EXPECT_EQ(modem.GetIdentity0(text), 0);
-    EXPECT_EQ(text, "VOLANTE");
+    EXPECT_EQ(modem.GetIdentity0(), std::string("VOLANTE"));
     stop = true;
     flood.join();
 }

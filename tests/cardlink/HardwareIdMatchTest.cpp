@@ -63,7 +63,9 @@ TEST(CardModemIds, MatchingRules) {
         {"card with switch too", {"USB\\Vid_1209&Pid_0007"}, true, 0},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(MatchCardModemIds(c.ids, c.acceptOtherModems), c.match) << c.what;
+        EXPECT_EQ(MatchCardModemIds(c.ids, c.acceptOtherModems),
+                  c.match < 0 ? std::nullopt : std::optional<std::size_t>(c.match))
+            << c.what;
 }
 
 TEST(CardHostControllerIds, MatchingRules) {

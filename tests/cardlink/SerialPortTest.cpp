@@ -29,7 +29,7 @@ constexpr int kShortRetryMs = 50;
 
 std::string Drain(CSerialPort& port) {
     std::string all, block;
-    while (port.ReadString(block, CSerialPort::kMaxBlock) == kSerialOk) all += block;
+    while (port.ReadString(block, CSerialPort::kMaxBlock) == SerialResult::Ok) all += block;
     return all;
 }
 
@@ -44,31 +44,32 @@ TEST(SerialPort, ClosedPortResults) {
     std::uint8_t buf[CSerialPort::kMaxBlock];
     std::uint32_t count = 99;
     EXPECT_FALSE(port.IsOpen());
-    EXPECT_EQ(port.Write(3, "abc"), kSerialOpenFailed);
-    EXPECT_EQ(port.ReadChunk(sizeof buf, count, buf), kSerialNotRunning);
-    EXPECT_EQ(port.Close(), kSerialOk);
-    EXPECT_EQ(port.Close(), kSerialOk);
-    EXPECT_EQ(port.SetHardwareFlowControl(), kSerialOk);
-    EXPECT_EQ(port.SetReadInterval(1), kSerialSetupFailed);
+    EXPECT_EQ(port.Write(3, "abc"), SerialResult::OpenFailed);
+    EXPECT_EQ(port.ReadChunk(sizeof buf, count, buf), SerialResult::NotRunning);
+    EXPECT_EQ(port.Close(), SerialResult::Ok);
+    EXPECT_EQ(port.Close(), SerialResult::Ok);
+    EXPECT_EQ(port.SetHardwareFlowControl(), SerialResult::Ok);
+    EXPECT_EQ(port.SetReadInterval(1), SerialResult::SetupFailed);
 }
 
 TEST(SerialPort, WritesInOrderReadsBurstsAndNotifies) {
     PtyPair pty;
     CSerialPort port;
-    ASSERT_EQ(port.Open(pty.path()), kSerialOk);
+    ASSERT_EQ(port.Open(pty.path()), SerialResult::Ok);
     EXPECT_TRUE(port.IsOpen());
     EXPECT_EQ(port.DevicePath(), pty.path());
-    EXPECT_EQ(port.SetHardwareFlowControl(), kSerialOk);  // no modem lines on a pty: no failure
+    EXPECT_EQ(port.SetHardwareFlowControl(),
+              SerialResult::Ok);  // no modem lines on a pty: no failure
 
     std::uint8_t buf[CSerialPort::kMaxBlock];
     std::uint32_t count = 99;
-    EXPECT_EQ(port.ReadChunk(sizeof buf, count, buf), kSerialQueueEmpty);
+    EXPECT_EQ(port.ReadChunk(sizeof buf, count, buf), SerialResult::QueueEmpty);
     EXPECT_EQ(count, 0u);
 
-    EXPECT_EQ(port.Write(0, ""), kSerialOk);
-    EXPECT_EQ(port.WriteString("AT"), kSerialOk);
-    EXPECT_EQ(port.WriteString("I0"), kSerialOk);
-    EXPECT_EQ(port.Write(1, "\r"), kSerialOk);
+    EXPECT_EQ(port.Write(0, ""), SerialResult::Ok);
+    EXPECT_EQ(port.WriteString("AT"), SerialResult::Ok);
+    EXPECT_EQ(port.WriteString("I0"), SerialResult::Ok);
+    EXPECT_EQ(port.Write(1, "\r"), SerialResult::Ok);
     EXPECT_EQ(pty.Receive(5), "ATI0\r");
 
     pty.Send("\r\nOK\r\n");
@@ -81,40 +82,40 @@ TEST(SerialPort, WritesInOrderReadsBurstsAndNotifies) {
     pty.Send(std::string("A\0B", 3));
     ASSERT_TRUE(port.WaitForData(10000));
     std::string bytes;
-    EXPECT_EQ(port.TakeReceived(bytes), kSerialOk);
+    EXPECT_EQ(port.TakeReceived(bytes), SerialResult::Ok);
     for (int i = 0; i < 100 && bytes.size() < 3; ++i)
-        if (port.WaitForData(100)) port.TakeReceived(bytes);
+        if (port.WaitForData(100)) (void)port.TakeReceived(bytes);  // checked below
     EXPECT_EQ(bytes, std::string("A\0B", 3));  // bytes as they came, NUL included
-    EXPECT_EQ(port.TakeReceived(bytes), kSerialQueueEmpty);
-    EXPECT_EQ(port.Close(), kSerialOk);
+    EXPECT_EQ(port.TakeReceived(bytes), SerialResult::QueueEmpty);
+    EXPECT_EQ(port.Close(), SerialResult::Ok);
     EXPECT_FALSE(port.IsOpen());
-    EXPECT_EQ(port.ReadChunk(sizeof buf, count, buf), kSerialNotRunning);
-    EXPECT_EQ(port.TakeReceived(bytes), kSerialNotRunning);
+    EXPECT_EQ(port.ReadChunk(sizeof buf, count, buf), SerialResult::NotRunning);
+    EXPECT_EQ(port.TakeReceived(bytes), SerialResult::NotRunning);
 }
 
 TEST(SerialPort, ReadStringStopsAtNul) {
     PtyPair pty;
     CSerialPort port;
-    ASSERT_EQ(port.Open(pty.path()), kSerialOk);
+    ASSERT_EQ(port.Open(pty.path()), SerialResult::Ok);
     pty.Send(std::string("ab\0cd", 5));
     ASSERT_TRUE(port.WaitForData(10000));
     std::string text;
-    ASSERT_EQ(port.ReadString(text, CSerialPort::kMaxBlock), kSerialOk);
+    ASSERT_EQ(port.ReadString(text, CSerialPort::kMaxBlock), SerialResult::Ok);
     EXPECT_EQ(text, "ab");
 }
 
 TEST(SerialPort, HangUpEndsTheWorkerAndCloseStillWorks) {
     PtyPair pty;
     CSerialPort port;
-    ASSERT_EQ(port.Open(pty.path()), kSerialOk);
+    ASSERT_EQ(port.Open(pty.path()), SerialResult::Ok);
     pty.DropOwnSlave();
     pty.CloseMaster();  // the card is pulled
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_EQ(port.Write(2, "AT"), kSerialOk);  // queued; nobody writes it any more
+    EXPECT_EQ(port.Write(2, "AT"), SerialResult::Ok);  // queued; nobody writes it any more
     std::uint8_t buf[CSerialPort::kMaxBlock];
     std::uint32_t count = 0;
-    EXPECT_EQ(port.ReadChunk(sizeof buf, count, buf), kSerialQueueEmpty);
-    port.Close();
+    EXPECT_EQ(port.ReadChunk(sizeof buf, count, buf), SerialResult::QueueEmpty);
+    (void)port.Close();  // IsOpen is what is checked
     EXPECT_FALSE(port.IsOpen());
 }
 
@@ -122,12 +123,12 @@ TEST(SerialPort, HoldsTheUucpLockWhileOpen) {
     PtyPair pty;
     const std::string lock = LockFileFor(pty.path());
     CSerialPort port;
-    ASSERT_EQ(port.Open(pty.path()), kSerialOk);
+    ASSERT_EQ(port.Open(pty.path()), SerialResult::Ok);
     std::ifstream in(lock);
     int pid = 0;
     in >> pid;
     EXPECT_EQ(pid, getpid());
-    EXPECT_EQ(port.Close(), kSerialOk);
+    EXPECT_EQ(port.Close(), SerialResult::Ok);
     EXPECT_NE(access(lock.c_str(), F_OK), 0);
 }
 
@@ -135,24 +136,24 @@ TEST(SerialPort, LockedPortDoesNotOpenStaleLockIsTakenOver) {
     PtyPair pty;
     const std::string lock = LockFileFor(pty.path());
     CSerialPort first;
-    ASSERT_EQ(first.Open(pty.path()), kSerialOk);
+    ASSERT_EQ(first.Open(pty.path()), SerialResult::Ok);
     CSerialPort second;
     second.SetOpenRetryDelay(kShortRetryMs);
-    EXPECT_EQ(second.Open(pty.path()), kSerialOpenFailed);  // after its retry
+    EXPECT_EQ(second.Open(pty.path()), SerialResult::OpenFailed);  // after its retry
     EXPECT_FALSE(second.IsOpen());
-    EXPECT_EQ(first.Close(), kSerialOk);
+    EXPECT_EQ(first.Close(), SerialResult::Ok);
 
     {
         std::ofstream(lock) << "  99999999\n";  // no such process
     }
-    EXPECT_EQ(second.Open(pty.path()), kSerialOk);
-    EXPECT_EQ(second.Close(), kSerialOk);
+    EXPECT_EQ(second.Open(pty.path()), SerialResult::Ok);
+    EXPECT_EQ(second.Close(), SerialResult::Ok);
 }
 
 TEST(SerialPort, MissingDeviceFailsWithOne) {
     CSerialPort port;
     port.SetOpenRetryDelay(kShortRetryMs);
-    EXPECT_EQ(port.Open("/nonexistent/ttyUSB7"), kSerialOpenFailed);
+    EXPECT_EQ(port.Open("/nonexistent/ttyUSB7"), SerialResult::OpenFailed);
     EXPECT_FALSE(port.IsOpen());
 }
 
@@ -163,7 +164,7 @@ TEST(SerialPort, TheRetryWaitsThroughTheThreadsPause) {
     platform::PauseInstaller pause([&](std::chrono::milliseconds d) { asked.push_back(d); });
     CSerialPort port;
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(port.Open("/nonexistent/ttyUSB7"), kSerialOpenFailed);
+    EXPECT_EQ(port.Open("/nonexistent/ttyUSB7"), SerialResult::OpenFailed);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     EXPECT_EQ(asked, std::vector<std::chrono::milliseconds>{
                          std::chrono::milliseconds(CSerialPort::kOpenRetryDelayMs)});
@@ -172,7 +173,7 @@ TEST(SerialPort, TheRetryWaitsThroughTheThreadsPause) {
 TEST(SerialPort, NotATerminalFailsWithTwo) {
     CSerialPort port;
     port.SetOpenRetryDelay(kShortRetryMs);
-    EXPECT_EQ(port.Open("/dev/null"), kSerialSetupFailed);
+    EXPECT_EQ(port.Open("/dev/null"), SerialResult::SetupFailed);
     EXPECT_FALSE(port.IsOpen());
 }
 
@@ -187,7 +188,7 @@ TEST(SerialPort, PortThatAppearsBeforeTheRetryOpens) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         ASSERT_EQ(symlink(pty.path().c_str(), link.c_str()), 0);
     });
-    EXPECT_EQ(port.Open(link), kSerialOk);
+    EXPECT_EQ(port.Open(link), SerialResult::Ok);
     plug.join();
     EXPECT_TRUE(port.IsOpen());
 }
@@ -195,14 +196,15 @@ TEST(SerialPort, PortThatAppearsBeforeTheRetryOpens) {
 TEST(SerialPort, CloseWhileAWriteIsStuckEndsTheWorker) {
     PtyPair pty;  // the other side never reads: the port's output fills up
     CSerialPort port;
-    ASSERT_EQ(port.Open(pty.path()), kSerialOk);
+    ASSERT_EQ(port.Open(pty.path()), SerialResult::Ok);
     const std::string block(CSerialPort::kMaxBlock, 'x');
-    for (int i = 0; i < 64; ++i) EXPECT_EQ(port.WriteString(block), kSerialOk);
+    for (int i = 0; i < 64; ++i) EXPECT_EQ(port.WriteString(block), SerialResult::Ok);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(port.Close(), kSerialOk);  // returns: the stop reaches the worker's stalled write
+    EXPECT_EQ(port.Close(),
+              SerialResult::Ok);  // returns: the stop reaches the worker's stalled write
     EXPECT_FALSE(port.IsOpen());
-    EXPECT_EQ(port.Open(pty.path()), kSerialOk);  // and the object opens again
-    EXPECT_EQ(port.Close(), kSerialOk);
+    EXPECT_EQ(port.Open(pty.path()), SerialResult::Ok);  // and the object opens again
+    EXPECT_EQ(port.Close(), SerialResult::Ok);
 }
 
 }  // namespace

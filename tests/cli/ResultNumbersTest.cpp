@@ -1,6 +1,7 @@
 // The command line's history numbers: every result has one, and it is the number scripts read.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 
 #include "ResultNumbers.h"
@@ -75,6 +76,99 @@ TEST(ResultNumbers, RemoteAccessFailuresPrintTheirOwnNumbers) {
         {rasresult::Success, 0},
     };
     for (const auto& [result, number] : printed) EXPECT_EQ(ResultNumber(result), number);
+}
+
+}  // namespace
+
+// The card link's numbers, as the card commands, find-port and eject have always printed them.
+namespace {
+
+using cardlink::CardError;
+using cardlink::CardErrorKind;
+using cardlink::EngineResult;
+using cardlink::PinLock;
+using cardlink::SimState;
+
+// Every enumerator of a result type has its number, the number printed before.
+template <class T, std::size_t N>
+void ExpectEveryNumber(const std::array<T, N>& all, const std::map<T, int>& printed) {
+    ASSERT_EQ(all.size(), printed.size());
+    for (const T r : all) {
+        SCOPED_TRACE(static_cast<int>(r));
+        const auto number = FindResultNumber(r);
+        ASSERT_TRUE(number.has_value()) << "the table lacks this result";
+        ASSERT_TRUE(printed.count(r)) << "a result not printed before";
+        EXPECT_EQ(*number, printed.at(r));
+    }
+}
+
+TEST(ResultNumbers, EveryEngineResultHasItsPrintedNumber) {
+    ExpectEveryNumber(cardlink::kAllEngineResults, {{EngineResult::Ok, 0},
+                                                    {EngineResult::OpenFailed, 1},
+                                                    {EngineResult::CloseFailed, 2},
+                                                    {EngineResult::NoData, 3},
+                                                    {EngineResult::NotOpen, 4},
+                                                    {EngineResult::SendFailed, 6},
+                                                    {EngineResult::Timeout, 7},
+                                                    {EngineResult::DataEventFailed, 0x8001},
+                                                    {EngineResult::SetupFailed, 0x8003}});
+}
+
+TEST(ResultNumbers, EveryCardErrorKindHasItsPrintedNumber) {
+    ExpectEveryNumber(cardlink::kAllCardErrorKinds, {{CardErrorKind::NotOk, 3},
+                                                     {CardErrorKind::BadAnswer, 4},
+                                                     {CardErrorKind::OnlyOk, 5},
+                                                     {CardErrorKind::NoAnswer, 8},
+                                                     {CardErrorKind::MobileEquipment, 0x4000}});
+}
+
+TEST(ResultNumbers, EveryStateHasItsPrintedNumber) {
+    ExpectEveryNumber(cardlink::kAllSimStates, {{SimState::Busy, 0x2001},
+                                                {SimState::Ready, 0x2002},
+                                                {SimState::PinRequired, 0x2003},
+                                                {SimState::PukRequired, 0x2004},
+                                                {SimState::Failure, 0x2005},
+                                                {SimState::Wrong, 0x2006},
+                                                {SimState::NotInserted, 0x2007}});
+    ExpectEveryNumber(cardlink::kAllPinLocks, {{PinLock::Off, 0x3000}, {PinLock::On, 0x3001}});
+}
+
+TEST(ResultNumbers, EveryDetectionResultHasItsPrintedNumber) {
+    ExpectEveryNumber(kAllFindPortResults, {{FindPortResult::Found, 11},
+                                            {FindPortResult::NotFound, 10},
+                                            {FindPortResult::OsUnsupported, 9}});
+    ExpectEveryNumber(
+        kAllEjectResults,
+        {{EjectResult::Ejected, 1}, {EjectResult::NotEjected, 0}, {EjectResult::OsUnsupported, 9}});
+}
+
+TEST(ResultNumbers, AMobileEquipmentErrorPrintsAsTheBasePlusItsNumber) {
+    using cardlink::MobileEquipmentError;
+    EXPECT_EQ(ResultNumber(CardError::Equipment(MobileEquipmentError::IncorrectPassword)), 0x4010);
+    EXPECT_EQ(ResultNumber(CardError::Equipment(MobileEquipmentError::SimPukRequired)), 0x400C);
+    EXPECT_EQ(ResultNumber(CardError::Equipment(MobileEquipmentError::PhoneFailure)), 0x4000);
+    EXPECT_EQ(ResultNumber(CardError::Equipment(263)), 0x4107);  // a number the list does not name
+    EXPECT_EQ(ResultNumber(CardError::Equipment(0xBFFF)), 0xFFFF);
+}
+
+TEST(ResultNumbers, ACardAnswerPrintsItsErrorItsStateOrZero) {
+    using cardlink::CardOutcome;
+    EXPECT_EQ(ResultNumber(CardOutcome<int>(4)), 0);  // a signal level is no result number
+    EXPECT_EQ(ResultNumber(cardlink::CardStatus(cardlink::Accepted{})), 0);
+    EXPECT_EQ(ResultNumber(CardOutcome<SimState>(SimState::Ready)), 0x2002);
+    EXPECT_EQ(ResultNumber(CardOutcome<PinLock>(PinLock::On)), 0x3001);
+    EXPECT_EQ(ResultNumber(CardOutcome<SimState>(cardlink::CardFailure(CardErrorKind::BadAnswer))),
+              4);
+    EXPECT_EQ(ResultNumber(CardOutcome<int>(cardlink::CardFailure(CardErrorKind::NoAnswer))), 8);
+}
+
+TEST(ResultNumbers, ACardValueOutsideTheTablesIsNotInThem) {
+    EXPECT_FALSE(FindResultNumber(static_cast<EngineResult>(99)).has_value());
+    EXPECT_FALSE(FindResultNumber(static_cast<CardErrorKind>(99)).has_value());
+    EXPECT_FALSE(FindResultNumber(static_cast<SimState>(99)).has_value());
+    EXPECT_FALSE(FindResultNumber(static_cast<PinLock>(99)).has_value());
+    EXPECT_FALSE(FindResultNumber(static_cast<FindPortResult>(99)).has_value());
+    EXPECT_FALSE(FindResultNumber(static_cast<EjectResult>(99)).has_value());
 }
 
 }  // namespace

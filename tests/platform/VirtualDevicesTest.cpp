@@ -287,12 +287,15 @@ TEST(VirtualEject, RequestGoesToTheAnnouncingProgram) {
     TempDir dir;
     struct Case {
         const char* answer;
-        int result;
+        CmResult result;
         const char* veto;
     } cases[] = {
-        {"OK\n", kCrSuccess, ""},         {"OK ejected\r\n", kCrSuccess, ""},
-        {"ok\n", kCrFailure, ""},         {"VETO pppd\n", kCrRemoveVetoed, "pppd"},
-        {"ERROR busy\n", kCrFailure, ""}, {"", kCrFailure, ""},  // closed without an answer
+        {"OK\n", CmResult::Success, ""},
+        {"OK ejected\r\n", CmResult::Success, ""},
+        {"ok\n", CmResult::Failure, ""},
+        {"VETO pppd\n", CmResult::RemoveVetoed, "pppd"},
+        {"ERROR busy\n", CmResult::Failure, ""},
+        {"", CmResult::Failure, ""},  // closed without an answer
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -304,15 +307,14 @@ TEST(VirtualEject, RequestGoesToTheAnnouncingProgram) {
         ASSERT_TRUE(ReadVirtualDevices(dir.path(), read));
         ASSERT_EQ(read.size(), 1u);
         const DeviceInfo& hc = read[0].controller;
-        std::uint32_t status, problem;
-        ASSERT_EQ(GetDevNodeStatus(hc, status, problem), kCrSuccess);
-        EXPECT_EQ(status & (kDnDisableable | kDnRemovable), kDnDisableable | kDnRemovable);
+        const NodeStatus node = GetDevNodeStatus(hc);
+        ASSERT_EQ(node.result, CmResult::Success);
+        EXPECT_EQ(node.status & (kDnDisableable | kDnRemovable), kDnDisableable | kDnRemovable);
 
         EjectAnswerer answerer(sock, c.answer);
-        int vetoType = -1;
-        std::string vetoName;
-        EXPECT_EQ(RequestDeviceEject(hc, vetoType, vetoName), c.result) << c.answer;
-        EXPECT_EQ(vetoName, c.veto);
+        const EjectAnswer answer = RequestDeviceEject(hc);
+        EXPECT_EQ(answer.result, c.result) << c.answer;
+        EXPECT_EQ(answer.vetoName, c.veto);
         EXPECT_EQ(answerer.Request(), "eject\n");
     }
     // Nobody listening: refused, no hang.
@@ -321,15 +323,13 @@ TEST(VirtualEject, RequestGoesToTheAnnouncingProgram) {
     WriteDeviceFile(dir.path(), "card.device", device);
     std::vector<VirtualDevice> read;
     ASSERT_TRUE(ReadVirtualDevices(dir.path(), read));
-    int vetoType;
-    std::string vetoName;
-    EXPECT_EQ(RequestDeviceEject(read[0].controller, vetoType, vetoName), kCrFailure);
+    EXPECT_EQ(RequestDeviceEject(read[0].controller).result, CmResult::Failure);
     // The file gone: the node is gone.
     std::filesystem::remove(dir.path() + "/card.device");
-    std::uint32_t status, problem;
-    EXPECT_EQ(GetDevNodeStatus(read[0].controller, status, problem), kCrNoSuchDevnode);
-    EXPECT_EQ(status, 0u);
-    EXPECT_EQ(RequestDeviceEject(read[0].controller, vetoType, vetoName), kCrNoSuchDevnode);
+    const NodeStatus gone = GetDevNodeStatus(read[0].controller);
+    EXPECT_EQ(gone.result, CmResult::NoSuchDevnode);
+    EXPECT_EQ(gone.status, 0u);
+    EXPECT_EQ(RequestDeviceEject(read[0].controller).result, CmResult::NoSuchDevnode);
 }
 
 TEST(RealEject, WritesTheSysfsRemoveOfTheNode) {
@@ -337,17 +337,15 @@ TEST(RealEject, WritesTheSysfsRemoveOfTheNode) {
     DeviceInfo node;
     node.sysPath = dir.path();
     node.removable = node.disableable = true;
-    int vetoType;
-    std::string vetoName;
-    EXPECT_EQ(RequestDeviceEject(node, vetoType, vetoName), kCrFailure);  // no remove attribute
+    EXPECT_EQ(RequestDeviceEject(node).result, CmResult::Failure);  // no remove attribute
     WriteText(dir.path() + "/remove", "");
-    EXPECT_EQ(RequestDeviceEject(node, vetoType, vetoName), kCrSuccess);
+    EXPECT_EQ(RequestDeviceEject(node).result, CmResult::Success);
     std::ifstream in(dir.path() + "/remove");
     std::string written;
     in >> written;
     EXPECT_EQ(written, "1");
     node.sysPath = dir.path() + "/gone";
-    EXPECT_EQ(RequestDeviceEject(node, vetoType, vetoName), kCrNoSuchDevnode);
+    EXPECT_EQ(RequestDeviceEject(node).result, CmResult::NoSuchDevnode);
 }
 
 // Without the right to remove the node, the request is refused (as a user, not as root).
@@ -364,12 +362,10 @@ TEST(RealEject, RefusedWithoutTheRight) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         if (root && ::setuid(65534) != 0) ::_exit(100);
-        int vetoType;
-        std::string vetoName;
-        ::_exit(RequestDeviceEject(node, vetoType, vetoName));
+        ::_exit(static_cast<int>(RequestDeviceEject(node).result));
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), kCrAccessDenied);
+    EXPECT_EQ(WEXITSTATUS(status), static_cast<int>(CmResult::AccessDenied));
 }

@@ -60,8 +60,8 @@ cardlink::CCardModem* Modem(const ShowContext& ctx) {
     static cardlink::CCardModem modem;
     for (std::size_t i = 0; i + 1 < ctx.options.size(); ++i) {
         if (ctx.options[i] != "--port") continue;
-        if (modem.OpenPort(ctx.options[i + 1]) == 0 && modem.InitModem() == 0 &&
-            modem.SetErrorMode(1) == 0)
+        if (modem.OpenPort(ctx.options[i + 1]) == cardlink::EngineResult::Ok && modem.InitModem() &&
+            modem.SetErrorMode(1))
             return &modem;
     }
     std::fprintf(stderr, "give --port PATH of a card that answers\n");

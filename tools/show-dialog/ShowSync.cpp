@@ -47,9 +47,12 @@ bool Prepare(const ShowContext& ctx) {
             (void)w.dialup.Store().CreateEntry(slot, value.substr(2), "", "", SlotDialString(slot));
         }
     }
-    if (!w.port.empty() && w.modem.OpenPort(w.port) == 0 && w.modem.InitModem() == 0)
-        (void)w.modem.ReadContextList(w.cardList);  // an unread card shows an empty list
-    w.modem.ClosePort();
+    if (!w.port.empty() && w.modem.OpenPort(w.port) == cardlink::EngineResult::Ok &&
+        w.modem.InitModem()) {
+        // An unread card shows an empty list.
+        if (auto slots = w.modem.ReadContextList()) w.cardList = std::move(slots).value();
+    }
+    (void)w.modem.ClosePort();  // closed either way
     w.target =
         std::make_unique<ApnSyncTarget>(ApnSyncTarget{w.modem, w.dialup, w.port, w.cardList});
     return true;

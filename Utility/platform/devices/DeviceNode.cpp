@@ -28,11 +28,11 @@ bool Present(const DeviceInfo& device) {
     return !device.sysPath.empty() && Exists(device.sysPath);
 }
 
-int EjectReal(const DeviceInfo& device) {
+CmResult EjectReal(const DeviceInfo& device) {
     int fd = ::open((device.sysPath + "/remove").c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) {
-        if (errno == EACCES || errno == EPERM || errno == EROFS) return kCrAccessDenied;
-        return Present(device) ? kCrFailure : kCrNoSuchDevnode;
+        if (errno == EACCES || errno == EPERM || errno == EROFS) return CmResult::AccessDenied;
+        return Present(device) ? CmResult::Failure : CmResult::NoSuchDevnode;
     }
     ssize_t n;
     do {
@@ -40,28 +40,28 @@ int EjectReal(const DeviceInfo& device) {
     } while (n < 0 && errno == EINTR);
     int err = errno;
     ::close(fd);
-    if (n == 1) return kCrSuccess;
-    return err == EACCES || err == EPERM ? kCrAccessDenied : kCrFailure;
+    if (n == 1) return CmResult::Success;
+    return err == EACCES || err == EPERM ? CmResult::AccessDenied : CmResult::Failure;
 }
 
 // One request line to the announcing program, one answer line back: "OK ...", "VETO NAME", or
 // "ERROR ..." (the control protocol of the virtual card).
-int EjectVirtual(const DeviceInfo& device, int& vetoType, std::string& vetoName) {
+EjectAnswer EjectVirtual(const DeviceInfo& device) {
+    EjectAnswer answer;
     sockaddr_un addr{};
     addr.sun_family = AF_UNIX;
-    if (device.ejectChannel.size() >= sizeof addr.sun_path) return kCrFailure;
+    if (device.ejectChannel.size() >= sizeof addr.sun_path) return answer;
     std::memcpy(addr.sun_path, device.ejectChannel.c_str(), device.ejectChannel.size());
     int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return kCrFailure;
-    int result = kCrFailure;
+    if (fd < 0) return answer;
     const char request[] = "eject\n";
     if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
         ::send(fd, request, sizeof request - 1, MSG_NOSIGNAL) ==
             static_cast<ssize_t>(sizeof request - 1)) {
-        std::string answer;
+        std::string line;
         const auto deadline =
             std::chrono::steady_clock::now() + std::chrono::milliseconds(kEjectAnswerTimeoutMs);
-        while (answer.find('\n') == std::string::npos && answer.size() < 512) {
+        while (line.find('\n') == std::string::npos && line.size() < 512) {
             auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                             deadline - std::chrono::steady_clock::now())
                             .count();
@@ -74,41 +74,41 @@ int EjectVirtual(const DeviceInfo& device, int& vetoType, std::string& vetoName)
             ssize_t n = ::recv(fd, buf, sizeof buf, 0);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) break;
-            answer.append(buf, static_cast<std::size_t>(n));
+            line.append(buf, static_cast<std::size_t>(n));
         }
-        answer = answer.substr(0, answer.find('\n'));
-        if (!answer.empty() && answer.back() == '\r') answer.pop_back();
-        if (answer == "OK" || answer.rfind("OK ", 0) == 0) {
-            result = kCrSuccess;
-        } else if (answer.rfind("VETO", 0) == 0) {
-            result = kCrRemoveVetoed;
-            vetoType = kPnpVetoDevice;
-            vetoName = answer.size() > 5 ? answer.substr(5) : "?";
+        line = line.substr(0, line.find('\n'));
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line == "OK" || line.rfind("OK ", 0) == 0) {
+            answer.result = CmResult::Success;
+        } else if (line.rfind("VETO", 0) == 0) {
+            answer.result = CmResult::RemoveVetoed;
+            answer.vetoType = VetoType::Device;
+            answer.vetoName = line.size() > 5 ? line.substr(5) : "?";
         }
     }
     ::close(fd);
-    return result;
+    return answer;
 }
 
 }  // namespace
 
-int GetDevNodeStatus(const DeviceInfo& device, std::uint32_t& status, std::uint32_t& problem) {
-    status = 0;
-    problem = 0;
-    if (!Present(device)) return kCrNoSuchDevnode;
-    status = kDnStarted;
-    if (device.disableable) status |= kDnDisableable;
-    if (device.removable) status |= kDnRemovable;
-    return kCrSuccess;
+NodeStatus GetDevNodeStatus(const DeviceInfo& device) {
+    NodeStatus node;
+    if (!Present(device)) {
+        node.result = CmResult::NoSuchDevnode;
+        return node;
+    }
+    node.status = kDnStarted;
+    if (device.disableable) node.status |= kDnDisableable;
+    if (device.removable) node.status |= kDnRemovable;
+    return node;
 }
 
-int RequestDeviceEject(const DeviceInfo& device, int& vetoType, std::string& vetoName) {
-    vetoType = kPnpVetoTypeUnknown;
-    vetoName.clear();
-    if (!Present(device)) return kCrNoSuchDevnode;
-    if (!device.ejectChannel.empty()) return EjectVirtual(device, vetoType, vetoName);
-    if (!device.deviceFile.empty()) return kCrFailure;  // announced without a way to eject it
-    return EjectReal(device);
+EjectAnswer RequestDeviceEject(const DeviceInfo& device) {
+    if (!Present(device)) return {CmResult::NoSuchDevnode, VetoType::Unknown, {}};
+    if (!device.ejectChannel.empty()) return EjectVirtual(device);
+    if (!device.deviceFile.empty()) return {};  // announced without a way to eject it: Failure
+    return {EjectReal(device), VetoType::Unknown, {}};
 }
 
 }  // namespace platform

@@ -27,26 +27,43 @@ struct DeviceInfo {
 bool EnumerateModemPorts(std::vector<DeviceInfo>& out);
 bool EnumerateUsbHostControllers(std::vector<DeviceInfo>& out);
 
-// Node status bits and configuration-manager results, with the system's values.
+// Node status bits, with the system's values.
 inline constexpr std::uint32_t kDnDisableable = 0x2000;
 inline constexpr std::uint32_t kDnRemovable = 0x4000;
 inline constexpr std::uint32_t kDnStarted = 0x0008;
-inline constexpr int kCrSuccess = 0x00;
-inline constexpr int kCrNoSuchDevnode = 0x0D;
-inline constexpr int kCrFailure = 0x13;
-inline constexpr int kCrRemoveVetoed = 0x17;
-inline constexpr int kCrAccessDenied = 0x33;
-inline constexpr int kPnpVetoTypeUnknown = 0;
-inline constexpr int kPnpVetoDevice = 6;
 
-// The node's status now: kCrNoSuchDevnode when it is gone.
-int GetDevNodeStatus(const DeviceInfo& device, std::uint32_t& status, std::uint32_t& problem);
+// Configuration-manager results, with the system's values.
+enum class CmResult : std::uint32_t {
+    Success = 0x00,
+    NoSuchDevnode = 0x0D,  // the node is gone
+    Failure = 0x13,
+    RemoveVetoed = 0x17,  // a program holding the device refused
+    AccessDenied = 0x33,  // no right to do it
+};
+
+// Who vetoed an eject, with the system's values.
+enum class VetoType : int { Unknown = 0, Device = 6 };
+
+struct NodeStatus {
+    CmResult result = CmResult::Success;
+    std::uint32_t status = 0;   // kDn... bits; 0 unless Success
+    std::uint32_t problem = 0;  // the node's problem number; 0 unless Success
+};
+
+// The node's status now: NoSuchDevnode when it is gone.
+[[nodiscard]] NodeStatus GetDevNodeStatus(const DeviceInfo& device);
+
+struct EjectAnswer {
+    CmResult result = CmResult::Failure;
+    VetoType vetoType = VetoType::Unknown;
+    std::string vetoName;  // RemoveVetoed: the vetoing program's name
+};
 
 // Asks for the device to be ejected. Real devices: the sysfs remove of the node (refused with
-// kCrAccessDenied without the right to do it). Virtual devices: the request goes to the
-// announcing program, which closes its port and removes its file before it answers. A veto
-// gives kCrRemoveVetoed with the vetoing program's name.
-int RequestDeviceEject(const DeviceInfo& device, int& vetoType, std::string& vetoName);
+// AccessDenied without the right to do it). Virtual devices: the request goes to the announcing
+// program, which closes its port and removes its file before it answers. A veto gives
+// RemoveVetoed with the vetoing program's name.
+[[nodiscard]] EjectAnswer RequestDeviceEject(const DeviceInfo& device);
 
 // Device-interface notifications of the modem interface class.
 inline constexpr std::uint32_t kDbtDeviceArrival = 0x8000;

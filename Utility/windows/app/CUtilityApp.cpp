@@ -169,7 +169,9 @@ bool CUtilityApp::InitInstance(int argc, const char* const* argv) {
     m_dialup.Usage().ReloadPeriodTotals();
 
     m_strPortName = LoadPortName(m_strIniPath);
-    if (m_strPortName.empty()) FindCardPort(m_strPortName, m_config.AcceptOtherModems != 0);
+    // With no card found the name stays empty.
+    if (m_strPortName.empty())
+        m_strPortName = FindCardPort(m_config.AcceptOtherModems != 0).portName;
 
     m_main = std::make_unique<MainParts>(*this);
     MainParts& m = *m_main;

@@ -71,15 +71,15 @@ void CCfgDialupEntryPage::Changed() {
     if (onChanged) onChanged();
 }
 
-bool CCfgDialupEntryPage::AcquirePort(int& port) {
+bool CCfgDialupEntryPage::AcquirePort(CardPortAcquired& port) {
     port = AcquireCardPort(this, m_target.modem, m_target.portName);
-    if (port != kCardPortUnavailable) return true;
+    if (port != CardPortAcquired::Unavailable) return true;
     ReleaseCardPort(m_target.modem, port);
     return false;
 }
 
-bool CCfgDialupEntryPage::WriteCard(int port, int context, const std::string* apn) {
-    if (m_target.modem.WriteContext(context, apn) == 0) return true;
+bool CCfgDialupEntryPage::WriteCard(CardPortAcquired port, int context, const std::string* apn) {
+    if (m_target.modem.WriteContext(context, apn)) return true;
     ReleaseCardPort(m_target.modem, port);
     ShowWriteError();
     return false;
@@ -109,7 +109,7 @@ void CCfgDialupEntryPage::OnEdit() {
         return;
     }
     if (dlg.m_strName != slotName) {
-        int port = kCardPortUnavailable;
+        CardPortAcquired port = CardPortAcquired::Unavailable;
         // A card that cannot be reached, or refuses the name, leaves the slot as it was: the
         // entry dialog's own changes are taken back too.
         if (!AcquirePort(port) || !WriteCard(port, k + 1, &dlg.m_strName)) {
@@ -148,7 +148,7 @@ void CCfgDialupEntryPage::OnReset() {
     if (ShowMessage(this, IDS_ENTRIES_RESET_CAPTION, IDS_ENTRIES_RESET_TEXT,
                     MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
-    int port = kCardPortUnavailable;
+    CardPortAcquired port = CardPortAcquired::Unavailable;
     if (!AcquirePort(port) || !WriteCard(port, 0, nullptr)) return;
     EntryStore& store = m_target.dialup.Store();
     const OperatorDefaults& d = m_target.defaults;
@@ -177,7 +177,7 @@ void CCfgDialupEntryPage::OnDelete() {
     if (ShowMessageText(this, first ? IDS_ENTRY1_DELETE_CAPTION : IDS_ENTRY_DELETE_CAPTION, text,
                         MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
-    int port = kCardPortUnavailable;
+    CardPortAcquired port = CardPortAcquired::Unavailable;
     if (!AcquirePort(port) || !WriteCard(port, k + 1, nullptr)) return;
     EntryStore& store = m_target.dialup.Store();
     bool stored = store.DeleteEntry(name).IsSuccess();

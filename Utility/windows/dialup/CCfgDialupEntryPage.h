@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "dialup/ApnSyncTarget.h"
+#include "windows/dialup/CardPortAccess.h"
 
 namespace Ui {
 class CCfgDialupEntryPage;
@@ -37,10 +38,10 @@ private:
     void Changed();
     // The card's port for a change; false (its message shown, the port released) when it
     // cannot be had.
-    bool AcquirePort(int& port);
+    bool AcquirePort(CardPortAcquired& port);
     // Writes context n (with apn, or undefines it); false with the port released and the
     // write error shown.
-    bool WriteCard(int port, int context, const std::string* apn);
+    bool WriteCard(CardPortAcquired port, int context, const std::string* apn);
     void UndoDialogChanges(const std::string& slotName, const class CCfgDialupEntryModifyDlg& dlg);
 
     ApnSyncTarget& m_target;

@@ -60,14 +60,14 @@ void CSyncApnDlg::reject() {
         QDialog::reject();
 }
 
-bool CSyncApnDlg::OpenAndClearCard(int& port) {
+bool CSyncApnDlg::OpenAndClearCard(CardPortAcquired& port) {
     cardlink::CCardModem& modem = m_target.modem;
     port = AcquireCardPort(this, modem, m_target.portName);
-    if (port == kCardPortUnavailable) {
+    if (port == CardPortAcquired::Unavailable) {
         ReleaseCardPort(modem, port);
         return false;
     }
-    if (modem.WriteContext(0) != 0) {
+    if (!modem.WriteContext(0)) {
         ReleaseCardPort(modem, port);
         ShowWriteError();
         return false;
@@ -77,13 +77,13 @@ bool CSyncApnDlg::OpenAndClearCard(int& port) {
 
 bool CSyncApnDlg::Initialise() {
     cardlink::CCardModem& modem = m_target.modem;
-    int port = kCardPortUnavailable;
+    CardPortAcquired port = CardPortAcquired::Unavailable;
     if (!OpenAndClearCard(port)) return false;
     // The store and the phonebook are ours to report on too: a reset the store refused must
     // not end as an agreement.
     bool stored = m_target.dialup.Store().ResetEntries().IsSuccess();
     const OperatorDefaults& d = m_target.defaults;
-    if (modem.WriteContext(1, &d.apn) != 0) {
+    if (!modem.WriteContext(1, &d.apn)) {
         ReleaseCardPort(modem, port);
         ShowWriteError();
         return false;
@@ -103,13 +103,13 @@ bool CSyncApnDlg::Initialise() {
 bool CSyncApnDlg::CopyToCard() {
     const std::vector<std::string> names = m_target.dialup.Store().ListEntrySlots();
     cardlink::CCardModem& modem = m_target.modem;
-    int port = kCardPortUnavailable;
+    CardPortAcquired port = CardPortAcquired::Unavailable;
     if (!OpenAndClearCard(port)) return false;
     m_target.cardList = CardApnList{};
     bool ok = true;
     for (int k = 0; k < kApnSlots && k < static_cast<int>(names.size()); ++k) {
         if (names[k].empty()) continue;
-        if (modem.WriteContext(k + 1, &names[k]) != 0) {
+        if (!modem.WriteContext(k + 1, &names[k])) {
             ShowWriteError();
             ok = false;
             break;

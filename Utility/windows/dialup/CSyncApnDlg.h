@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "dialup/ApnSyncTarget.h"
+#include "windows/dialup/CardPortAccess.h"
 
 namespace Ui {
 class CSyncApnDlg;
@@ -24,7 +25,7 @@ public:
     // Both sides to the factory state: one entry (slot 0) and one context (1).
     // The card port (its open result in port) with every context cleared; false, with its
     // message shown and the port released, when that fails.
-    bool OpenAndClearCard(int& port);
+    bool OpenAndClearCard(CardPortAcquired& port);
     bool Initialise();
     // The utility's named slots to the card's contexts, in slot order.
     bool CopyToCard();

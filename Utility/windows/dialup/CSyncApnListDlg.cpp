@@ -149,12 +149,12 @@ bool CSyncApnListDlg::WriteChangedContexts() {
     const OperatorDefaults& d = m_target.defaults;
     for (int k = 0; k < kApnSlots; ++k) {
         if (!m_rows[k].changed) continue;
-        if (modem.WriteContext(k + 1) != 0) {
+        if (!modem.WriteContext(k + 1)) {
             ShowWriteError();
             return false;
         }
         if (k == 0) {
-            if (modem.WriteContext(1, &d.apn) != 0) {
+            if (!modem.WriteContext(1, &d.apn)) {
                 ShowWriteError();
                 return false;
             }
@@ -176,10 +176,10 @@ void CSyncApnListDlg::accept() {
     if (!AllRowsSettled(m_rows)) return;
     // The port comes first: when the card cannot be reached nothing at all is changed.
     const bool cardWrite = AnyRowChanged(m_rows);
-    int port = kCardPortWasOpen;
+    CardPortAcquired port = CardPortAcquired::WasOpen;
     if (cardWrite) {
         port = AcquireCardPort(this, m_target.modem, m_target.portName);
-        if (port == kCardPortUnavailable) {
+        if (port == CardPortAcquired::Unavailable) {
             ReleaseCardPort(m_target.modem, port);
             return;
         }

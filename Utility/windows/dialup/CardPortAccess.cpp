@@ -1,22 +1,24 @@
 #include "windows/dialup/CardPortAccess.h"
 
 #include "windows/kit/MessageBox.h"
+#include "windows/rules/CardPortOpening.h"
 #include "cardlink/CCardModem.h"
 #include "res/StringIds.h"
 
-int AcquireCardPort(QWidget* owner, cardlink::CCardModem& modem, const std::string& portName) {
-    if (modem.IsOpen()) return kCardPortWasOpen;
-    if (modem.OpenPort(portName) == 1) {
+CardPortAcquired AcquireCardPort(QWidget* owner, cardlink::CCardModem& modem,
+                                 const std::string& portName) {
+    if (modem.IsOpen()) return CardPortAcquired::WasOpen;
+    if (ShowsPortOpenError(modem.OpenPort(portName))) {
         ShowMessage(owner, IDS_PORT_OPEN_ERROR_CAPTION, IDS_PORT_OPEN_ERROR_TEXT, MB_ICONERROR);
-        return kCardPortUnavailable;
+        return CardPortAcquired::Unavailable;
     }
-    if (modem.InitModem() != 0 || modem.SetErrorMode(1) != 0) {
+    if (!modem.InitModem() || !modem.SetErrorMode(1)) {
         ShowCommError();
-        return kCardPortUnavailable;
+        return CardPortAcquired::Unavailable;
     }
-    return kCardPortOpened;
+    return CardPortAcquired::Opened;
 }
 
-void ReleaseCardPort(cardlink::CCardModem& modem, int acquired) {
-    if (acquired != kCardPortWasOpen) modem.ClosePort();
+void ReleaseCardPort(cardlink::CCardModem& modem, CardPortAcquired acquired) {
+    if (acquired != CardPortAcquired::WasOpen) (void)modem.ClosePort();  // closed either way
 }

@@ -8,14 +8,15 @@ namespace cardlink {
 class CCardModem;
 }
 
-enum CardPortAcquired : int {
-    kCardPortOpened = 0,       // opened and initialised here; close it afterwards
-    kCardPortWasOpen = 1,      // already open; leave it open
-    kCardPortUnavailable = 2,  // 106/107 or the communication error was shown; close it
+enum class CardPortAcquired {
+    Opened,       // opened and initialised here; close it afterwards
+    WasOpen,      // already open; leave it open
+    Unavailable,  // 106/107 or the communication error was shown; close it
 };
 
 // Opens the port named portName unless it is open, then sends InitModem and SetErrorMode(1).
 // owner: the dialog doing the work, which owns the port-open message.
-int AcquireCardPort(QWidget* owner, cardlink::CCardModem& modem, const std::string& portName);
+[[nodiscard]] CardPortAcquired AcquireCardPort(QWidget* owner, cardlink::CCardModem& modem,
+                                               const std::string& portName);
 // After the work: closes the port unless AcquireCardPort found it open.
-void ReleaseCardPort(cardlink::CCardModem& modem, int acquired);
+void ReleaseCardPort(cardlink::CCardModem& modem, CardPortAcquired acquired);

@@ -30,19 +30,13 @@ void CardCommands::PinLock() {
             card_.EnterPinBlocked();
             return;
         }
-        switch (modem_.GetPinLockState()) {
-            case cardlink::kPinLockOff:
-                card_.SetPinLockOn(false);
-                card_.UpdateControls();
-                break;
-            case cardlink::kPinLockOn:
-                card_.SetPinLockOn(true);
-                card_.UpdateControls();
-                break;
-            default:
-                view_.ShowCommError();
-                break;
+        const auto lock = modem_.GetPinLockState();
+        if (!lock) {
+            view_.ShowCommError();
+            return;
         }
+        card_.SetPinLockOn(lock.value() == cardlink::PinLock::On);
+        card_.UpdateControls();
     });
 }
 
@@ -62,11 +56,11 @@ void CardCommands::PinChange() {
 
 void CardCommands::CardInfo() {
     ::CardInfo info;
-    int result = 0;
+    bool read = false;
     // The port stays open while the signal display runs, also when a query failed: the display
     // goes on using it.
-    if (!card_.RunCardCommand([&] { result = ReadCardInfo(modem_, info); })) return;
-    if (result != 0) {
+    if (!card_.RunCardCommand([&] { read = ReadCardInfo(modem_, info).has_value(); })) return;
+    if (!read) {
         view_.ShowCommError();
         return;
     }
@@ -86,9 +80,9 @@ bool CardCommands::PrepareDialupSettings() {
 void CardCommands::Remove() {
     if (card_.State().m_state == SignalWatch) card_.StopSignalWatch();
     card_.ClosePort();
-    const int rc = EjectCard(config_.AcceptOtherModems != 0);
+    const EjectResult rc = EjectCard(config_.AcceptOtherModems != 0);
     view_.Activate();
-    if (rc == kEjectCardEjected)
+    if (rc == EjectResult::Ejected)
         view_.ShowMessage(IDS_REMOVE_CARD_CAPTION, IDS_REMOVE_CARD_TEXT, mb::kIconInformation);
     else
         view_.ShowMessage(IDS_REMOVE_FAILED_CAPTION, IDS_REMOVE_FAILED_TEXT, mb::kIconWarning);

@@ -52,7 +52,7 @@ void CardController::Start() {
     } else if (InitialiseCard()) {
         st_.m_bDialupUsable = CheckApnSync();
     }
-    modem_.ClosePort();
+    (void)modem_.ClosePort();  // closed either way
     UpdateControls();
     RefillEntryNames();
 }
@@ -73,8 +73,8 @@ void CardController::RefreshStateDisplay(bool poll) {
         poll = false;
     }
     if (poll && st_.m_state == SignalWatch) {
-        int level = -1;
-        if (modem_.GetSignalLevel(level) != 0) {
+        const auto level = modem_.GetSignalLevel();
+        if (!level) {
             // Stop polling before the box: its own loop must not run more reads (and more
             // boxes); the queued request then ends the display, also from the tray.
             pollTimer_.stop();
@@ -85,7 +85,7 @@ void CardController::RefreshStateDisplay(bool poll) {
             view_.ShowCommError();
             return;
         }
-        st_.m_antennaLevel = level;
+        st_.m_antennaLevel = level.value();
     }
     Q_EMIT displayChanged(st_.m_state, st_.m_antennaLevel);
 }
@@ -96,7 +96,7 @@ void CardController::RefillEntryNames() {
 
 void CardController::ToggleSignalWatch() {
     if (!InitialiseCard()) {
-        modem_.ClosePort();
+        (void)modem_.ClosePort();  // closed either way
         return;
     }
     if (st_.m_state == Ready) {
@@ -126,7 +126,7 @@ void CardController::StopSignalWatch() {
     st_.m_state = Ready;
     EndSignalWatchQuietly();
     RefreshStateDisplay(true);
-    modem_.ClosePort();
+    (void)modem_.ClosePort();  // closed either way
 }
 
 void CardController::EndSignalWatchQuietly() {
@@ -178,7 +178,7 @@ void CardController::OnDeviceChange(std::uint32_t event, const std::string& inte
                 connection_.OnCardGoneWhileConnected();
             else if (st_.m_state == SignalWatch)
                 EndSignalWatchQuietly();
-            modem_.ClosePort();
+            (void)modem_.ClosePort();  // closed either way
             st_.m_bPinLockOn = false;
             st_.m_bDialupUsable = true;
             if (connected) return;
@@ -219,7 +219,7 @@ void CardController::Suspend() {
     st_.m_bResumePending = steps.resumePending;
     if (steps.resumePending) {
         st_.m_stateAtSuspend = st_.m_state;
-        modem_.ClosePort();
+        (void)modem_.ClosePort();  // closed either way
     }
     if (steps.clearArrival) st_.m_bArrivalWhileSuspended = false;
     st_.m_bSuspending = true;
@@ -235,7 +235,7 @@ void CardController::Resume() {
         (void)modem_.SetErrorMode(1);
         st_.m_state = st_.m_stateAtSuspend;
         st_.m_bResumePending = false;
-    } else if (!portName_.empty() && modem_.OpenPort(portName_) == 0) {
+    } else if (!portName_.empty() && modem_.OpenPort(portName_) == cardlink::EngineResult::Ok) {
         // Opening the port a moment wakes a card that slept with the machine. Nothing else
         // reaches the card in between: the pause takes no user input and holds events back.
         platform::PauseFor(std::chrono::milliseconds(kWakeOpenMs));

@@ -97,8 +97,8 @@ public:
     void SetStateBeforeConnection(std::int32_t state) { st_.m_stateBeforeConnection = state; }
     void SetDialupUsable(bool usable) { st_.m_bDialupUsable = usable; }
     void SetAntennaLevel(int level) { st_.m_antennaLevel = level; }
-    void ClosePort() { (void)modem_.ClosePort(); }
-    int ReadSignalLevel(int& level) { return modem_.GetSignalLevel(level); }
+    void ClosePort() { (void)modem_.ClosePort(); }  // closed either way
+    [[nodiscard]] cardlink::CardOutcome<int> ReadSignalLevel() { return modem_.GetSignalLevel(); }
 
 Q_SIGNALS:
     // The state, the PIN lock or the usable flag may have changed: controls and menu items.

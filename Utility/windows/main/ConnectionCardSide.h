@@ -6,6 +6,7 @@
 // the main window's connection sides (ConnectionSides.h) hand these calls to it.
 #include <cstdint>
 
+#include "cardlink/CardError.h"
 #include "windows/rules/MainWindowState.h"
 
 class ConnectionCardSide {
@@ -21,8 +22,8 @@ public:
     virtual bool InitialiseCard() = 0;
     virtual bool CheckApnSync() = 0;
     virtual void ClosePort() = 0;
-    // 0 and the level (0 to 3), or the card's error.
-    virtual int ReadSignalLevel(int& level) = 0;
+    // The level (0 to 3), or the card's error.
+    [[nodiscard]] virtual cardlink::CardOutcome<int> ReadSignalLevel() = 0;
     // Stops a running signal display (it closes the port).
     virtual void ToggleSignalWatch() = 0;
     virtual void UpdateControls() = 0;

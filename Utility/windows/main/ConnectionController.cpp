@@ -79,12 +79,13 @@ void ConnectionController::ConnectCommand() {
         CloseUnlessWatching();
         return;
     }
-    int level = -1;
-    if (card_.ReadSignalLevel(level) != 0) {
+    const auto read = card_.ReadSignalLevel();
+    if (!read) {
         view_.ShowCommError();
         card_.ClosePort();
         return;
     }
+    const int level = read.value();
     card_.SetAntennaLevel(level);
     CloseUnlessWatching();
     if (!acceptOtherModems && level < 1) {

@@ -35,8 +35,8 @@ void ConnectionSides::ClosePort() {
     card_->ClosePort();
 }
 
-int ConnectionSides::ReadSignalLevel(int& level) {
-    return card_->ReadSignalLevel(level);
+cardlink::CardOutcome<int> ConnectionSides::ReadSignalLevel() {
+    return card_->ReadSignalLevel();
 }
 
 void ConnectionSides::ToggleSignalWatch() {

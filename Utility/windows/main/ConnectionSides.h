@@ -24,7 +24,7 @@ public:
     bool InitialiseCard() override;
     bool CheckApnSync() override;
     void ClosePort() override;
-    int ReadSignalLevel(int& level) override;
+    [[nodiscard]] cardlink::CardOutcome<int> ReadSignalLevel() override;
     void ToggleSignalWatch() override;
     void UpdateControls() override;
     void RefreshStateDisplay(bool poll) override;

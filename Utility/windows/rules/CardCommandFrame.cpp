@@ -6,10 +6,10 @@
 bool RunCardCommand(CCardPreparation& prep, cardlink::CCardModem& modem,
                     const MainWindowState& state, const std::function<void()>& work) {
     if (!prep.InitialiseCard()) {
-        modem.ClosePort();
+        (void)modem.ClosePort();  // closed either way
         return false;
     }
     work();
-    if (state.m_state != SignalWatch) modem.ClosePort();
+    if (state.m_state != SignalWatch) (void)modem.ClosePort();  // closed either way
     return true;
 }

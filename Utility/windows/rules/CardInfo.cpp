@@ -1,19 +1,19 @@
 #include "windows/rules/CardInfo.h"
 
 #include "cardlink/CCardModem.h"
-#include "cardlink/CardResult.h"
 
-int ReadCardInfo(cardlink::CCardModem& modem, CardInfo& info) {
+cardlink::CardStatus ReadCardInfo(cardlink::CCardModem& modem, CardInfo& info) {
     info = {};
-    int type = 0;
-    const int number = modem.GetPhoneNumber(info.phoneNumber, type);
-    if (number == cardlink::CmeErrorCode(14)) {
+    const auto number = modem.GetPhoneNumber();
+    if (number) {
+        info.phoneNumber = number.value().number;
+    } else if (number.error().Is(cardlink::MobileEquipmentError::SimBusy)) {
         info.phoneNumber = kBusyPhoneNumber;
-    } else if (number != 0) {
-        info.phoneNumber.clear();
-        return number;
+    } else {
+        return cardlink::CardFailure(number.error());
     }
-    const int version = modem.GetSoftwareVersion(info.version);
-    if (version != 0) info.version.clear();
-    return version;
+    const auto version = modem.GetSoftwareVersion();
+    if (!version) return cardlink::CardFailure(version.error());
+    info.version = version.value();
+    return cardlink::Accepted{};
 }

@@ -3,6 +3,8 @@
 // card's firmware version.
 #include <string>
 
+#include "cardlink/CardError.h"
+
 namespace cardlink {
 class CCardModem;
 }
@@ -15,6 +17,6 @@ struct CardInfo {
 // The number's stand-in while the USIM is still busy after power-up.
 inline constexpr const char* kBusyPhoneNumber = "...";
 
-// Both values from a card whose port is open and prepared. 0, or the result of the query
+// Both values from a card whose port is open and prepared. Accepted, or the error of the query
 // that failed (a busy USIM is not a failure of the number query).
-int ReadCardInfo(cardlink::CCardModem& modem, CardInfo& info);
+[[nodiscard]] cardlink::CardStatus ReadCardInfo(cardlink::CCardModem& modem, CardInfo& info);

@@ -5,19 +5,18 @@
 
 #include "windows/rules/MessageStyle.h"
 #include "cardlink/CCardModem.h"
-#include "cardlink/CardResult.h"
 #include "cardlink/CardDetection.h"
+#include "windows/rules/CardPortOpening.h"
 #include "dialup/CDialupManager.h"
 #include "dialup/FactoryEntry.h"
 #include "platform/process/Pause.h"
 #include "res/StringIds.h"
 
-using cardlink::CmeErrorCode;
+using cardlink::MobileEquipmentError;
+using cardlink::PinLock;
+using cardlink::SimState;
 
 namespace {
-const int kCmePukRequired = CmeErrorCode(12);
-const int kCmeSimFailure = CmeErrorCode(13);
-const int kCmeIncorrectPassword = CmeErrorCode(16);
 
 bool AcceptedIdentity(const std::string& maker, const std::string& model, bool acceptOtherModems) {
     if (!acceptOtherModems) return maker == "VOLANTE" && model == "ZR5KA";
@@ -62,26 +61,21 @@ bool CCardPreparation::CommError(std::int32_t newState) {
 
 bool CCardPreparation::InitialiseCard() {
     if (modem_.IsOpen()) return true;
-    if (modem_.OpenPort(portName_) == 1) {
+    if (ShowsPortOpenError(modem_.OpenPort(portName_))) {
         prompts_.BringToFront();
         prompts_.ShowMessage(IDS_PORT_OPEN_ERROR_CAPTION, IDS_PORT_OPEN_ERROR_TEXT, mb::kIconError);
         return Fail(CardError);
     }
-    if (modem_.InitModem() != 0) return CommErrorNoCard();
-    if (modem_.SetErrorMode(1) != 0) return CommErrorNoCard();
+    if (!modem_.InitModem()) return CommErrorNoCard();
+    if (!modem_.SetErrorMode(1)) return CommErrorNoCard();
     if (!CheckIdentity()) return false;
     if (!RunPinStateLoop()) return false;
-    switch (modem_.GetPinLockState()) {
-        case cardlink::kPinLockOff:
-            st_.m_bPinLockOn = false;
-            break;
-        case cardlink::kPinLockOn:
-            st_.m_bPinLockOn = true;
-            break;
-        default:
-            prompts_.ShowCommError();
-            return false;  // the state stays Ready
+    const auto lock = modem_.GetPinLockState();
+    if (!lock) {
+        prompts_.ShowCommError();
+        return false;  // the state stays Ready
     }
+    st_.m_bPinLockOn = lock.value() == PinLock::On;
     host_.UpdateControls();
     return true;
 }
@@ -90,8 +84,12 @@ bool CCardPreparation::CheckIdentity() {
     std::string maker, model;
     bool makerOk = false, modelOk = false;
     for (int attempt = 0; attempt < 3 && !makerOk && !modelOk; ++attempt) {
-        makerOk = modem_.GetIdentity0(maker) == 0;
-        modelOk = modem_.GetIdentity1(model) == 0;
+        const auto makerRead = modem_.GetIdentity0();
+        const auto modelRead = modem_.GetIdentity1();
+        makerOk = makerRead.has_value();
+        modelOk = modelRead.has_value();
+        if (makerOk) maker = makerRead.value();
+        if (modelOk) model = modelRead.value();
     }
     if (!makerOk || !modelOk) return CommErrorNoCard();
     if (!AcceptedIdentity(maker, model, config_.AcceptOtherModems != 0)) {
@@ -103,44 +101,45 @@ bool CCardPreparation::CheckIdentity() {
 }
 
 bool CCardPreparation::ReadRetryCount(int& count) {
-    count = 0;
-    return modem_.GetPinRetryCount(count) == 0 && count != 0;
+    count = modem_.GetPinRetryCount().value_or(0);
+    return count != 0;
 }
 
 bool CCardPreparation::RunPinStateLoop() {
     for (;;) {
-        int status = modem_.GetPinStatus();
+        auto status = modem_.GetPinStatus();
         const auto busySince = clock_();
-        while (status == cardlink::kSimBusy &&
+        while (status == SimState::Busy &&
                clock_() - busySince < std::chrono::milliseconds(kSimBusyLimitMs)) {
             platform::PauseFor(std::chrono::milliseconds(kSimBusyPollMs));
             status = modem_.GetPinStatus();
         }
+        if (!status) return CommErrorNoCard();  // a failed command, or another answer
         Step step = Step::Stop;
-        switch (status) {
-            case cardlink::kSimReady:
+        switch (status.value()) {
+            case SimState::Busy:  // a card that stays busy
+                return CommErrorNoCard();
+            case SimState::Ready:
                 st_.m_state = Ready;
                 return true;
-            case cardlink::kSimPinRequired:
+            case SimState::PinRequired:
                 step = HandlePinRequired();
                 break;
-            case cardlink::kSimPukRequired:
+            case SimState::PukRequired:
                 step = HandlePukRequired();
                 break;
-            case cardlink::kSimFailure:
+            case SimState::Failure:
                 return HandleSimFailure();
-            case cardlink::kSimWrong:
+            case SimState::Wrong:
                 prompts_.BringToFront();
                 prompts_.ShowMessage(IDS_USIM_UNSUPPORTED_CAPTION, IDS_USIM_UNSUPPORTED_TEXT,
                                   mb::kIconError);
                 return Fail(UsimUnsupported);
-            case cardlink::kSimNotInserted:
+            case SimState::NotInserted:
                 prompts_.BringToFront();
                 prompts_.ShowMessage(IDS_USIM_MISSING_CAPTION, IDS_USIM_MISSING_TEXT,
                                      mb::kIconError);
                 return Fail(UsimMissing);
-            default:  // another answer, a failed command, or a card that stays busy
-                return CommErrorNoCard();
         }
         if (step == Step::Stop) return false;
     }
@@ -160,9 +159,9 @@ CCardPreparation::Step CCardPreparation::HandlePinRequired() {
         return Step::Stop;
     }
     if (answer != IDOK) return Step::AskAgain;
-    const int rc = modem_.EnterPin(pin);
-    if (rc == 0) return Step::AskAgain;
-    if (rc == kCmeIncorrectPassword) {
+    const cardlink::CardStatus rc = modem_.EnterPin(pin);
+    if (rc) return Step::AskAgain;
+    if (rc.error().Is(MobileEquipmentError::IncorrectPassword)) {
         prompts_.BringToFront();
         if (count < 2)
             prompts_.ShowMessage(IDS_PIN_LOCKED_CAPTION, IDS_PIN_LOCKED_TEXT, mb::kIconError);
@@ -170,7 +169,7 @@ CCardPreparation::Step CCardPreparation::HandlePinRequired() {
             prompts_.ShowMessage(IDS_PIN_MISMATCH_CAPTION, IDS_PIN_MISMATCH_TEXT, mb::kIconError);
         return Step::AskAgain;
     }
-    if (rc == kCmePukRequired) {
+    if (rc.error().Is(MobileEquipmentError::SimPukRequired)) {
         prompts_.BringToFront();
         prompts_.ShowMessage(IDS_PIN_LOCKED_CAPTION, IDS_PIN_LOCKED_TEXT, mb::kIconError);
         return Step::AskAgain;
@@ -193,9 +192,9 @@ CCardPreparation::Step CCardPreparation::HandlePukRequired() {
         return Step::Stop;
     }
     if (answer != IDOK) return Step::AskAgain;
-    const int rc = modem_.EnterPin(puk, &newPin);
-    if (rc == 0) return Step::AskAgain;
-    if (rc == kCmeIncorrectPassword) {
+    const cardlink::CardStatus rc = modem_.EnterPin(puk, &newPin);
+    if (rc) return Step::AskAgain;
+    if (rc.error().Is(MobileEquipmentError::IncorrectPassword)) {
         prompts_.BringToFront();
         if (count < 2) {
             prompts_.ShowMessage(IDS_USIM_BLOCKED_CAPTION, IDS_USIM_BLOCKED_TEXT, mb::kIconError);
@@ -205,7 +204,7 @@ CCardPreparation::Step CCardPreparation::HandlePukRequired() {
         prompts_.ShowMessage(IDS_PUK_MISMATCH_CAPTION, IDS_PUK_MISMATCH_TEXT, mb::kIconError);
         return Step::AskAgain;
     }
-    if (rc == kCmeSimFailure) {
+    if (rc.error().Is(MobileEquipmentError::SimFailure)) {
         prompts_.BringToFront();
         prompts_.ShowMessage(IDS_USIM_BLOCKED_CAPTION, IDS_USIM_BLOCKED_TEXT, mb::kIconError);
         Fail(UsimLocked);
@@ -217,14 +216,13 @@ CCardPreparation::Step CCardPreparation::HandlePukRequired() {
 }
 
 bool CCardPreparation::HandleSimFailure() {
-    int count = -1;
-    const int rc = modem_.GetPinRetryCount(count);
-    if (rc == cardlink::kCardNotOk) {
+    const auto count = modem_.GetPinRetryCount();
+    if (!count && count.error().kind == cardlink::CardErrorKind::NotOk) {
         prompts_.BringToFront();
         prompts_.ShowMessage(IDS_USIM_FAILURE_CAPTION, IDS_USIM_FAILURE_TEXT, mb::kIconError);
         return Fail(UsimFailure);
     }
-    if (rc == 0 && count == 0) {
+    if (count == 0) {
         prompts_.BringToFront();
         prompts_.ShowMessage(IDS_PUK_LOCKED_CAPTION, IDS_PUK_LOCKED_TEXT, mb::kIconError);
         return Fail(UsimLocked);
@@ -237,10 +235,12 @@ bool CCardPreparation::CheckApnSync() {
     (void)EnsureFactoryEntry(dialup_.Store());
     if (!modem_.IsOpen() && !InitialiseCard()) return false;
     const std::vector<std::string> entries = dialup_.Store().ListEntrySlots();
-    if (modem_.ReadContextList(st_.m_entryNames) != 0) {
+    auto cardEntries = modem_.ReadContextList();
+    if (!cardEntries) {
         prompts_.ShowCommError();
         return false;
     }
+    st_.m_entryNames = std::move(cardEntries).value();
     bool agree = true;
     for (std::size_t k = 0; k < entries.size() && k < st_.m_entryNames.size(); ++k)
         agree = agree && entries[k] == st_.m_entryNames[k];
@@ -262,19 +262,20 @@ bool CCardPreparation::CheckApnSync() {
 }
 
 bool CCardPreparation::HandleCardArrival(bool discoverPort) {
-    if (discoverPort) FindCardPort(portName_, config_.AcceptOtherModems != 0);
+    // No card found leaves the port name empty, and nothing is tried.
+    if (discoverPort) portName_ = FindCardPort(config_.AcceptOtherModems != 0).portName;
     if (portName_.empty()) return false;
     bool result = false;
     if (InitialiseCard()) {
         st_.m_bDialupUsable = CheckApnSync();
         host_.UpdateControls();
-        modem_.ClosePort();
+        (void)modem_.ClosePort();  // the card came up; closing cannot undo that
         host_.RefillEntryCombo(dialup_.Usage().EntryIndex);
         // No card modem yet: the dial finds none and says so then.
         (void)dialup_.Store().Book().SelectModem(config_.AcceptOtherModems != 0);
         result = true;
     } else {
-        modem_.ClosePort();
+        (void)modem_.ClosePort();  // the failure was shown already
     }
     if (config_.CardDtctRising == 1) host_.RaiseAndRestore();
     return result;

@@ -1,13 +1,11 @@
 #include "windows/rules/PinAttempt.h"
 
-#include "cardlink/CardResult.h"
+using cardlink::MobileEquipmentError;
 
-PinAttemptOutcome ClassifyPinAttempt(int result, int attemptsBefore) {
-    const int incorrectPassword = cardlink::CmeErrorCode(16);
-    const int pukRequired = cardlink::CmeErrorCode(12);
-    if (result == cardlink::kCardOk) return PinAttemptOutcome::Accepted;
-    if (result == incorrectPassword)
+PinAttemptOutcome ClassifyPinAttempt(const cardlink::CardStatus& result, int attemptsBefore) {
+    if (result) return PinAttemptOutcome::Accepted;
+    if (result.error().Is(MobileEquipmentError::IncorrectPassword))
         return attemptsBefore >= 2 ? PinAttemptOutcome::AskAgain : PinAttemptOutcome::Blocked;
-    if (result == pukRequired) return PinAttemptOutcome::Blocked;
+    if (result.error().Is(MobileEquipmentError::SimPukRequired)) return PinAttemptOutcome::Blocked;
     return PinAttemptOutcome::CommError;
 }

@@ -1,5 +1,6 @@
 #pragma once
 // What the card's answer to a PIN check change or a PIN change means for the dialog asking.
+#include "cardlink/CardError.h"
 
 enum class PinAttemptOutcome {
     Accepted,   // the card took the PIN
@@ -9,4 +10,5 @@ enum class PinAttemptOutcome {
 };
 
 // result: of SetPinLock or ChangePin; attemptsBefore: the attempts the card allowed before it.
-PinAttemptOutcome ClassifyPinAttempt(int result, int attemptsBefore);
+[[nodiscard]] PinAttemptOutcome ClassifyPinAttempt(const cardlink::CardStatus& result,
+                                                   int attemptsBefore);

@@ -26,17 +26,12 @@ int CCfgPinAuthDlg::DoModal() {
 }
 
 bool CCfgPinAuthDlg::InitFromCard() {
-    switch (m_pModem->GetPinLockState()) {
-        case cardlink::kPinLockOff:
-            m_nLock = 0;
-            break;
-        case cardlink::kPinLockOn:
-            m_nLock = 1;
-            break;
-        default:
-            ShowCommError();
-            return false;
+    const auto lock = m_pModem->GetPinLockState();
+    if (!lock) {
+        ShowCommError();
+        return false;
     }
+    m_nLock = lock.value() == cardlink::PinLock::On ? 1 : 0;
     (m_nLock == 1 ? ui_->pinCheckRadio : ui_->noPinCheckRadio)->setChecked(true);
     // Usable only once the other setting is selected.
     ui_->okButton->setEnabled(false);
@@ -51,12 +46,13 @@ void CCfgPinAuthDlg::OnRadioClicked() {
 void CCfgPinAuthDlg::accept() {
     const int wanted = m_nLock == 0 ? 1 : 0;
     for (;;) {
-        int count = 0;
-        if (m_pModem->GetPinRetryCount(count) != 0) {
+        const auto retries = m_pModem->GetPinRetryCount();
+        if (!retries) {
             ShowCommError();
             reject();
             return;
         }
+        const int count = retries.value();
         if (count == 0) break;  // nothing left to try: the PIN is blocked
         CAuthPinDlg pinDlg(count, this);
         const int asked = pinDlg.DoModal();

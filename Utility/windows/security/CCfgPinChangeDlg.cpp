@@ -24,10 +24,12 @@ int CCfgPinChangeDlg::DoModal() {
 }
 
 bool CCfgPinChangeDlg::InitFromCard() {
-    if (m_pModem->GetPinRetryCount(m_nRetries) != 0) {
+    const auto retries = m_pModem->GetPinRetryCount();
+    if (!retries) {
         ShowCommError();
         return false;
     }
+    m_nRetries = retries.value();
     ui_->attemptsLeft->setText(QString::asprintf("%d 回", m_nRetries));
     return true;
 }

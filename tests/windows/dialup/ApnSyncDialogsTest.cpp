@@ -58,7 +58,7 @@ protected:
         dialup_.Usage().EntryIndex = 5;
         modem_.SetOpenRetryDelay(50);  // a card that is gone: its second open try comes at once
     }
-    void TearDown() override { modem_.ClosePort(); }
+    void TearDown() override { (void)modem_.ClosePort(); }  // closed either way
 
     void StartCard(std::initializer_list<std::pair<int, const char*>> contexts) {
         std::vector<std::string> args;
@@ -78,13 +78,13 @@ protected:
     }
 
     CardApnList ReadCard() {
-        CardApnList slots{};
         cardlink::CCardModem modem;
-        EXPECT_EQ(modem.OpenPort(sim_->link()), 0);
-        EXPECT_EQ(modem.InitModem(), 0);
-        EXPECT_EQ(modem.ReadContextList(slots), 0);
-        modem.ClosePort();
-        return slots;
+        EXPECT_EQ(modem.OpenPort(sim_->link()), cardlink::EngineResult::Ok);
+        EXPECT_TRUE(modem.InitModem().has_value());
+        const auto slots = modem.ReadContextList();
+        EXPECT_TRUE(slots.has_value());
+        (void)modem.ClosePort();  // closed either way
+        return slots.value_or(CardApnList{});
     }
 
     std::vector<std::string> UtilityNames() {

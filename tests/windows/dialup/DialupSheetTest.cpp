@@ -37,16 +37,16 @@ protected:
         target_ =
             std::make_unique<ApnSyncTarget>(ApnSyncTarget{modem_, dialup_, sim_->link(), names_});
     }
-    void TearDown() override { modem_.ClosePort(); }
+    void TearDown() override { (void)modem_.ClosePort(); }  // closed either way
 
     CardApnList ReadCard() {
-        CardApnList slots{};
         cardlink::CCardModem modem;
-        EXPECT_EQ(modem.OpenPort(sim_->link()), 0);
-        EXPECT_EQ(modem.InitModem(), 0);
-        EXPECT_EQ(modem.ReadContextList(slots), 0);
-        modem.ClosePort();
-        return slots;
+        EXPECT_EQ(modem.OpenPort(sim_->link()), cardlink::EngineResult::Ok);
+        EXPECT_TRUE(modem.InitModem().has_value());
+        const auto slots = modem.ReadContextList();
+        EXPECT_TRUE(slots.has_value());
+        (void)modem.ClosePort();  // closed either way
+        return slots.value_or(CardApnList{});
     }
     static void SelectRow(QWidget& page, int k) {
         auto* list = Control<QTreeWidget>(&page, 1047);

@@ -133,7 +133,7 @@ protected:
     }
     void TearDown() override {
         card_.reset();
-        modem_.ClosePort();
+        (void)modem_.ClosePort();  // closed either way
     }
 
     std::string devicesDir() const { return dir_.path() + "/devices"; }

@@ -140,10 +140,7 @@ public:
     bool InitialiseCard() override { return true; }
     bool CheckApnSync() override { return true; }
     void ClosePort() override { ++portCloses; }
-    int ReadSignalLevel(int& level) override {
-        level = 3;
-        return 0;
-    }
+    cardlink::CardOutcome<int> ReadSignalLevel() override { return 3; }
     void ToggleSignalWatch() override { state.m_state = Ready; }
     void UpdateControls() override {}
     void RefreshStateDisplay(bool) override {}

@@ -94,7 +94,7 @@ TEST_F(MainWindowTest, CancelledPinIsAskedAgainByTheNextCardCommand) {
     script.Dialog(Pin("1234"));
     EXPECT_TRUE(Card().InitialiseCard());
     EXPECT_EQ(State(), Ready);
-    app_->CardModem().ClosePort();
+    (void)app_->CardModem().ClosePort();  // closed either way
 }
 
 TEST_F(MainWindowTest, UsimProblemsAndForeignDevices) {

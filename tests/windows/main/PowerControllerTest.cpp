@@ -103,8 +103,7 @@ TEST_F(PowerControllerTest, APortHeldOpenIsReopenedAfterTheSleep) {
     EXPECT_TRUE(modem_.IsOpen());
     EXPECT_EQ(State(), Ready);
     EXPECT_FALSE(card_->State().m_bResumePending);
-    int count = 0;
-    EXPECT_EQ(modem_.GetPinRetryCount(count), 0) << "the card was not initialised again";
+    EXPECT_TRUE(modem_.GetPinRetryCount().has_value()) << "the card was not initialised again";
 }
 
 TEST_F(PowerControllerTest, ACardArrivingDuringSleepIsBroughtUpAfterIt) {

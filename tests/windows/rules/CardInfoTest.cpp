@@ -10,22 +10,34 @@ namespace {
 struct Case {
     const char* what;
     std::vector<std::string> card;
-    int result;
+    cardlink::CardStatus result;
     const char* number;
     const char* version;
 };
 
+const cardlink::CardStatus kRead = cardlink::Accepted{};
+const cardlink::CardStatus kNoAnswer = cardlink::CardFailure(cardlink::CardErrorKind::NoAnswer);
+
 TEST(ReadCardInfo, NumberAndVersionAsTheCardGivesThem) {
     const Case cases[] = {
-        {"number and version", {"--number", "09012345678", "--version", "2.01.007"}, 0,
-         "09012345678", "2.01.007"},
-        {"international number", {"--number", "+819012345678"}, 0, "+819012345678", "1.00"},
-        {"no number stored", {"--version", "REV 7 build 12"}, 0, "", "REV 7 build 12"},
-        {"SIM busy after power-up", {"--busy-ms", "60000", "--number", "0901"}, 0, "...",
+        {"number and version",
+         {"--number", "09012345678", "--version", "2.01.007"},
+         kRead,
+         "09012345678",
+         "2.01.007"},
+        {"international number", {"--number", "+819012345678"}, kRead, "+819012345678", "1.00"},
+        {"no number stored", {"--version", "REV 7 build 12"}, kRead, "", "REV 7 build 12"},
+        {"SIM busy after power-up",
+         {"--busy-ms", "60000", "--number", "0901"},
+         kRead,
+         "...",
          "1.00"},
-        {"no answer to the number", {"--fault", "silent=CNUM"}, cardlink::kCardNoAnswer, "", ""},
-        {"no answer to the version", {"--number", "0901", "--fault", "silent=GMR"},
-         cardlink::kCardNoAnswer, "0901", ""},
+        {"no answer to the number", {"--fault", "silent=CNUM"}, kNoAnswer, "", ""},
+        {"no answer to the version",
+         {"--number", "0901", "--fault", "silent=GMR"},
+         kNoAnswer,
+         "0901",
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -34,9 +46,9 @@ TEST(ReadCardInfo, NumberAndVersionAsTheCardGivesThem) {
             args.insert(args.end(), {"--version", "1.00"});
         CardSimProcess card(args);
         cardlink::CCardModem modem;
-        ASSERT_EQ(modem.OpenPort(card.link()), 0);
-        ASSERT_EQ(modem.InitModem(), 0);
-        ASSERT_EQ(modem.SetErrorMode(1), 0);
+        ASSERT_EQ(modem.OpenPort(card.link()), cardlink::EngineResult::Ok);
+        ASSERT_TRUE(modem.InitModem().has_value());
+        ASSERT_TRUE(modem.SetErrorMode(1).has_value());
         CardInfo info;
         EXPECT_EQ(ReadCardInfo(modem, info), c.result);
         EXPECT_EQ(info.phoneNumber, c.number);

@@ -4,26 +4,45 @@
 
 namespace {
 
+using cardlink::CardError;
+using cardlink::CardErrorKind;
+using cardlink::CardFailure;
+using cardlink::CardStatus;
+using cardlink::MobileEquipmentError;
+
+CardStatus Equipment(MobileEquipmentError error) {
+    return CardFailure(CardError::Equipment(error));
+}
+
 TEST(ClassifyPinAttempt, TheCardsAnswerAndTheAttemptsLeftBeforeIt) {
     struct Case {
-        int result;
+        const char* what;
+        CardStatus result;
         int before;
         PinAttemptOutcome outcome;
     };
     using enum PinAttemptOutcome;
+    const CardStatus ok = cardlink::Accepted{};
+    const CardStatus incorrectPassword = Equipment(MobileEquipmentError::IncorrectPassword);
     const Case cases[] = {
-        {0x0000, 3, Accepted},  {0x0000, 1, Accepted},
-        {0x4010, 3, AskAgain},  {0x4010, 2, AskAgain},   // +CME ERROR: 16, incorrect password
-        {0x4010, 1, Blocked},   {0x4010, 0, Blocked},
-        {0x400C, 3, Blocked},                            // +CME ERROR: 12, PUK required
-        {0x400E, 3, CommError},                          // SIM busy
-        {0x4003, 3, CommError}, {3, 3, CommError},       // not allowed; plain ERROR
-        {4, 3, CommError},      {8, 3, CommError},       // garbled; no answer (card gone)
-        {0x2004, 3, CommError},
+        {"accepted", ok, 3, Accepted},
+        {"accepted on the last attempt", ok, 1, Accepted},
+        {"incorrect password", incorrectPassword, 3, AskAgain},
+        {"incorrect password, two left", incorrectPassword, 2, AskAgain},
+        {"incorrect password, the last", incorrectPassword, 1, Blocked},
+        {"incorrect password, none left", incorrectPassword, 0, Blocked},
+        {"PUK required", Equipment(MobileEquipmentError::SimPukRequired), 3, Blocked},
+        {"SIM busy", Equipment(MobileEquipmentError::SimBusy), 3, CommError},
+        {"not allowed", Equipment(MobileEquipmentError::NotAllowed), 3, CommError},
+        {"a number the list does not name", CardFailure(CardError::Equipment(263)), 3, CommError},
+        {"plain ERROR", CardFailure(CardErrorKind::NotOk), 3, CommError},
+        {"garbled", CardFailure(CardErrorKind::BadAnswer), 3, CommError},
+        {"no answer (card gone)", CardFailure(CardErrorKind::NoAnswer), 3, CommError},
+        {"only OK", CardFailure(CardErrorKind::OnlyOk), 3, CommError},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ClassifyPinAttempt(c.result, c.before), c.outcome)
-            << std::hex << c.result << " with " << std::dec << c.before << " left";
+            << c.what << " with " << c.before << " left";
 }
 
 }  // namespace
