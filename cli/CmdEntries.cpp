@@ -8,6 +8,7 @@
 
 #include "CliCommand.h"
 #include "HiddenLine.h"
+#include "ResultNumbers.h"
 #include "common/DataPaths.h"
 #include "common/SettingsFile.h"
 #include "dialup/EntryStore.h"
@@ -89,8 +90,8 @@ int EntryShow(CliContext& ctx) {
     Start(m, false);
     // The phonebook's lookup gives 0 for a name it does not hold; that is no entry to show.
     if (platform::RasValidateEntryName(m.store.Book().Path(), ctx.args[0]) !=
-        platform::kRasAlreadyExists)
-        return Finish(platform::kRasCannotFindEntry);
+        platform::RasResult::AlreadyExists)
+        return Finish(ResultNumber(platform::RasResult::CannotFindEntry));
     std::string user, password, phone;
     int rc = m.store.GetEntry(ctx.args[0], user, password, phone);
     std::printf("name=%s\nuser=%s\nphone=%s\npassword=%s\n", ctx.args[0].c_str(), user.c_str(),
@@ -107,7 +108,7 @@ int EntryCreate(CliContext& ctx) {
     Start(m, true);
     const std::string old = m.store.EntryName(slot);
     if (!old.empty() && !replace)
-        return Finish(platform::kRasAlreadyExists,
+        return Finish(ResultNumber(platform::RasResult::AlreadyExists),
                       "slot " + std::to_string(slot) + " holds " + old + "; --replace replaces it");
     const int rc = m.store.CreateEntry(slot, ctx.args[1], ctx.args[2], password, ctx.args[3]);
     // The store no longer names the old entry: its phonebook entry goes too.
@@ -161,9 +162,10 @@ int Modems(CliContext& ctx) {
     Manager m;
     Start(m, false);
     std::vector<platform::RasDevInfo> devices;
-    int listed = platform::RasEnumDevices(devices);
+    const platform::RasResult listed = platform::RasEnumDevices(devices);
     std::printf("devices=%zu\n", devices.size());
-    if (listed != 0) std::printf("devicelist=%d\n", listed);
+    if (listed != platform::RasResult::Success)
+        std::printf("devicelist=%d\n", ResultNumber(listed));
     for (std::size_t i = 0; i < devices.size(); ++i)
         std::printf("device%zu=%s\ndevice%zu.type=%s\ndevice%zu.port=%s\n", i,
                     devices[i].szDeviceName.c_str(), i, devices[i].szDeviceType.c_str(), i,

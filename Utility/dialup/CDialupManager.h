@@ -15,9 +15,10 @@ public:
     CDialupManager& operator=(const CDialupManager&) = delete;
 
     // The entry store's Initialize (the phonebook, the store file loaded); acceptOtherModems: the
-    // monitor watches connections over any device. Returns 0.
-    int Initialize(const char* storePath, const char* phonebookPath, const char* modemName,
-                   int acceptOtherModems);
+    // monitor watches connections over any device. What went wrong with the store stays in it,
+    // where StoreProblem reads it.
+    void Initialize(const char* storePath, const char* phonebookPath, const char* modemName,
+                    int acceptOtherModems);
 
     EntryStore& Store() { return store_; }
     Dialer& Dialing() { return dialer_; }

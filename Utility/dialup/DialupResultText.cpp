@@ -6,21 +6,26 @@
 
 namespace {
 
+constexpr int RasNumber(platform::RasResult result) {
+    return static_cast<int>(result);
+}
+
 struct Row {
     int code;
     const char* text;
 };
 
 constexpr Row kRows[] = {
-    {platform::kRasInvalidParameter,
+    {RasNumber(platform::RasResult::InvalidParameter),
      "a value cannot be stored (a line break or a NUL, or longer than 256 bytes)"},
-    {platform::kRasInvalidName,
+    {RasNumber(platform::RasResult::InvalidName),
      "the name is not allowed: only letters, digits, '-' and '.', neither first nor last"},
-    {platform::kRasAlreadyExists, "an entry of that name exists"},
-    {platform::kRasBufferTooSmall, "a value is too long"},
-    {platform::kRasCannotOpenPhonebook, "the phonebook file is missing or cannot be read"},
-    {platform::kRasCannotFindEntry, "no entry of that name"},
-    {platform::kRasCannotWritePhonebook, "the phonebook file cannot be written"},
+    {RasNumber(platform::RasResult::AlreadyExists), "an entry of that name exists"},
+    {RasNumber(platform::RasResult::BufferTooSmall), "a value is too long"},
+    {RasNumber(platform::RasResult::CannotOpenPhonebook),
+     "the phonebook file is missing or cannot be read"},
+    {RasNumber(platform::RasResult::CannotFindEntry), "no entry of that name"},
+    {RasNumber(platform::RasResult::CannotWritePhonebook), "the phonebook file cannot be written"},
     {DialupResult::EntryRecreated, "the multi-link entry was re-created as a single link"},
     {DialupResult::EntryDeviceChanged, "the entry was switched back to the card modem"},
     {DialupResult::EntryNameEmpty, "the name is empty"},
@@ -40,5 +45,5 @@ constexpr Row kRows[] = {
 std::string DialupResultText(int code) {
     for (const Row& row : kRows)
         if (row.code == code) return row.text;
-    return platform::RasErrorReason(code);  // a dial's numbers
+    return platform::RasErrorReason(static_cast<platform::RasResult>(code));  // a dial's numbers
 }

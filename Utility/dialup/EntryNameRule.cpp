@@ -17,7 +17,8 @@ int CheckEntryNameText(std::string_view name, bool checkCharacters) {
     if (name.size() > kMaxEntryNameBytes) return DialupResult::EntryNameTooLong;
     if (!checkCharacters || name.empty()) return DialupResult::Success;
     for (char c : name)
-        if (!IsNameCharacter(c)) return platform::kRasInvalidName;
-    if (IsEdgeMark(name.front()) || IsEdgeMark(name.back())) return platform::kRasInvalidName;
+        if (!IsNameCharacter(c)) return static_cast<int>(platform::RasResult::InvalidName);
+    if (IsEdgeMark(name.front()) || IsEdgeMark(name.back()))
+        return static_cast<int>(platform::RasResult::InvalidName);
     return DialupResult::Success;
 }

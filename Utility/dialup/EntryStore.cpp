@@ -155,13 +155,15 @@ int EntryStore::ListEntrySlots(std::vector<std::string>& names) {
 
 int EntryStore::ValidateRename(const std::string& oldName, const std::string& newName) const {
     // The phonebook's own checks of RasRenameEntry, in its order, before the store is written.
-    if (!platform::IsValidPhonebookEntryName(newName)) return platform::kRasInvalidName;
-    int rc = platform::RasValidateEntryName(phonebook_.Path(), oldName);
-    if (rc == platform::kRasSuccess) return platform::kRasCannotFindEntry;
-    if (rc != platform::kRasAlreadyExists) return rc;
+    using platform::RasResult;
+    if (!platform::IsValidPhonebookEntryName(newName))
+        return static_cast<int>(RasResult::InvalidName);
+    RasResult rc = platform::RasValidateEntryName(phonebook_.Path(), oldName);
+    if (rc == RasResult::Success) return static_cast<int>(RasResult::CannotFindEntry);
+    if (rc != RasResult::AlreadyExists) return static_cast<int>(rc);
     rc = platform::RasValidateEntryName(phonebook_.Path(), newName);
-    if (rc == platform::kRasAlreadyExists && !platform::IniSameSectionName(oldName, newName))
-        return rc;
+    if (rc == RasResult::AlreadyExists && !platform::IniSameSectionName(oldName, newName))
+        return static_cast<int>(rc);
     return DialupResult::Success;
 }
 
@@ -194,7 +196,7 @@ int EntryStore::GetEntry(const std::string& name, std::string& user, std::string
 int EntryStore::CreateEntry(int slot, const std::string& name, const std::string& user,
                             const std::string& password, const std::string& phone) {
     if (slot < 0 || slot >= kEntrySlots || !FitsField(user) || !FitsField(password))
-        return platform::kRasInvalidParameter;
+        return static_cast<int>(platform::RasResult::InvalidParameter);
     int rc = phonebook_.CreatePhonebookEntry(name, user, password, phone);
     if (rc != 0) return rc;
     const EntryRecord before = entries_[slot];
@@ -209,7 +211,8 @@ int EntryStore::CreateEntry(int slot, const std::string& name, const std::string
 
 int EntryStore::SetEntryCredentials(const std::string& name, const std::string& user,
                                     const std::string& password) {
-    if (!FitsField(user) || !FitsField(password)) return platform::kRasInvalidParameter;
+    if (!FitsField(user) || !FitsField(password))
+        return static_cast<int>(platform::RasResult::InvalidParameter);
     // The store first: it wins over the phonebook's credentials, so a save cut off after it
     // already reads as the new ones.
     const int k = FindEntrySlot(name);

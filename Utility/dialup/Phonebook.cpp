@@ -17,6 +17,11 @@
 
 namespace {
 
+// The phonebook's result as the number this side passes on.
+constexpr int RasNumber(platform::RasResult result) {
+    return static_cast<int>(result);
+}
+
 // The entry options the utility writes into new entries.
 constexpr std::uint32_t kEntryOptions =
     platform::kRaseoIpHeaderCompression | platform::kRaseoRemoteDefaultGateway |
@@ -56,7 +61,7 @@ int Phonebook::SetModemName(const char* name) {
 
 int Phonebook::SelectModem(int acceptOtherModems) {
     std::vector<platform::RasDevInfo> devices;
-    if (platform::RasEnumDevices(devices) != platform::kRasSuccess)
+    if (platform::RasEnumDevices(devices) != platform::RasResult::Success)
         return DialupResult::ModemNotFound;
     auto chosen = ChooseModem(devices, acceptOtherModems != 0);
     if (!chosen) return DialupResult::ModemNotFound;
@@ -66,8 +71,10 @@ int Phonebook::SelectModem(int acceptOtherModems) {
 
 int Phonebook::ValidateEntryName(const std::string& name, bool checkCharacters) {
     if (name.empty()) return DialupResult::EntryNameEmpty;
-    int rc = platform::RasValidateEntryName(path_, name);
-    if (rc != platform::kRasSuccess && rc != platform::kRasCannotOpenPhonebook) return rc;
+    int rc = RasNumber(platform::RasValidateEntryName(path_, name));
+    if (rc != RasNumber(platform::RasResult::Success) &&
+        rc != RasNumber(platform::RasResult::CannotOpenPhonebook))
+        return rc;
     return CheckEntryNameText(name, checkCharacters);
 }
 
@@ -81,9 +88,9 @@ int Phonebook::CreatePhonebookEntry(const std::string& name, const std::string& 
     entry.szDeviceName = modemName_;
     entry.dwfNetProtocols = platform::kRasnpIp;
     entry.dwFramingProtocol = platform::kRasfpPpp;
-    rc = platform::RasSetEntryProperties(path_, name, entry);
+    rc = RasNumber(platform::RasSetEntryProperties(path_, name, entry));
     if (rc != 0) return rc;
-    rc = platform::RasSetEntryDialParams(path_, {name, user, password}, false);
+    rc = RasNumber(platform::RasSetEntryDialParams(path_, {name, user, password}, false));
     if (rc != 0) {
         (void)platform::RasDeleteEntry(path_, name);  // it was new: leave no half entry
         return rc;
@@ -95,17 +102,17 @@ int Phonebook::CreatePhonebookEntry(const std::string& name, const std::string& 
 
 int Phonebook::SetEntryPhoneNumber(const std::string& name, const std::string& phone) {
     platform::RasEntry entry;
-    int rc = platform::RasGetEntryProperties(path_, name, entry);
+    int rc = RasNumber(platform::RasGetEntryProperties(path_, name, entry));
     if (rc != 0 || entry.szLocalPhoneNumber == phone) return rc;
     entry.szLocalPhoneNumber = phone;
     MakeSingleLink(entry);
-    return platform::RasSetEntryProperties(path_, name, entry);
+    return RasNumber(platform::RasSetEntryProperties(path_, name, entry));
 }
 
 int Phonebook::GetEntryPhoneNumber(const std::string& name, std::string& phone) {
     phone.clear();
     platform::RasEntry entry;
-    int rc = platform::RasGetEntryProperties(path_, name, entry);
+    int rc = RasNumber(platform::RasGetEntryProperties(path_, name, entry));
     if (rc == 0) phone = entry.szLocalPhoneNumber;
     return rc;
 }
@@ -114,20 +121,20 @@ int Phonebook::SetDialCredentials(const std::string& name, const std::string& us
                                   const std::string& password) {
     platform::RasDialParams params{name, {}, {}};
     bool saved = false;
-    int rc = platform::RasGetEntryDialParams(path_, params, saved);
+    int rc = RasNumber(platform::RasGetEntryDialParams(path_, params, saved));
     if (rc != 0) return rc;
     params.szUserName = user;
     params.szPassword = password;
-    return platform::RasSetEntryDialParams(path_, params, false);
+    return RasNumber(platform::RasSetEntryDialParams(path_, params, false));
 }
 
 int Phonebook::GetPhonebookEntry(const std::string& name, std::string& user, std::string& password,
                                  std::string& phone) {
-    int rc = platform::RasValidateEntryName(path_, name);
-    if (rc != platform::kRasAlreadyExists) return rc;
+    int rc = RasNumber(platform::RasValidateEntryName(path_, name));
+    if (rc != RasNumber(platform::RasResult::AlreadyExists)) return rc;
     platform::RasDialParams params{name, {}, {}};
     bool saved = false;
-    rc = platform::RasGetEntryDialParams(path_, params, saved);
+    rc = RasNumber(platform::RasGetEntryDialParams(path_, params, saved));
     if (rc != 0) return rc;
     (void)GetEntryPhoneNumber(name, phone);  // no stored number: an empty one
     user = params.szUserName;
@@ -138,7 +145,7 @@ int Phonebook::GetPhonebookEntry(const std::string& name, std::string& user, std
 int Phonebook::RepairEntry(const std::string& name, int slotNumber, const char* device) {
     const std::string wanted = device ? device : modemName_;
     platform::RasEntry entry;
-    int rc = platform::RasGetEntryProperties(path_, name, entry);
+    int rc = RasNumber(platform::RasGetEntryProperties(path_, name, entry));
     if (rc != 0) return rc;
     if (entry.dwSubEntries > 0 && slotNumber > 0) {
         entry.szLocalPhoneNumber = DialString(slotNumber);
@@ -153,10 +160,10 @@ int Phonebook::RepairEntry(const std::string& name, int slotNumber, const char* 
     platform::RasDialParams params{name, {}, {}};
     if (multiLink) {
         bool saved = false;
-        rc = platform::RasGetEntryDialParams(path_, params, saved);
+        rc = RasNumber(platform::RasGetEntryDialParams(path_, params, saved));
         // A name the re-creation would refuse must not lose its entry to the deletion.
         if (rc == 0) rc = CheckEntryNameText(name, true);
-        if (rc == 0) rc = platform::RasDeleteEntry(path_, name);
+        if (rc == 0) rc = RasNumber(platform::RasDeleteEntry(path_, name));
         if (rc == 0)
             rc = CreatePhonebookEntry(name, params.szUserName, params.szPassword,
                                       entry.szLocalPhoneNumber);
@@ -166,12 +173,12 @@ int Phonebook::RepairEntry(const std::string& name, int slotNumber, const char* 
     if (entry.szDeviceName != wanted || multiLink) {
         MakeSingleLink(entry);
         entry.szDeviceName = wanted;
-        rc = platform::RasSetEntryProperties(path_, name, entry);
+        rc = RasNumber(platform::RasSetEntryProperties(path_, name, entry));
         if (rc != 0) return rc;
         deviceChanged = true;
     }
     if (multiLink) {
-        rc = platform::RasSetEntryDialParams(path_, params, false);
+        rc = RasNumber(platform::RasSetEntryDialParams(path_, params, false));
         if (rc != 0) return rc;
         return DialupResult::EntryRecreated;
     }
@@ -179,11 +186,11 @@ int Phonebook::RepairEntry(const std::string& name, int slotNumber, const char* 
 }
 
 int Phonebook::RenamePhonebookEntry(const std::string& oldName, const std::string& newName) {
-    return platform::RasRenameEntry(path_, oldName, newName);
+    return RasNumber(platform::RasRenameEntry(path_, oldName, newName));
 }
 
 int Phonebook::DeletePhonebookEntry(const std::string& name) {
-    return platform::RasDeleteEntry(path_, name);
+    return RasNumber(platform::RasDeleteEntry(path_, name));
 }
 
 int Phonebook::DeleteAllPhonebookEntries() {
@@ -199,8 +206,9 @@ int Phonebook::EnumPhonebookEntries(std::vector<std::string>& names) {
     // empty or missing phonebook is believed at once. Only a read that failed is tried again,
     // for well under a second.
     for (int attempt = 1;; ++attempt) {
-        const int rc = platform::RasEnumEntries(path_, names);
-        if (rc == platform::kRasSuccess || attempt == kEnumAttempts || !platform::PathExists(path_))
+        const int rc = RasNumber(platform::RasEnumEntries(path_, names));
+        if (rc == RasNumber(platform::RasResult::Success) || attempt == kEnumAttempts ||
+            !platform::PathExists(path_))
             break;
         platform::PauseFor(kEnumRetryPause);
     }

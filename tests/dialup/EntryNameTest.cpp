@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "RasResultPrint.h"
 #include "TempDir.h"
 #include "dialup/Phonebook.h"
 #include "dialup/DialupResults.h"
@@ -55,8 +56,10 @@ TEST(ValidateEntryName, Table) {
         EXPECT_EQ(ras.ValidateEntryName(c.name, c.check), c.expected) << c.what;
 
     std::ofstream(ras.Path()) << "[taken.example]\r\nPhoneNumber=*99***1#\r\n";
-    EXPECT_EQ(ras.ValidateEntryName("taken.example", true), platform::kRasAlreadyExists);
-    EXPECT_EQ(ras.ValidateEntryName("TAKEN.example", true), platform::kRasAlreadyExists);
+    EXPECT_EQ(ras.ValidateEntryName("taken.example", true),
+              RasNumber(platform::RasResult::AlreadyExists));
+    EXPECT_EQ(ras.ValidateEntryName("TAKEN.example", true),
+              RasNumber(platform::RasResult::AlreadyExists));
     EXPECT_EQ(ras.ValidateEntryName("free.example", true), 0);
     EXPECT_EQ(ras.ValidateEntryName(std::string(101, 'a'), true), DialupResult::EntryNameTooLong);
 }

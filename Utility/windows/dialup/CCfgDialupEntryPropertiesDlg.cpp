@@ -27,13 +27,15 @@ int CCfgDialupEntryPropertiesDlg::DoModal() {
 }
 
 bool CCfgDialupEntryPropertiesDlg::OnInitDialog() {
-    if (platform::RasGetEntryProperties(m_phonebook.Path(), m_strName, m_entry) != 0) {
+    if (platform::RasGetEntryProperties(m_phonebook.Path(), m_strName, m_entry) !=
+        platform::RasResult::Success) {
         ShowWriteError();  // nothing of the entry could be read, so nothing can be set
         return false;
     }
     m_properties = PropertiesOf(m_entry);
     std::vector<platform::RasDevInfo> devices;
-    platform::RasEnumDevices(devices);
+    // No device list: the choices hold the entry's own modem only.
+    (void)platform::RasEnumDevices(devices);
     for (const std::string& modem : ModemChoices(devices, m_properties.device))
         ui_->modemCombo->addItem(QString::fromStdString(modem));
     ui_->modemCombo->setCurrentText(QString::fromStdString(m_properties.device));
@@ -62,7 +64,8 @@ void CCfgDialupEntryPropertiesDlg::accept() {
     }
     platform::RasEntry entry = m_entry;
     ApplyProperties(p, entry);
-    if (platform::RasSetEntryProperties(m_phonebook.Path(), m_strName, entry) != 0) {
+    if (platform::RasSetEntryProperties(m_phonebook.Path(), m_strName, entry) !=
+        platform::RasResult::Success) {
         ShowWriteError();
         return;
     }

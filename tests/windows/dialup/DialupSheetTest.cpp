@@ -25,10 +25,8 @@ namespace {
 class DialupSheet : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(
-            dialup_.Initialize((data_.path() + "/ZR5KAUTL.dat").c_str(),
-                               (data_.path() + "/ZR5KAUTL.pbk").c_str(), "VOLANTE ZR5KA Modem", 0),
-            0);
+        dialup_.Initialize((data_.path() + "/ZR5KAUTL.dat").c_str(),
+                           (data_.path() + "/ZR5KAUTL.pbk").c_str(), "VOLANTE ZR5KA Modem", 0);
         defaults_ = ApnSyncTarget::OperatorDefaultEntry();
         ASSERT_EQ(dialup_.Store().CreateEntry(0, defaults_.apn, "qw", "qw", "*99***1#"), 0);
         names_[0] = defaults_.apn;

@@ -127,10 +127,8 @@ protected:
     void SetUp() override {
         ::mkdir(devicesDir().c_str(), 0700);
         ::setenv("ZR5KA_DEVICE_DIR", devicesDir().c_str(), 1);
-        ASSERT_EQ(dialup_.Initialize((dir_.path() + "/ZR5KAUTL.dat").c_str(),
-                                     (dir_.path() + "/ZR5KAUTL.pbk").c_str(),
-                                     "VOLANTE ZR5KA Modem", 0),
-                  0);
+        dialup_.Initialize((dir_.path() + "/ZR5KAUTL.dat").c_str(),
+                           (dir_.path() + "/ZR5KAUTL.pbk").c_str(), "VOLANTE ZR5KA Modem", 0);
         modem_.SetOpenRetryDelay(50);  // a card that is gone: its second open try comes at once
     }
     void TearDown() override {

@@ -241,7 +241,8 @@ TEST_F(ConnectionControllerTest, ADialErrorIsAFailureWhileConnectingElseAnAbort)
         card_.state.m_state = OwnConnection;
         view_.connectTexts = true;
         view_.connectingShown = c.connecting;
-        controller_.OnDialProgress({3, 678});
+        controller_.OnDialProgress(
+            {platform::DialStep::DeviceConnected, platform::RasResult::NoAnswer});
         EXPECT_THAT(view_.said, Contains(Message(c.caption, ResFormat(c.text, 678))));
         EXPECT_EQ(c.connecting, std::count(view_.said.begin(), view_.said.end(),
                                            "connecting ends: cancelled") == 1);
@@ -346,7 +347,7 @@ TEST_F(ConnectionControllerTest, TheDialStartsAfterThePortsPauseAndItsRefusalIsS
     EXPECT_TRUE(view_.said.empty()) << "nothing dialled yet";
     const std::string refused =
         Message(IDS_DIAL_FAILED_CAPTION,
-                ResFormat(IDS_DIAL_FAILED_TEXT, platform::kRasErrorPortNotAvailable));
+                ResFormat(IDS_DIAL_FAILED_TEXT, 633));  // the port is not available
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return std::count(view_.said.begin(), view_.said.end(), refused) == 1; }, 5000))
         << ::testing::PrintToString(view_.said);
@@ -364,9 +365,9 @@ TEST_F(ConnectionControllerTest, ADisconnectBeforeTheDialStartsDialsNothing) {
     EXPECT_EQ(card_.state.m_state, Ready);
     QTest::qWait(3 * static_cast<int>(ConnectionController::kPortFreeWait.count()));
     EXPECT_EQ(card_.state.m_state, Ready);
-    EXPECT_THAT(view_.said, Not(Contains(Message(IDS_DIAL_FAILED_CAPTION,
-                                                 ResFormat(IDS_DIAL_FAILED_TEXT,
-                                                           platform::kRasErrorPortNotAvailable)))));
+    EXPECT_THAT(
+        view_.said,
+        Not(Contains(Message(IDS_DIAL_FAILED_CAPTION, ResFormat(IDS_DIAL_FAILED_TEXT, 633)))));
     EXPECT_EQ(held_.Snapshot().entry, "") << "no dial began";
 }
 
@@ -401,7 +402,11 @@ TEST_F(ConnectionControllerTest, ProgressTextsReachTheConnectingDialogUntilConne
     card_.state.m_state = OwnConnection;
     view_.windowShown = true;
     view_.connectingShown = true;
-    for (unsigned state : {0u, 2u, 3u, 5u, 14u, 0x2000u}) controller_.OnDialProgress({state, 0});
+    for (platform::DialStep step :
+         {platform::DialStep::OpenPort, platform::DialStep::ConnectDevice,
+          platform::DialStep::DeviceConnected, platform::DialStep::Authenticate,
+          platform::DialStep::Authenticated, platform::DialStep::Connected})
+        controller_.OnDialProgress({step, platform::RasResult::Success});
     EXPECT_THAT(view_.said,
                 ::testing::ElementsAre(
                     "connecting text " + ResText(IDS_DIAL_OPEN_PORT).toStdString(),
