@@ -150,16 +150,14 @@ int Dial(CliContext& ctx) {
 
 int HangUpCommand(CliContext& ctx) {
     if (ctx.args.size() > 1) return CliUsageError("hangup");
-    std::vector<platform::RasConn> conns;
-    // It always lists what it can; an empty list hangs up nothing.
-    (void)platform::RasEnumConnections(conns);
+    const std::vector<platform::RasConn> conns = platform::RasEnumConnections();
     int count = 0, failed = 0;
     for (const auto& c : conns) {
         // The utility's own dials (of any of its processes), or the one entry named.
-        const bool ours = !ctx.args.empty() ? c.szEntryName == ctx.args[0] : c.byUtility;
+        const bool ours = !ctx.args.empty() ? c.entryName == ctx.args[0] : c.byUtility;
         if (!ours) continue;
-        const platform::RasResult rc = platform::RasHangUp(c.hrasconn);
-        std::printf("hangup=%s result=%d\n", c.szEntryName.c_str(), ResultNumber(rc));
+        const platform::RasResult rc = platform::RasHangUp(c.handle);
+        std::printf("hangup=%s result=%d\n", c.entryName.c_str(), ResultNumber(rc));
         ++count;
         if (rc != platform::RasResult::Success) ++failed;
     }
@@ -169,22 +167,19 @@ int HangUpCommand(CliContext& ctx) {
 
 int Connections(CliContext& ctx) {
     if (!ctx.args.empty()) return CliUsageError("connections");
-    std::vector<platform::RasConn> conns;
-    // It always lists what it can; an empty list prints none.
-    (void)platform::RasEnumConnections(conns);
+    const std::vector<platform::RasConn> conns = platform::RasEnumConnections();
     for (const auto& c : conns) {
         platform::RasStats stats;
         platform::RasConnStatus status;
         // A link gone since the listing prints as its status was left (the first step).
-        (void)platform::RasGetConnectStatus(c.hrasconn, status);
+        (void)platform::RasGetConnectStatus(c.handle, status);
         const bool haveStats =
-            platform::RasGetConnectionStatistics(c.hrasconn, stats) == platform::RasResult::Success;
+            platform::RasGetConnectionStatistics(c.handle, stats) == platform::RasResult::Success;
         std::printf("entry=%s device=%s port=%s interface=%s state=0x%04X sent=%" PRIu32
                     " received=%" PRIu32 " duration=%" PRIu32 "\n",
-                    c.szEntryName.c_str(), c.szDeviceName.c_str(), c.port.c_str(),
-                    c.interface.c_str(), StepNumber(status.state),
-                    haveStats ? stats.dwBytesXmited : 0, haveStats ? stats.dwBytesRcved : 0,
-                    haveStats ? stats.dwConnectDuration : 0);
+                    c.entryName.c_str(), c.deviceName.c_str(), c.port.c_str(), c.interface.c_str(),
+                    StepNumber(status.state), haveStats ? stats.bytesSent : 0,
+                    haveStats ? stats.bytesReceived : 0, haveStats ? stats.connectMilliseconds : 0);
     }
     std::printf("count=%zu\n", conns.size());
     return 0;

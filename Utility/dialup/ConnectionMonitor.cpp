@@ -47,7 +47,7 @@ void ConnectionMonitor::RequestHangUp() {
 
 bool ConnectionMonitor::UpdateStatistics() {
     using platform::RasResult;
-    const platform::HRasConn conn = held_.Monitored().hrasconn;
+    const platform::HRasConn conn = held_.Monitored().handle;
     platform::RasConnStatus status;
     if (conn == 0 || platform::RasGetConnectStatus(conn, status) != RasResult::Success ||
         status.state != platform::DialStep::Connected)
@@ -67,15 +67,13 @@ bool ConnectionMonitor::FindConnection(platform::RasConn& out) const {
 }
 
 bool ConnectionMonitor::FindActiveConnection(platform::RasConn& out) const {
-    std::vector<platform::RasConn> conns;
-    // It always lists what it can; an empty list finds nothing.
-    (void)platform::RasEnumConnections(conns);
+    const std::vector<platform::RasConn> conns = platform::RasEnumConnections();
     for (const auto& c : conns) {
         platform::RasConnStatus status;
-        if (platform::RasGetConnectStatus(c.hrasconn, status) != platform::RasResult::Success ||
+        if (platform::RasGetConnectStatus(c.handle, status) != platform::RasResult::Success ||
             status.state != platform::DialStep::Connected)
             continue;
-        if (anyDevice_ || IsCardModem(c.szDeviceName)) {
+        if (anyDevice_ || IsCardModem(c.deviceName)) {
             out = c;
             return true;
         }
@@ -93,10 +91,10 @@ bool ConnectionMonitor::FindDroppedOwnConnection(platform::RasConn& out) const {
         (!anyDevice_ && !IsCardModem(status.deviceName)))
         return false;
     out = {};
-    out.hrasconn = conn;
-    out.szEntryName = held_.Snapshot().entry;
-    out.szDeviceType = status.deviceType;
-    out.szDeviceName = status.deviceName;
+    out.handle = conn;
+    out.entryName = held_.Snapshot().entry;
+    out.deviceType = status.deviceType;
+    out.deviceName = status.deviceName;
     out.ownDial = out.byUtility = true;
     return true;
 }
@@ -109,16 +107,14 @@ void ConnectionMonitor::Tell(ConnectionEvent event) {
 void ConnectionMonitor::Adopt(const platform::RasConn& found, platform::Event& disconnectEvent) {
     held_.Adopt(found, platform::COleDateTime::GetCurrentTime());
     // Refused only for an event that is not valid; this thread's own always is.
-    (void)platform::RasConnectionNotification(found.hrasconn, &disconnectEvent,
+    (void)platform::RasConnectionNotification(found.handle, &disconnectEvent,
                                               platform::kRasNotifyDisconnection);
     Tell(ConnectionEvent::Up);
 }
 
 void ConnectionMonitor::OnDisconnect() {
     // The system's record has room for one connection: the first of the machine now, if any.
-    std::vector<platform::RasConn> conns;
-    // It always lists what it can; an empty list holds no record.
-    (void)platform::RasEnumConnections(conns);
+    const std::vector<platform::RasConn> conns = platform::RasEnumConnections();
     held_.SetMonitored(conns.empty() ? platform::RasConn{} : conns.front());
     if (const platform::HRasConn conn = held_.Handle(); conn != 0) {
         // Frees the layer's handle of the finished connection.

@@ -33,17 +33,17 @@ std::size_t CountOf(const std::vector<ConnectionChange>& cs, ConnectionEvent eve
 
 platform::RasConn Found(platform::HRasConn handle, const char* entry) {
     platform::RasConn c;
-    c.hrasconn = handle;
-    c.szEntryName = entry;
-    c.szDeviceName = "VOLANTE ZR5KA Modem";
+    c.handle = handle;
+    c.entryName = entry;
+    c.deviceName = "VOLANTE ZR5KA Modem";
     return c;
 }
 
 platform::RasStats Counters(std::uint32_t sent, std::uint32_t received, std::uint32_t ms) {
     platform::RasStats s;
-    s.dwBytesXmited = sent;
-    s.dwBytesRcved = received;
-    s.dwConnectDuration = ms;
+    s.bytesSent = sent;
+    s.bytesReceived = received;
+    s.connectMilliseconds = ms;
     return s;
 }
 
@@ -72,7 +72,7 @@ TEST(HeldConnection, AdoptionKeepsAHandleHeldAndCountsFromZero) {
         EXPECT_EQ(s.sent, 0);
         EXPECT_EQ(s.milliseconds, 0u);
         EXPECT_EQ(s.start, kNoon);
-        EXPECT_EQ(held.Monitored().hrasconn, 4242u);
+        EXPECT_EQ(held.Monitored().handle, 4242u);
         // The counters go on from zero, not from those of the connection before.
         held.Count(Counters(10, 20, 61500), kNoon);
         EXPECT_EQ(held.Snapshot().sent, 10);

@@ -112,13 +112,12 @@ TEST_F(DialLayer, DialStatesDataStatisticsHangUp) {
     ASSERT_EQ(RasGetConnectStatus(h, st), RasResult::Success);
     EXPECT_EQ(st.state, DialStep::Connected);
     EXPECT_EQ(st.deviceName, "Test Modem");
-    std::vector<RasConn> conns;
-    ASSERT_EQ(RasEnumConnections(conns), RasResult::Success);
+    const std::vector<RasConn> conns = RasEnumConnections();
     bool listed = false;
     for (const auto& c : conns)
-        if (c.hrasconn == h) {
+        if (c.handle == h) {
             listed = true;
-            EXPECT_EQ(c.szEntryName, "test.apn");
+            EXPECT_EQ(c.entryName, "test.apn");
             EXPECT_EQ(c.port, modem.Path());
             EXPECT_EQ(c.interface.rfind("ppp", 0), 0u) << c.interface;
         }
@@ -128,9 +127,9 @@ TEST_F(DialLayer, DialStatesDataStatisticsHangUp) {
     ASSERT_EQ(RasGetConnectionStatistics(h, before), RasResult::Success);
     ASSERT_TRUE(EchoThroughLink("10.64.0.1", kMegabyte));
     ASSERT_EQ(RasGetConnectionStatistics(h, after), RasResult::Success);
-    EXPECT_GE(after.dwBytesXmited - before.dwBytesXmited, kMegabyte);
-    EXPECT_GE(after.dwBytesRcved - before.dwBytesRcved, kMegabyte);
-    EXPECT_GT(after.dwConnectDuration, before.dwConnectDuration);
+    EXPECT_GE(after.bytesSent - before.bytesSent, kMegabyte);
+    EXPECT_GE(after.bytesReceived - before.bytesReceived, kMegabyte);
+    EXPECT_GT(after.connectMilliseconds, before.connectMilliseconds);
 
     Event gone;
     ASSERT_EQ(RasConnectionNotification(h, &gone, kRasNotifyDisconnection), RasResult::Success);
@@ -260,21 +259,20 @@ TEST_F(DialLayer, LinkStartedByHandIsListedAndAnnounced) {
     ASSERT_EQ(RasGetConnectStatus(static_cast<HRasConn>(pid), st), RasResult::Success);
     EXPECT_EQ(st.state, DialStep::Connected);
     EXPECT_EQ(st.deviceName, modem.Path());
-    std::vector<RasConn> conns;
-    ASSERT_EQ(RasEnumConnections(conns), RasResult::Success);
+    const std::vector<RasConn> conns = RasEnumConnections();
     bool listed = false;
     for (const auto& c : conns)
-        if (c.hrasconn == static_cast<HRasConn>(pid)) {
+        if (c.handle == static_cast<HRasConn>(pid)) {
             listed = true;
             EXPECT_FALSE(c.ownDial);
             EXPECT_EQ(c.port, modem.Path());
-            EXPECT_EQ(c.szEntryName, c.interface);  // no entry: named after its interface
+            EXPECT_EQ(c.entryName, c.interface);  // no entry: named after its interface
         }
     EXPECT_TRUE(listed);
     RasStats stats;
     ASSERT_TRUE(EchoThroughLink("10.65.0.1", 64 * 1024));
     ASSERT_EQ(RasGetConnectionStatistics(static_cast<HRasConn>(pid), stats), RasResult::Success);
-    EXPECT_GE(stats.dwBytesRcved, 64u * 1024);
+    EXPECT_GE(stats.bytesReceived, 64u * 1024);
     EXPECT_EQ(RasHangUp(static_cast<HRasConn>(pid)), RasResult::Success);
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);

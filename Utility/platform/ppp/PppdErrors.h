@@ -1,5 +1,5 @@
 #pragma once
-// How a pppd run ended, turned into the error numbers of the remote access layer and a cause in
+// How a pppd run ended, turned into the results of the remote access layer and a cause in
 // words. pppd's exit status says roughly what failed; its last messages say more (the same
 // status 2 is a missing peers file, a missing port or a refused option), so both are read.
 //

@@ -45,8 +45,9 @@ struct [[nodiscard]] StartedDial {
 // then fails with InvalidHandle). For a link another program started: asks its pppd to end.
 [[nodiscard]] RasResult RasHangUp(HRasConn conn);
 [[nodiscard]] RasResult RasGetConnectStatus(HRasConn conn, RasConnStatus& out);
-// Every connection of the machine: the dials of this process and every pppd link.
-[[nodiscard]] RasResult RasEnumConnections(std::vector<RasConn>& out);
+// Every connection of the machine: the dials of this process and every pppd link (what can be
+// read of them; the listing itself cannot fail).
+[[nodiscard]] std::vector<RasConn> RasEnumConnections();
 [[nodiscard]] RasResult RasGetConnectionStatistics(HRasConn conn, RasStats& out);
 // Signals `event` when any connection comes up (conn 0, kRasNotifyConnection) or when the
 // connection `conn` ends (kRasNotifyDisconnection, once). The event must stay valid until

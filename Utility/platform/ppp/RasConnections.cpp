@@ -109,8 +109,8 @@ RasResult RasGetConnectStatus(HRasConn conn, RasConnStatus& out) {
     return RasResult::Success;
 }
 
-RasResult RasEnumConnections(std::vector<RasConn>& out) {
-    out.clear();
+std::vector<RasConn> RasEnumConnections() {
+    std::vector<RasConn> out;
     const auto links = EnumeratePppLinks();
     std::set<HRasConn> own;
     {
@@ -119,11 +119,11 @@ RasResult RasEnumConnections(std::vector<RasConn>& out) {
         for (const auto& [handle, s] : reg.sessions) {
             if (s->released || s->ended) continue;
             RasConn c;
-            c.hrasconn = handle;
-            c.szEntryName = s->entryName;
-            c.szDeviceType = "modem";
-            c.szDeviceName = s->deviceName;
-            c.szPhonebook = s->phonebook;
+            c.handle = handle;
+            c.entryName = s->entryName;
+            c.deviceType = "modem";
+            c.deviceName = s->deviceName;
+            c.phonebook = s->phonebook;
             c.port = s->port;
             c.interface = s->interface;
             c.ownDial = true;
@@ -136,16 +136,16 @@ RasResult RasEnumConnections(std::vector<RasConn>& out) {
         const auto handle = static_cast<HRasConn>(link.pid);
         if (own.count(handle)) continue;
         RasConn c;
-        c.hrasconn = handle;
-        c.szEntryName = EntryNameOfLink(link);
-        c.szDeviceType = "modem";
-        c.szDeviceName = DeviceNameOf(link.port);
+        c.handle = handle;
+        c.entryName = EntryNameOfLink(link);
+        c.deviceType = "modem";
+        c.deviceName = DeviceNameOf(link.port);
         c.port = link.port;
         c.interface = link.interface;
         c.byUtility = link.ipParam.rfind(kIpParamPrefix, 0) == 0;
         out.push_back(std::move(c));
     }
-    return RasResult::Success;
+    return out;
 }
 
 RasResult RasGetConnectionStatistics(HRasConn conn, RasStats& out) {
@@ -185,9 +185,9 @@ RasResult RasGetConnectionStatistics(HRasConn conn, RasStats& out) {
     std::uint64_t sent = 0, received = 0;
     if (!ReadInterfaceCounters(interface, sent, received)) return RasResult::InvalidHandle;
     // The system keeps 32-bit counters; they wrap as its counters do.
-    out.dwBytesXmited = static_cast<std::uint32_t>(sent);
-    out.dwBytesRcved = static_cast<std::uint32_t>(received);
-    out.dwConnectDuration = static_cast<std::uint32_t>(durationMs);
+    out.bytesSent = static_cast<std::uint32_t>(sent);
+    out.bytesReceived = static_cast<std::uint32_t>(received);
+    out.connectMilliseconds = static_cast<std::uint32_t>(durationMs);
     return RasResult::Success;
 }
 

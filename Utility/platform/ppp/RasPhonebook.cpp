@@ -11,8 +11,8 @@ namespace platform {
 
 namespace {
 
-// The phonebook's text; 621 when there is no usable file. A missing file is empty text when
-// missingIsEmpty (a write creates it).
+// The phonebook's text; CannotOpenPhonebook when there is no usable file. A missing file is
+// empty text when missingIsEmpty (a write creates it).
 RasResult LoadPhonebook(const std::string& phonebook, std::string& text, bool missingIsEmpty) {
     if (phonebook.empty()) return RasResult::CannotOpenPhonebook;
     ReadStatus st = ReadWholeFile(phonebook, text, kMaxProfileBytes);

@@ -43,11 +43,11 @@ inline constexpr unsigned kRasNotifyConnection = 1;
 inline constexpr unsigned kRasNotifyDisconnection = 2;
 
 struct RasConn {
-    HRasConn hrasconn = 0;
-    std::string szEntryName;   // the entry dialled, or for a link started elsewhere its peer name
-    std::string szDeviceType;  // "modem"
-    std::string szDeviceName;  // the RAS device name of its port, or the port when unknown
-    std::string szPhonebook;
+    HRasConn handle = 0;
+    std::string entryName;   // the entry dialled, or for a link started elsewhere its peer name
+    std::string deviceType;  // "modem"
+    std::string deviceName;  // the RAS device name of its port, or the port when unknown
+    std::string phonebook;
     // Linux details of the link.
     std::string port;        // the tty pppd runs on
     std::string interface;   // the ppp interface once there is one
@@ -67,9 +67,9 @@ struct RasConnStatus {
 
 // The 32-bit counters the system keeps for a connection.
 struct RasStats {
-    std::uint32_t dwBytesXmited = 0;
-    std::uint32_t dwBytesRcved = 0;
-    std::uint32_t dwConnectDuration = 0;  // ms since the link came up
+    std::uint32_t bytesSent = 0;
+    std::uint32_t bytesReceived = 0;
+    std::uint32_t connectMilliseconds = 0;  // ms since the link came up
 };
 
 }  // namespace platform

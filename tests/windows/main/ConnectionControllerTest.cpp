@@ -174,14 +174,14 @@ protected:
     // tells.
     void ComeUp(const char* entry, std::uint32_t sent, std::uint32_t received, std::uint32_t ms) {
         platform::RasConn found;
-        found.hrasconn = kLinkHandle;
-        found.szEntryName = entry;
-        found.szDeviceName = "VOLANTE ZR5KA Modem";
+        found.handle = kLinkHandle;
+        found.entryName = entry;
+        found.deviceName = "VOLANTE ZR5KA Modem";
         held_.Adopt(found, COleDateTime::GetCurrentTime());
         platform::RasStats counters;
-        counters.dwBytesXmited = sent;
-        counters.dwBytesRcved = received;
-        counters.dwConnectDuration = ms;
+        counters.bytesSent = sent;
+        counters.bytesReceived = received;
+        counters.connectMilliseconds = ms;
         held_.Count(counters, COleDateTime::GetCurrentTime());
         controller_.OnConnectionChange({ConnectionEvent::Up, held_.Snapshot()});
     }
