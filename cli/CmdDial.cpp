@@ -10,6 +10,7 @@
 #include "platform/files/InstanceLock.h"
 #include "dialup/StatisticsUpdate.h"
 #include "CliSignals.h"
+#include "ResultNumbers.h"
 #include "common/DataPaths.h"
 #include "common/SettingsFile.h"
 #include "dialup/CDialupManager.h"
@@ -63,8 +64,8 @@ void StartManager(CDialupManager& m) {
     m.Initialize(paths.dat.c_str(), paths.pbk.c_str(), modem.c_str(), config.AcceptOtherModems);
 }
 
-void PrintFailure(int error, platform::HRasConn conn) {
-    std::printf("result=%d\n", error);
+void PrintFailure(platform::RasResult error, platform::HRasConn conn) {
+    std::printf("result=%d\n", ResultNumber(error));
     // The cause with pppd's last message when there is one, else the error's meaning.
     std::string detail = platform::RasDialFailureDetail(conn);
     std::string reason = detail.substr(0, detail.find("\n\n"));
@@ -78,47 +79,48 @@ void PrintFailure(int error, platform::HRasConn conn) {
 int Dial(CliContext& ctx) {
     if (ctx.args.size() != 1) return CliUsageError("dial");
     InterruptEvent();
-    Inbox<platform::DialProgress> progress;
+    Inbox<platform::DialEvent> progress;
     CDialupManager ras;
     StartManager(ras);
     Dialer& dialer = ras.Dialing();
-    const int rc = dialer.Dial(ctx.args[0], progress.Sink());
-    if (rc != 0) {
+    const platform::RasResult rc = dialer.Dial(ctx.args[0], progress.Sink());
+    if (rc != platform::RasResult::Success) {
         PrintFailure(rc, 0);
         return 1;
     }
     const platform::HRasConn conn = dialer.Handle();
     // The progress until connected or failed.
     for (;;) {
-        platform::DialProgress p;
+        platform::DialEvent p;
         bool got;
         if (!progress.Next(p, got, 1000)) {
             dialer.HangUp(true);
-            std::puts("result=631");
+            std::printf("result=%d\n", ResultNumber(platform::RasResult::UserDisconnection));
             return 1;
         }
         if (!got) continue;
-        // A failure comes with the state the dial had reached; that state was printed already.
-        if (p.error == 0) std::printf("state=0x%04X\n", p.state);
+        // A failure comes with the step the dial had reached; that step was printed already.
+        if (!p.Failed()) std::printf("state=0x%04X\n", StepNumber(p.step));
         std::fflush(stdout);
-        if (p.error != 0) {
-            PrintFailure(p.error, conn);
+        if (p.Failed()) {
+            PrintFailure(p.failure, conn);
             dialer.HangUp(true);
             return 1;
         }
-        if (p.state == platform::kRasStateConnected) break;
+        if (p.step == platform::DialStep::Connected) break;
     }
     std::puts("result=0");
     std::fflush(stdout);
     // Connected until interrupted, hung up from elsewhere, or the line drops. The figures are
     // read every few seconds, so that a line that drops (its interface gone) keeps the last.
     platform::Event gone;
-    platform::RasConnectionNotification(conn, &gone, platform::kRasNotifyDisconnection);
+    // Refused only for an event that is not valid; this one is.
+    (void)platform::RasConnectionNotification(conn, &gone, platform::kRasNotifyDisconnection);
     StatisticsCounters last;
     StatisticsTotals totals;
     auto look = [&] {
         platform::RasStats stats;
-        if (platform::RasGetConnectionStatistics(conn, stats) == 0)
+        if (platform::RasGetConnectionStatistics(conn, stats) == platform::RasResult::Success)
             AccumulateStatistics(stats, last, totals);
     };
     int which = platform::kWaitTimeout;
@@ -129,11 +131,12 @@ int Dial(CliContext& ctx) {
     platform::RasCancelNotifications(&gone);
     if (which == 0) look();
     platform::RasConnStatus status;
-    int end = platform::kRasErrorUserDisconnection;
-    if (which != 0 && platform::RasGetConnectStatus(conn, status) == 0 && status.dwError != 0)
-        end = status.dwError;
+    platform::RasResult end = platform::RasResult::UserDisconnection;
+    if (which != 0 && platform::RasGetConnectStatus(conn, status) == platform::RasResult::Success &&
+        status.error != platform::RasResult::Success)
+        end = status.error;
     dialer.HangUp(true);
-    std::printf("disconnected=%d\n", end);
+    std::printf("disconnected=%d\n", ResultNumber(end));
     std::fflush(stdout);
     // Recorded as the utility records its own connections; while a copy of the utility runs, it
     // has watched this connection as another program's and records it itself.
@@ -147,17 +150,16 @@ int Dial(CliContext& ctx) {
 
 int HangUpCommand(CliContext& ctx) {
     if (ctx.args.size() > 1) return CliUsageError("hangup");
-    std::vector<platform::RasConn> conns;
-    platform::RasEnumConnections(conns);
+    const std::vector<platform::RasConn> conns = platform::RasEnumConnections();
     int count = 0, failed = 0;
     for (const auto& c : conns) {
         // The utility's own dials (of any of its processes), or the one entry named.
-        const bool ours = !ctx.args.empty() ? c.szEntryName == ctx.args[0] : c.byUtility;
+        const bool ours = !ctx.args.empty() ? c.entryName == ctx.args[0] : c.byUtility;
         if (!ours) continue;
-        const int rc = platform::RasHangUp(c.hrasconn);
-        std::printf("hangup=%s result=%d\n", c.szEntryName.c_str(), rc);
+        const platform::RasResult rc = platform::RasHangUp(c.handle);
+        std::printf("hangup=%s result=%d\n", c.entryName.c_str(), ResultNumber(rc));
         ++count;
-        if (rc != 0) ++failed;
+        if (rc != platform::RasResult::Success) ++failed;
     }
     std::printf("count=%d\n", count);
     return failed ? 1 : 0;
@@ -165,18 +167,19 @@ int HangUpCommand(CliContext& ctx) {
 
 int Connections(CliContext& ctx) {
     if (!ctx.args.empty()) return CliUsageError("connections");
-    std::vector<platform::RasConn> conns;
-    platform::RasEnumConnections(conns);
+    const std::vector<platform::RasConn> conns = platform::RasEnumConnections();
     for (const auto& c : conns) {
         platform::RasStats stats;
         platform::RasConnStatus status;
-        platform::RasGetConnectStatus(c.hrasconn, status);
-        const bool haveStats = platform::RasGetConnectionStatistics(c.hrasconn, stats) == 0;
+        // A link gone since the listing prints as its status was left (the first step).
+        (void)platform::RasGetConnectStatus(c.handle, status);
+        const bool haveStats =
+            platform::RasGetConnectionStatistics(c.handle, stats) == platform::RasResult::Success;
         std::printf("entry=%s device=%s port=%s interface=%s state=0x%04X sent=%" PRIu32
                     " received=%" PRIu32 " duration=%" PRIu32 "\n",
-                    c.szEntryName.c_str(), c.szDeviceName.c_str(), c.port.c_str(),
-                    c.interface.c_str(), status.rasconnstate, haveStats ? stats.dwBytesXmited : 0,
-                    haveStats ? stats.dwBytesRcved : 0, haveStats ? stats.dwConnectDuration : 0);
+                    c.entryName.c_str(), c.deviceName.c_str(), c.port.c_str(), c.interface.c_str(),
+                    StepNumber(status.state), haveStats ? stats.bytesSent : 0,
+                    haveStats ? stats.bytesReceived : 0, haveStats ? stats.connectMilliseconds : 0);
     }
     std::printf("count=%zu\n", conns.size());
     return 0;
@@ -216,7 +219,7 @@ int Monitor(CliContext& ctx) {
             if (change.event == ConnectionEvent::Up) connected = true;
             if (change.event == ConnectionEvent::Down) connected = false;
         }
-        if (connected && !got && monitor.UpdateStatistics() == 0) {
+        if (connected && !got && monitor.UpdateStatistics()) {
             const ConnectionSnapshot s = monitor.Snapshot();
             std::printf("sent=%" PRId64 " received=%" PRId64 " milliseconds=%" PRIu64 "\n", s.sent,
                         s.received, s.milliseconds);

@@ -88,8 +88,8 @@ int EntryShow(CliContext& ctx) {
     Start(m, false);
     // The phonebook's lookup gives 0 for a name it does not hold; that is no entry to show.
     if (FromRas(platform::RasValidateEntryName(m.store.Book().Path(), ctx.args[0])) !=
-        rasresult::AlreadyExists)
-        return Finish(rasresult::CannotFindEntry);
+        platform::RasResult::AlreadyExists)
+        return Finish(platform::RasResult::CannotFindEntry);
     std::string user, password, phone;
     const DialupResult rc = m.store.GetEntry(ctx.args[0], user, password, phone);
     std::printf("name=%s\nuser=%s\nphone=%s\npassword=%s\n", ctx.args[0].c_str(), user.c_str(),
@@ -106,7 +106,7 @@ int EntryCreate(CliContext& ctx) {
     Start(m, true);
     const std::string old = m.store.EntryName(slot);
     if (!old.empty() && !replace)
-        return Finish(rasresult::AlreadyExists,
+        return Finish(platform::RasResult::AlreadyExists,
                       "slot " + std::to_string(slot) + " holds " + old + "; --replace replaces it");
     const DialupResult rc =
         m.store.CreateEntry(slot, ctx.args[1], ctx.args[2], password, ctx.args[3]);

@@ -8,6 +8,7 @@
 #include "cardlink/CCardModem.h"
 #include "cardlink/CardDetection.h"
 #include "dialup/DialupResults.h"
+#include "platform/ppp/RasTypes.h"
 #include "usage/HistoryResult.h"
 
 // The table's number for a result, or nothing when the table lacks it (a test checks it never
@@ -54,3 +55,11 @@ template <class T>
     else
         return 0;
 }
+
+// The remote access layer: its results (the dial's result=, disconnected=, hangup's result=,
+// the device list's number) and the dial's steps (state=0xHHHH).
+[[nodiscard]] std::optional<int> FindResultNumber(platform::RasResult result);
+// A number of the system that the layer does not name prints as itself.
+[[nodiscard]] int ResultNumber(platform::RasResult result);
+[[nodiscard]] std::optional<unsigned> FindStepNumber(platform::DialStep step);
+[[nodiscard]] unsigned StepNumber(platform::DialStep step);

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kNoLiveConnection = 908;
-
 bool IsCardModem(const std::string& deviceName) {
     return platform::BeginsWithNoCase(deviceName, kCardModemName);
 }
@@ -23,25 +21,23 @@ ConnectionMonitor::~ConnectionMonitor() {
     Stop();
 }
 
-int ConnectionMonitor::Start(Publish publish) {
+void ConnectionMonitor::Start(Publish publish) {
     // The thread is joined by Stop, never left behind: joinable means running.
-    if (thread_.joinable()) return 0;
+    if (thread_.joinable()) return;
     publish_ = std::move(publish);
     // Manual: once asked to stop, every wait of the thread sees it.
     stopEvent_ = std::make_unique<platform::Event>(platform::Event::ResetMode::Manual);
     hangUpEvent_ = std::make_unique<platform::Event>();
     thread_ = std::jthread([this](std::stop_token stop) { Main(stop); });
-    return 0;
 }
 
-int ConnectionMonitor::Stop() {
-    if (!thread_.joinable()) return 0;
+void ConnectionMonitor::Stop() {
+    if (!thread_.joinable()) return;
     thread_.request_stop();
     thread_.join();
     stopEvent_.reset();
     hangUpEvent_.reset();
     publish_ = nullptr;
-    return 0;
 }
 
 void ConnectionMonitor::RequestHangUp() {
@@ -49,16 +45,17 @@ void ConnectionMonitor::RequestHangUp() {
     if (hangUpEvent_) hangUpEvent_->Set();
 }
 
-int ConnectionMonitor::UpdateStatistics() {
-    const platform::HRasConn conn = held_.Monitored().hrasconn;
+bool ConnectionMonitor::UpdateStatistics() {
+    using platform::RasResult;
+    const platform::HRasConn conn = held_.Monitored().handle;
     platform::RasConnStatus status;
-    if (conn == 0 || platform::RasGetConnectStatus(conn, status) != 0 ||
-        status.rasconnstate != platform::kRasStateConnected)
-        return kNoLiveConnection;
+    if (conn == 0 || platform::RasGetConnectStatus(conn, status) != RasResult::Success ||
+        status.state != platform::DialStep::Connected)
+        return false;
     platform::RasStats stats;
-    if (platform::RasGetConnectionStatistics(conn, stats) != 0) return kNoLiveConnection;
+    if (platform::RasGetConnectionStatistics(conn, stats) != RasResult::Success) return false;
     held_.Count(stats, platform::COleDateTime::GetCurrentTime());
-    return 0;
+    return true;
 }
 
 ConnectionSnapshot ConnectionMonitor::Snapshot() const {
@@ -70,14 +67,13 @@ bool ConnectionMonitor::FindConnection(platform::RasConn& out) const {
 }
 
 bool ConnectionMonitor::FindActiveConnection(platform::RasConn& out) const {
-    std::vector<platform::RasConn> conns;
-    platform::RasEnumConnections(conns);
+    const std::vector<platform::RasConn> conns = platform::RasEnumConnections();
     for (const auto& c : conns) {
         platform::RasConnStatus status;
-        if (platform::RasGetConnectStatus(c.hrasconn, status) != 0 ||
-            status.rasconnstate != platform::kRasStateConnected)
+        if (platform::RasGetConnectStatus(c.handle, status) != platform::RasResult::Success ||
+            status.state != platform::DialStep::Connected)
             continue;
-        if (anyDevice_ || IsCardModem(c.szDeviceName)) {
+        if (anyDevice_ || IsCardModem(c.deviceName)) {
             out = c;
             return true;
         }
@@ -90,15 +86,15 @@ bool ConnectionMonitor::FindDroppedOwnConnection(platform::RasConn& out) const {
     // same, so that its end is reported (and recorded) like any other.
     const platform::HRasConn conn = held_.Handle();
     platform::RasConnStatus status;
-    if (conn == 0 || platform::RasGetConnectStatus(conn, status) != 0 || !status.connectedOnce ||
-        status.rasconnstate == platform::kRasStateConnected ||
-        (!anyDevice_ && !IsCardModem(status.szDeviceName)))
+    if (conn == 0 || platform::RasGetConnectStatus(conn, status) != platform::RasResult::Success ||
+        !status.connectedOnce || status.state == platform::DialStep::Connected ||
+        (!anyDevice_ && !IsCardModem(status.deviceName)))
         return false;
     out = {};
-    out.hrasconn = conn;
-    out.szEntryName = held_.Snapshot().entry;
-    out.szDeviceType = status.szDeviceType;
-    out.szDeviceName = status.szDeviceName;
+    out.handle = conn;
+    out.entryName = held_.Snapshot().entry;
+    out.deviceType = status.deviceType;
+    out.deviceName = status.deviceName;
     out.ownDial = out.byUtility = true;
     return true;
 }
@@ -110,15 +106,15 @@ void ConnectionMonitor::Tell(ConnectionEvent event) {
 
 void ConnectionMonitor::Adopt(const platform::RasConn& found, platform::Event& disconnectEvent) {
     held_.Adopt(found, platform::COleDateTime::GetCurrentTime());
-    platform::RasConnectionNotification(found.hrasconn, &disconnectEvent,
-                                        platform::kRasNotifyDisconnection);
+    // Refused only for an event that is not valid; this thread's own always is.
+    (void)platform::RasConnectionNotification(found.handle, &disconnectEvent,
+                                              platform::kRasNotifyDisconnection);
     Tell(ConnectionEvent::Up);
 }
 
 void ConnectionMonitor::OnDisconnect() {
     // The system's record has room for one connection: the first of the machine now, if any.
-    std::vector<platform::RasConn> conns;
-    platform::RasEnumConnections(conns);
+    const std::vector<platform::RasConn> conns = platform::RasEnumConnections();
     held_.SetMonitored(conns.empty() ? platform::RasConn{} : conns.front());
     if (const platform::HRasConn conn = held_.Handle(); conn != 0) {
         // Frees the layer's handle of the finished connection.
@@ -140,7 +136,7 @@ void ConnectionMonitor::Main(std::stop_token stop) {
     platform::Event connectEvent, disconnectEvent;
     for (int attempt = 0; attempt < 11; ++attempt) {
         if (platform::RasConnectionNotification(0, &connectEvent, platform::kRasNotifyConnection) ==
-            0)
+            platform::RasResult::Success)
             break;
         std::this_thread::yield();
     }

@@ -34,18 +34,18 @@ public:
     // Connections over any device count, not only those over the card's modem.
     void SetAnyDevice(bool any) { anyDevice_ = any; }
 
-    // Starts the thread (nothing when it runs already); 0.
-    int Start(Publish publish);
-    // Ends the thread (at once when none runs); 0.
-    int Stop();
+    // Starts the thread (nothing when it runs already).
+    void Start(Publish publish);
+    // Ends the thread (at once when none runs).
+    void Stop();
     bool Running() const { return thread_.joinable(); }
 
     // Asks the thread to hang up the held connection; HangUpDone follows. Nothing when no
     // connection is held.
     void RequestHangUp();
-    // Adds the monitored link's counters to the held connection's figures: 0, or 908 when no
+    // Adds the monitored link's counters to the held connection's figures; false when no
     // connection is up (nothing changes then).
-    int UpdateStatistics();
+    [[nodiscard]] bool UpdateStatistics();
     ConnectionSnapshot Snapshot() const;
 
 private:

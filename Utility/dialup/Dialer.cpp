@@ -7,45 +7,42 @@
 #include "dialup/HeldConnection.h"
 #include "dialup/LinkRelease.h"
 
-int Dialer::Dial(const std::string& entryName, Progress progress) {
-    platform::RasDialInput params;
-    params.szEntryName = entryName;
-    platform::RasDialTarget target;
+platform::RasResult Dialer::Dial(const std::string& entryName, Progress progress) {
+    const std::string& phonebook = store_.Book().Path();
     // The stored parameters are read if they can be; a failure only leaves them empty.
-    const int lookup = LookUpDialEntry(store_.Book().Path(), params.szEntryName, target, params);
+    StoredDialEntry stored = LookUpDialEntry(phonebook, entryName);
     // The store wins over the phonebook's credentials.
-    if (const int slot = store_.FindEntrySlot(entryName); slot >= 0) {
-        params.szUserName = store_.EntryUserName(slot);
-        params.szPassword = store_.EntryPassword(slot);
-    }
-    held_.BeginDial(params.szEntryName);
-    if (lookup != 0) return lookup;
-    platform::HRasConn handle = 0;
-    const int rc = platform::RasDial(target, params, {std::move(progress), {}}, handle);
-    held_.SetHandle(handle);
-    if (rc != 0) {
-        HangUp(true);
-        return rc;
-    }
-    return 0;
+    if (const int slot = store_.FindEntrySlot(entryName); slot >= 0)
+        stored.credentials = {store_.EntryUserName(slot), store_.EntryPassword(slot)};
+    held_.BeginDial(entryName);
+    if (stored.result != platform::RasResult::Success) return stored.result;
+    platform::PppDialRequest request =
+        DialRequestOf(phonebook, entryName, stored.entry, stored.port, stored.credentials);
+    request.peersName = platform::RasPeersName();
+    const platform::StartedDial started =
+        platform::StartPppd(request, stored.credentials.password, {std::move(progress), {}});
+    held_.SetHandle(started.handle);
+    if (started.result != platform::RasResult::Success) HangUp(true);
+    return started.result;
 }
 
-int Dialer::HangUp(bool wait) {
+void Dialer::HangUp(bool wait) {
     const platform::HRasConn conn = held_.Handle();
-    if (conn == 0) return 0;
+    if (conn == 0) return;
     if (wait)
         HangUpAndRelease(conn);
     else
-        platform::RasHangUp(conn);
+        // A handle the layer no longer knows is let go all the same: there is nothing to end.
+        (void)platform::RasHangUp(conn);
     held_.ReleaseHandle();
-    return 0;
 }
 
 bool Dialer::IsConnected() const {
     const platform::HRasConn conn = held_.Handle();
     platform::RasConnStatus status;
-    return conn != 0 && platform::RasGetConnectStatus(conn, status) == 0 &&
-           status.rasconnstate == platform::kRasStateConnected;
+    return conn != 0 &&
+           platform::RasGetConnectStatus(conn, status) == platform::RasResult::Success &&
+           status.state == platform::DialStep::Connected;
 }
 
 platform::HRasConn Dialer::Handle() const {

@@ -14,19 +14,19 @@ class Dialer {
 public:
     // How the dial goes, from the dialing layer's thread with its lock held: it must not block
     // (a queued call, a queue) and must not call the layer.
-    using Progress = std::function<void(const platform::DialProgress&)>;
+    using Progress = std::function<void(const platform::DialEvent&)>;
 
     Dialer(const EntryStore& store, HeldConnection& held) : store_(store), held_(held) {}
 
     // Dials the phonebook entry with its stored dial parameters; when a record of the store has
     // exactly this name, its user name and password are used instead. The held connection
-    // starts afresh. 0: the dial goes on and tells `progress` until it is connected or has
-    // failed (never after a hang-up has returned); else the layer's error, with any handle it
-    // gave let go.
-    int Dial(const std::string& entryName, Progress progress);
-    // Hangs up the held connection; wait: until the layer has let it go (LinkRelease.h). 0, also
-    // when none is held.
-    int HangUp(bool wait);
+    // starts afresh. Success: the dial goes on and tells `progress` until it is connected or
+    // has failed (never after a hang-up has returned); else the phonebook's or the layer's
+    // error, with any handle it gave let go.
+    [[nodiscard]] platform::RasResult Dial(const std::string& entryName, Progress progress);
+    // Hangs up the held connection, if any; wait: until the layer has let it go
+    // (LinkRelease.h). Either way the handle is no longer held after it.
+    void HangUp(bool wait);
     // The held connection is up (its status says connected).
     bool IsConnected() const;
     platform::HRasConn Handle() const;

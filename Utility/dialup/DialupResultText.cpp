@@ -10,15 +10,15 @@ struct Row {
 };
 
 constexpr Row kRows[] = {
-    {rasresult::InvalidParameter,
+    {platform::RasResult::InvalidParameter,
      "a value cannot be stored (a line break or a NUL, or longer than 256 bytes)"},
-    {rasresult::InvalidName,
+    {platform::RasResult::InvalidName,
      "the name is not allowed: only letters, digits, '-' and '.', neither first nor last"},
-    {rasresult::AlreadyExists, "an entry of that name exists"},
-    {rasresult::BufferTooSmall, "a value is too long"},
-    {rasresult::CannotOpenPhonebook, "the phonebook file is missing or cannot be read"},
-    {rasresult::CannotFindEntry, "no entry of that name"},
-    {rasresult::CannotWritePhonebook, "the phonebook file cannot be written"},
+    {platform::RasResult::AlreadyExists, "an entry of that name exists"},
+    {platform::RasResult::BufferTooSmall, "a value is too long"},
+    {platform::RasResult::CannotOpenPhonebook, "the phonebook file is missing or cannot be read"},
+    {platform::RasResult::CannotFindEntry, "no entry of that name"},
+    {platform::RasResult::CannotWritePhonebook, "the phonebook file cannot be written"},
     {DialupCode::EntryRecreated, "the multi-link entry was re-created as a single link"},
     {DialupCode::EntryDeviceChanged, "the entry was switched back to the card modem"},
     {DialupCode::EntryNameEmpty, "the name is empty"},
@@ -39,6 +39,6 @@ std::string DialupResultText(const DialupResult& result) {
         if (row.result == result) return row.text;
     // A dial's failures, in the remote access layer's own numbers.
     if (const auto ras = result.RasFailure())
-        return platform::RasErrorReason(static_cast<int>(*ras));
+        return platform::RasErrorReason(*ras);
     return {};
 }

@@ -38,19 +38,6 @@ inline constexpr std::array<DialupCode, 11> kAllDialupCodes = {
     DialupCode::StoreDamaged,
 };
 
-// The remote access layer's results that the dial-up side acts on or returns itself, spelled
-// here once so that the rest of it reads them by name.
-namespace rasresult {
-inline constexpr platform::RasResult Success = platform::kRasSuccess;
-inline constexpr platform::RasResult InvalidParameter = platform::kRasInvalidParameter;
-inline constexpr platform::RasResult InvalidName = platform::kRasInvalidName;
-inline constexpr platform::RasResult AlreadyExists = platform::kRasAlreadyExists;
-inline constexpr platform::RasResult BufferTooSmall = platform::kRasBufferTooSmall;
-inline constexpr platform::RasResult CannotOpenPhonebook = platform::kRasCannotOpenPhonebook;
-inline constexpr platform::RasResult CannotFindEntry = platform::kRasCannotFindEntry;
-inline constexpr platform::RasResult CannotWritePhonebook = platform::kRasCannotWritePhonebook;
-}  // namespace rasresult
-
 // An entry operation's result: an own outcome (DialupCode), or the remote access layer's
 // failure. The layer's success is the own Success, so there is one success only.
 class [[nodiscard]] DialupResult {
@@ -58,7 +45,7 @@ public:
     constexpr DialupResult() = default;
     constexpr DialupResult(DialupCode code) : code_(code) {}
     constexpr DialupResult(platform::RasResult ras) {
-        if (ras != rasresult::Success) ras_ = ras;
+        if (ras != platform::RasResult::Success) ras_ = ras;
     }
 
     constexpr bool IsSuccess() const { return !ras_ && code_ == DialupCode::Success; }

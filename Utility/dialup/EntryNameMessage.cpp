@@ -9,8 +9,8 @@ struct Row {
 
 constexpr Row kRows[] = {
     {DialupCode::EntryNameEmpty, IDS_ENTRY_NAME_EMPTY},
-    {rasresult::AlreadyExists, IDS_ENTRY_NAME_DUPLICATE},
-    {rasresult::InvalidName, IDS_ENTRY_NAME_INVALID},
+    {platform::RasResult::AlreadyExists, IDS_ENTRY_NAME_DUPLICATE},
+    {platform::RasResult::InvalidName, IDS_ENTRY_NAME_INVALID},
     {DialupCode::EntryNameTooLong, IDS_ENTRY_NAME_TOO_LONG},
 };
 

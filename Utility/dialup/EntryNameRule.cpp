@@ -14,7 +14,7 @@ DialupResult CheckEntryNameText(std::string_view name, bool checkCharacters) {
     if (name.size() > kMaxEntryNameBytes) return DialupCode::EntryNameTooLong;
     if (!checkCharacters || name.empty()) return DialupCode::Success;
     for (char c : name)
-        if (!IsNameCharacter(c)) return rasresult::InvalidName;
-    if (IsEdgeMark(name.front()) || IsEdgeMark(name.back())) return rasresult::InvalidName;
+        if (!IsNameCharacter(c)) return platform::RasResult::InvalidName;
+    if (IsEdgeMark(name.front()) || IsEdgeMark(name.back())) return platform::RasResult::InvalidName;
     return DialupCode::Success;
 }

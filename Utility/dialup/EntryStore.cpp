@@ -152,12 +152,12 @@ DialupResult EntryStore::ValidateRename(const std::string& oldName,
                                         const std::string& newName) const {
     // The phonebook's own checks of RasRenameEntry, in its order, before the store is written.
     // Its lookup succeeds for a name it does not hold and finds one it holds as existing.
-    if (!platform::IsValidPhonebookEntryName(newName)) return rasresult::InvalidName;
+    if (!platform::IsValidPhonebookEntryName(newName)) return platform::RasResult::InvalidName;
     DialupResult rc = FromRas(platform::RasValidateEntryName(phonebook_.Path(), oldName));
-    if (rc.IsSuccess()) return rasresult::CannotFindEntry;
-    if (rc != rasresult::AlreadyExists) return rc;
+    if (rc.IsSuccess()) return platform::RasResult::CannotFindEntry;
+    if (rc != platform::RasResult::AlreadyExists) return rc;
     rc = FromRas(platform::RasValidateEntryName(phonebook_.Path(), newName));
-    if (rc == rasresult::AlreadyExists && !platform::IniSameSectionName(oldName, newName))
+    if (rc == platform::RasResult::AlreadyExists && !platform::IniSameSectionName(oldName, newName))
         return rc;
     return DialupCode::Success;
 }
@@ -192,7 +192,7 @@ DialupResult EntryStore::GetEntry(const std::string& name, std::string& user, st
 DialupResult EntryStore::CreateEntry(int slot, const std::string& name, const std::string& user,
                                      const std::string& password, const std::string& phone) {
     if (slot < 0 || slot >= kEntrySlots || !FitsField(user) || !FitsField(password))
-        return rasresult::InvalidParameter;
+        return platform::RasResult::InvalidParameter;
     if (const DialupResult rc = phonebook_.CreatePhonebookEntry(name, user, password, phone);
         !rc.IsSuccess())
         return rc;
@@ -208,7 +208,7 @@ DialupResult EntryStore::CreateEntry(int slot, const std::string& name, const st
 
 DialupResult EntryStore::SetEntryCredentials(const std::string& name, const std::string& user,
                                              const std::string& password) {
-    if (!FitsField(user) || !FitsField(password)) return rasresult::InvalidParameter;
+    if (!FitsField(user) || !FitsField(password)) return platform::RasResult::InvalidParameter;
     // The store first: it wins over the phonebook's credentials, so a save cut off after it
     // already reads as the new ones.
     const int k = FindEntrySlot(name);

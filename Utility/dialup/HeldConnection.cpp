@@ -53,9 +53,9 @@ void HeldConnection::ReleaseHandle() {
 void HeldConnection::Adopt(const platform::RasConn& found, const COleDateTime& now) {
     std::lock_guard<std::mutex> lock(mutex_);
     monitored_ = found;
-    if (handle_ == 0) handle_ = found.hrasconn;
+    if (handle_ == 0) handle_ = found.handle;
     connection_.state = ConnectionState::Up;
-    connection_.entry = found.szEntryName;
+    connection_.entry = found.entryName;
     connection_.start = now;
     connection_.sent = connection_.received = 0;
     connection_.milliseconds = 0;

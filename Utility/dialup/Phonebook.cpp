@@ -65,7 +65,7 @@ DialupResult Phonebook::ValidateEntryName(const std::string& name, bool checkCha
     if (name.empty()) return DialupCode::EntryNameEmpty;
     // A phonebook not written yet holds no name the new one could clash with.
     const DialupResult rc = FromRas(platform::RasValidateEntryName(path_, name));
-    if (!rc.IsSuccess() && rc != rasresult::CannotOpenPhonebook) return rc;
+    if (!rc.IsSuccess() && rc != platform::RasResult::CannotOpenPhonebook) return rc;
     return CheckEntryNameText(name, checkCharacters);
 }
 
@@ -124,7 +124,7 @@ DialupResult Phonebook::GetPhonebookEntry(const std::string& name, std::string& 
                                           std::string& password, std::string& phone) {
     // The phonebook's lookup succeeds for a name it does not hold: nothing to read then.
     DialupResult rc = FromRas(platform::RasValidateEntryName(path_, name));
-    if (rc != rasresult::AlreadyExists) return rc;
+    if (rc != platform::RasResult::AlreadyExists) return rc;
     platform::RasDialParams params{name, {}, {}};
     bool saved = false;
     rc = FromRas(platform::RasGetEntryDialParams(path_, params, saved));

@@ -7,17 +7,18 @@ std::uint64_t CounterIncrement(std::uint32_t last, std::uint32_t current) {
 
 void AccumulateStatistics(const platform::RasStats& now, StatisticsCounters& last,
                           StatisticsTotals& totals) {
-    const bool restarted = now.dwConnectDuration != 0 && now.dwConnectDuration < last.LastDuration;
+    const bool restarted =
+        now.connectMilliseconds != 0 && now.connectMilliseconds < last.LastDuration;
     auto step = [&](std::uint32_t lastValue, std::uint32_t current) -> std::uint64_t {
         return restarted ? current : CounterIncrement(lastValue, current);
     };
-    totals.BytesSent += static_cast<std::int64_t>(step(last.LastBytesSent, now.dwBytesXmited));
+    totals.BytesSent += static_cast<std::int64_t>(step(last.LastBytesSent, now.bytesSent));
     totals.BytesReceived +=
-        static_cast<std::int64_t>(step(last.LastBytesReceived, now.dwBytesRcved));
-    last.LastBytesSent = now.dwBytesXmited;
-    last.LastBytesReceived = now.dwBytesRcved;
-    if (now.dwConnectDuration != 0) {
-        totals.ConnectMilliseconds += step(last.LastDuration, now.dwConnectDuration);
-        last.LastDuration = now.dwConnectDuration;
+        static_cast<std::int64_t>(step(last.LastBytesReceived, now.bytesReceived));
+    last.LastBytesSent = now.bytesSent;
+    last.LastBytesReceived = now.bytesReceived;
+    if (now.connectMilliseconds != 0) {
+        totals.ConnectMilliseconds += step(last.LastDuration, now.connectMilliseconds);
+        last.LastDuration = now.connectMilliseconds;
     }
 }

@@ -69,12 +69,12 @@ TEST(ApnRows, DialStringOfEachSlot) {
 
 TEST(EntryNameMessage, CodesToTexts) {
     EXPECT_EQ(EntryNameMessage(DialupCode::EntryNameEmpty), IDS_ENTRY_NAME_EMPTY);
-    EXPECT_EQ(EntryNameMessage(rasresult::AlreadyExists), IDS_ENTRY_NAME_DUPLICATE);
-    EXPECT_EQ(EntryNameMessage(rasresult::InvalidName), IDS_ENTRY_NAME_INVALID);
+    EXPECT_EQ(EntryNameMessage(platform::RasResult::AlreadyExists), IDS_ENTRY_NAME_DUPLICATE);
+    EXPECT_EQ(EntryNameMessage(platform::RasResult::InvalidName), IDS_ENTRY_NAME_INVALID);
     EXPECT_EQ(EntryNameMessage(DialupCode::EntryNameTooLong), IDS_ENTRY_NAME_TOO_LONG);
     for (const DialupResult code :
          {DialupResult(DialupCode::Success), DialupResult(DialupCode::EntryRecreated),
           DialupResult(DialupCode::EntryDeviceChanged), DialupResult(DialupCode::OutOfMemory),
-          DialupResult(DialupCode::StoreFileError), DialupResult(rasresult::CannotFindEntry)})
+          DialupResult(DialupCode::StoreFileError), DialupResult(platform::RasResult::CannotFindEntry)})
         EXPECT_FALSE(EntryNameMessage(code).has_value()) << testing::PrintToString(code);
 }

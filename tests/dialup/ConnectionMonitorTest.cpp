@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "TempDir.h"
+#include "RasResultPrint.h"
 #include "dialup/CDialupManager.h"
 #include "dialup/StubbornPppd.h"
 #include "e2e/Recorder.h"
@@ -32,17 +33,17 @@ std::size_t CountOf(const std::vector<ConnectionChange>& cs, ConnectionEvent eve
 
 platform::RasConn Found(platform::HRasConn handle, const char* entry) {
     platform::RasConn c;
-    c.hrasconn = handle;
-    c.szEntryName = entry;
-    c.szDeviceName = "VOLANTE ZR5KA Modem";
+    c.handle = handle;
+    c.entryName = entry;
+    c.deviceName = "VOLANTE ZR5KA Modem";
     return c;
 }
 
 platform::RasStats Counters(std::uint32_t sent, std::uint32_t received, std::uint32_t ms) {
     platform::RasStats s;
-    s.dwBytesXmited = sent;
-    s.dwBytesRcved = received;
-    s.dwConnectDuration = ms;
+    s.bytesSent = sent;
+    s.bytesReceived = received;
+    s.connectMilliseconds = ms;
     return s;
 }
 
@@ -71,7 +72,7 @@ TEST(HeldConnection, AdoptionKeepsAHandleHeldAndCountsFromZero) {
         EXPECT_EQ(s.sent, 0);
         EXPECT_EQ(s.milliseconds, 0u);
         EXPECT_EQ(s.start, kNoon);
-        EXPECT_EQ(held.Monitored().hrasconn, 4242u);
+        EXPECT_EQ(held.Monitored().handle, 4242u);
         // The counters go on from zero, not from those of the connection before.
         held.Count(Counters(10, 20, 61500), kNoon);
         EXPECT_EQ(held.Snapshot().sent, 10);
@@ -105,7 +106,8 @@ TEST(ConnectionSide, StartsIdle) {
     EXPECT_EQ(s.end.GetStatus(), COleDateTime::null);
     EXPECT_EQ(d.Dialing().Handle(), 0u);
     EXPECT_FALSE(d.Monitor().Running());
-    EXPECT_EQ(d.Monitor().Stop(), 0);  // no thread: nothing to stop
+    d.Monitor().Stop();
+    EXPECT_FALSE(d.Monitor().Running());  // no thread: nothing to stop
 }
 
 TEST(ConnectionSide, NothingToHangUpOrCount) {
@@ -113,19 +115,21 @@ TEST(ConnectionSide, NothingToHangUpOrCount) {
     EntryStore store;
     Dialer dialer(store, held);
     ConnectionMonitor monitor(held);
-    EXPECT_EQ(dialer.HangUp(true), 0);
-    EXPECT_EQ(dialer.HangUp(true), 0);
+    dialer.HangUp(true);
+    EXPECT_EQ(dialer.Handle(), 0u);
+    dialer.HangUp(true);
+    EXPECT_EQ(dialer.Handle(), 0u);
     monitor.RequestHangUp();  // no monitor thread, no connection: nothing
     EXPECT_FALSE(dialer.IsConnected());
     held.Count(Counters(77, 0, 0), kNoon);
-    EXPECT_EQ(monitor.UpdateStatistics(), 908);
+    EXPECT_FALSE(monitor.UpdateStatistics());
     EXPECT_EQ(monitor.Snapshot().sent, 77);  // unchanged
     held.SetMonitored(Found(kGoneHandle, "gone"));
-    EXPECT_EQ(monitor.UpdateStatistics(), 908);
+    EXPECT_FALSE(monitor.UpdateStatistics());
     EXPECT_EQ(monitor.Snapshot().sent, 77);
     held.SetHandle(kGoneHandle);
     EXPECT_FALSE(dialer.IsConnected());
-    EXPECT_EQ(dialer.HangUp(true), 0);
+    dialer.HangUp(true);
     EXPECT_EQ(dialer.Handle(), 0u);
 }
 
@@ -140,7 +144,7 @@ TEST(ConnectionSide, DialOfAMissingEntryFailsAndStartsTheConnectionAfresh) {
     held.Count(Counters(5, 0, 9), kNoon);
     held.MarkEnded(kNoon);
     DialRecorder rec;
-    EXPECT_NE(dialer.Dial("no.such.entry", rec.Sink()), 0);
+    EXPECT_NE(dialer.Dial("no.such.entry", rec.Sink()), platform::RasResult::Success);
     EXPECT_EQ(dialer.Handle(), 0u);
     const ConnectionSnapshot s = held.Snapshot();
     EXPECT_EQ(s.entry, "no.such.entry");
@@ -156,8 +160,8 @@ TEST(ConnectionSide, MonitorAnswersHangUpAndStops) {
     HeldConnection held;
     ConnectionMonitor monitor(held);
     ChangeRecorder rec;
-    ASSERT_EQ(monitor.Start(rec.Sink()), 0);
-    EXPECT_TRUE(monitor.Running());
+    monitor.Start(rec.Sink());
+    ASSERT_TRUE(monitor.Running());
     // An asked hang-up of a connection that has gone meanwhile still reports its end.
     held.SetHandle(kGoneHandle);
     monitor.RequestHangUp();
@@ -167,9 +171,10 @@ TEST(ConnectionSide, MonitorAnswersHangUpAndStops) {
     EXPECT_EQ(cs[0].snapshot.link, 0);  // the snapshot is the one after the step
     EXPECT_EQ(held.Handle(), 0u);
     EXPECT_NE(held.Snapshot().state, ConnectionState::Up);
-    EXPECT_EQ(monitor.Stop(), 0);
+    monitor.Stop();
     EXPECT_FALSE(monitor.Running());
-    EXPECT_EQ(monitor.Stop(), 0);
+    monitor.Stop();
+    EXPECT_FALSE(monitor.Running());
 }
 
 TEST(ConnectionSide, MonitorStartsAndStopsAgain) {
@@ -177,8 +182,10 @@ TEST(ConnectionSide, MonitorStartsAndStopsAgain) {
     ConnectionMonitor monitor(held);
     ChangeRecorder rec;
     for (int round = 0; round < 3; ++round) {
-        ASSERT_EQ(monitor.Start(rec.Sink()), 0);
-        ASSERT_EQ(monitor.Stop(), 0);
+        monitor.Start(rec.Sink());
+        ASSERT_TRUE(monitor.Running());
+        monitor.Stop();
+        EXPECT_FALSE(monitor.Running());
     }
     // No connection over the card modem on this machine: nothing was adopted.
     EXPECT_EQ(CountOf(rec.Items(), ConnectionEvent::Up), 0u);
@@ -191,25 +198,28 @@ TEST(ConnectionSide, StopDuringAHangUpEndsTheMonitor) {
     StubbornPppd pppd;
     ASSERT_NE(pppd.Handle(), 0u);
     platform::RasConnStatus status;
-    ASSERT_EQ(platform::RasGetConnectStatus(pppd.Handle(), status), 0);
+    ASSERT_EQ(platform::RasGetConnectStatus(pppd.Handle(), status), platform::RasResult::Success);
     ChangeRecorder first, second;
     {
         HeldConnection held;
         ConnectionMonitor monitor(held);
-        ASSERT_EQ(monitor.Start(first.Sink()), 0);
+        monitor.Start(first.Sink());
+        ASSERT_TRUE(monitor.Running());
         held.SetHandle(pppd.Handle());
         monitor.RequestHangUp();
-        ASSERT_EQ(monitor.Stop(), 0);
+        monitor.Stop();
         EXPECT_FALSE(monitor.Running());
         EXPECT_EQ(held.Handle(), pppd.Handle());
         pppd.End();
         // Started again, one monitor answers the hang-up asked now.
-        ASSERT_EQ(monitor.Start(second.Sink()), 0);
+        monitor.Start(second.Sink());
+        ASSERT_TRUE(monitor.Running());
         monitor.RequestHangUp();
         ASSERT_TRUE(second.WaitFor(
             [](const auto& cs) { return CountOf(cs, ConnectionEvent::HangUpDone) > 0; }, 60));
         EXPECT_EQ(held.Handle(), 0u);
-        ASSERT_EQ(monitor.Stop(), 0);
+        monitor.Stop();
+        EXPECT_FALSE(monitor.Running());
     }
     EXPECT_EQ(CountOf(first.Items(), ConnectionEvent::HangUpDone), 0u);
     EXPECT_EQ(CountOf(second.Items(), ConnectionEvent::HangUpDone), 1u);

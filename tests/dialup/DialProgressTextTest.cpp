@@ -23,7 +23,8 @@ TEST(DialProgressText, EachReportedStateHasItsTextAndNoOtherHasOne) {
         {0x2001, 0},  // disconnected
         {0xFFFFFFFF, 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(DialProgressText(c.state), c.text) << c.state;
+    for (const Case& c : cases)
+        EXPECT_EQ(DialProgressText(static_cast<platform::DialStep>(c.state)), c.text) << c.state;
 }
 
 }  // namespace

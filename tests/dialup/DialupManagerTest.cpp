@@ -9,6 +9,7 @@
 #include <set>
 
 #include "ChildProcess.h"
+#include "RasResultPrint.h"
 #include "TempDir.h"
 #include "dialup/DialupResultPrint.h"
 #include "dialup/EntryStore.h"
@@ -31,7 +32,7 @@ protected:
     }
     std::vector<std::string> PhonebookNames() const {
         std::vector<std::string> names;
-        EXPECT_EQ(RasEnumEntries(pbk, names), platform::kRasSuccess);
+        EXPECT_EQ(RasEnumEntries(pbk, names), platform::RasResult::Success);
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -71,7 +72,7 @@ protected:
 TEST_F(DialupManagerTest, CreateWritesTheEntryPropertiesCredentialsAndRecord) {
     ASSERT_EQ(m.CreateEntry(0, "mobile.example.jp", "em", "pw0", "*99***1#"), DialupCode::Success);
     RasEntry e;
-    ASSERT_EQ(RasGetEntryProperties(pbk, "mobile.example.jp", e), 0);
+    ASSERT_EQ(RasGetEntryProperties(pbk, "mobile.example.jp", e), platform::RasResult::Success);
     EXPECT_EQ(e.dwfOptions, 0x05A00318u);
     EXPECT_EQ(e.szDeviceType, "modem");
     EXPECT_EQ(e.szDeviceName, "VOLANTE ZR5KA Modem");
@@ -100,12 +101,12 @@ TEST_F(DialupManagerTest, EveryOperationKeepsPhonebookAndStoreInStep) {
     ExpectInStep({"a.example", "b.example"});
 
     const std::string pbkBefore = Bytes(pbk), storeBefore = Bytes(store);
-    EXPECT_EQ(m.CreateEntry(2, "a.example", "x", "y", "z"), rasresult::AlreadyExists);
-    EXPECT_EQ(m.CreateEntry(2, "bad name", "x", "y", "z"), rasresult::InvalidName);
+    EXPECT_EQ(m.CreateEntry(2, "a.example", "x", "y", "z"), platform::RasResult::AlreadyExists);
+    EXPECT_EQ(m.CreateEntry(2, "bad name", "x", "y", "z"), platform::RasResult::InvalidName);
     EXPECT_EQ(m.CreateEntry(2, "", "x", "y", "z"), DialupCode::EntryNameEmpty);
-    EXPECT_EQ(m.CreateEntry(10, "c.example", "x", "y", "z"), rasresult::InvalidParameter);
+    EXPECT_EQ(m.CreateEntry(10, "c.example", "x", "y", "z"), platform::RasResult::InvalidParameter);
     EXPECT_EQ(m.CreateEntry(2, "c.example", std::string(257, 'u'), "y", "z"),
-              rasresult::InvalidParameter);
+              platform::RasResult::InvalidParameter);
     EXPECT_EQ(Bytes(pbk), pbkBefore);
     EXPECT_EQ(Bytes(store), storeBefore);
 
@@ -116,10 +117,10 @@ TEST_F(DialupManagerTest, EveryOperationKeepsPhonebookAndStoreInStep) {
     EXPECT_EQ(fresh.EntryPassword(4), "pb2");
     RasDialParams params{"b.example", {}, {}};
     bool saved = false;
-    ASSERT_EQ(RasGetEntryDialParams(pbk, params, saved), 0);
+    ASSERT_EQ(RasGetEntryDialParams(pbk, params, saved), platform::RasResult::Success);
     EXPECT_EQ(params.szPassword, "pb2");
 
-    EXPECT_EQ(m.RenameEntry("a.example", "b.example"), rasresult::AlreadyExists);
+    EXPECT_EQ(m.RenameEntry("a.example", "b.example"), platform::RasResult::AlreadyExists);
     ASSERT_EQ(m.RenameEntry("a.example", "c.example"), DialupCode::Success);
     ExpectInStep({"b.example", "c.example"});
     EXPECT_EQ(m.FindEntrySlot("c.example"), 0);
@@ -131,7 +132,7 @@ TEST_F(DialupManagerTest, EveryOperationKeepsPhonebookAndStoreInStep) {
     ASSERT_EQ(m.DeleteEntry("c.example"), DialupCode::Success);
     ExpectInStep({"b.example"});
     EXPECT_EQ(m.FindEntrySlot("b.example"), 4) << "slots are never compacted";
-    EXPECT_EQ(m.DeleteEntry("c.example"), rasresult::CannotFindEntry);
+    EXPECT_EQ(m.DeleteEntry("c.example"), platform::RasResult::CannotFindEntry);
 
     ASSERT_EQ(m.ResetEntries(), DialupCode::Success);
     ExpectInStep({});
@@ -191,7 +192,8 @@ TEST_F(DialupManagerTest, ListEntrySlotsRemovesEntriesWithoutARecord) {
     ASSERT_EQ(m.CreateEntry(3, "a.example", "ua", "pa", "*99***4#"), DialupCode::Success);
     ASSERT_EQ(m.CreateEntry(5, "b.example", "ub", "pb", "*99***6#"), DialupCode::Success);
     std::ofstream(pbk, std::ios::app) << "[by.hand]\r\nDeviceType=modem\r\nPhoneNumber=123\r\n";
-    ASSERT_EQ(RasDeleteEntry(pbk, "b.example"), 0);  // a record whose entry went by hand
+    ASSERT_EQ(RasDeleteEntry(pbk, "b.example"),
+              platform::RasResult::Success);  // a record whose entry went by hand
 
     const std::vector<std::string> slots = m.ListEntrySlots();
     std::vector<std::string> expected(10);
@@ -213,22 +215,22 @@ TEST_F(DialupManagerTest, RepairSingleLinkOverTheCardWritesNothing) {
     EXPECT_EQ(m.Book().RepairEntry("a.example", 0, nullptr), DialupCode::Success);
     EXPECT_EQ(m.Book().RepairEntry("a.example", 1, nullptr), DialupCode::Success);
     EXPECT_EQ(Bytes(pbk), before);
-    EXPECT_EQ(m.Book().RepairEntry("none.example", 1, nullptr), rasresult::CannotFindEntry);
+    EXPECT_EQ(m.Book().RepairEntry("none.example", 1, nullptr), platform::RasResult::CannotFindEntry);
 }
 
 TEST_F(DialupManagerTest, RepairMovesAnEntryBackToTheCardModem) {
     ASSERT_EQ(m.CreateEntry(0, "a.example", "ua", "pa", "*99***1#"), DialupCode::Success);
     RasEntry e;
-    ASSERT_EQ(RasGetEntryProperties(pbk, "a.example", e), 0);
+    ASSERT_EQ(RasGetEntryProperties(pbk, "a.example", e), platform::RasResult::Success);
     e.szDeviceName = "Some Other Modem";
-    ASSERT_EQ(RasSetEntryProperties(pbk, "a.example", e), 0);
+    ASSERT_EQ(RasSetEntryProperties(pbk, "a.example", e), platform::RasResult::Success);
     EXPECT_EQ(m.Book().RepairEntry("a.example", 0, nullptr), DialupCode::EntryDeviceChanged);
-    ASSERT_EQ(RasGetEntryProperties(pbk, "a.example", e), 0);
+    ASSERT_EQ(RasGetEntryProperties(pbk, "a.example", e), platform::RasResult::Success);
     EXPECT_EQ(e.szDeviceName, "VOLANTE ZR5KA Modem");
     EXPECT_EQ(e.szLocalPhoneNumber, "*99***1#");
     EXPECT_EQ(m.Book().RepairEntry("a.example", 0, "Another Modem"),
               DialupCode::EntryDeviceChanged);
-    ASSERT_EQ(RasGetEntryProperties(pbk, "a.example", e), 0);
+    ASSERT_EQ(RasGetEntryProperties(pbk, "a.example", e), platform::RasResult::Success);
     EXPECT_EQ(e.szDeviceName, "Another Modem");
 }
 
@@ -247,15 +249,15 @@ TEST_F(DialupManagerTest, RepairRecreatesAMultiLinkEntry) {
         ASSERT_EQ(m.ResetEntries(), DialupCode::Success);
         ASSERT_EQ(m.CreateEntry(2, "multi.example", "um", "pm", "*99***3#"), DialupCode::Success);
         RasEntry e;
-        ASSERT_EQ(RasGetEntryProperties(pbk, "multi.example", e), 0);
+        ASSERT_EQ(RasGetEntryProperties(pbk, "multi.example", e), platform::RasResult::Success);
         e.dwSubEntries = 2;
         e.dwDialMode = 1;
         e.subEntries = {{"modem", "Other Modem", "555"}, {"modem", c.cardLink, "*99***7#"}};
         e.szDeviceName = "Other Modem";
-        ASSERT_EQ(RasSetEntryProperties(pbk, "multi.example", e), 0);
+        ASSERT_EQ(RasSetEntryProperties(pbk, "multi.example", e), platform::RasResult::Success);
 
         EXPECT_EQ(m.Book().RepairEntry("multi.example", 3, nullptr), DialupCode::EntryRecreated);
-        ASSERT_EQ(RasGetEntryProperties(pbk, "multi.example", e), 0);
+        ASSERT_EQ(RasGetEntryProperties(pbk, "multi.example", e), platform::RasResult::Success);
         EXPECT_EQ(e.dwSubEntries, 0u);
         EXPECT_EQ(e.dwDialMode, 0u);
         EXPECT_EQ(e.szDeviceName, "VOLANTE ZR5KA Modem");
@@ -263,7 +265,7 @@ TEST_F(DialupManagerTest, RepairRecreatesAMultiLinkEntry) {
         EXPECT_NE(Bytes(pbk).find("ms_server=0"), std::string::npos);
         RasDialParams params{"multi.example", {}, {}};
         bool saved = false;
-        ASSERT_EQ(RasGetEntryDialParams(pbk, params, saved), 0);
+        ASSERT_EQ(RasGetEntryDialParams(pbk, params, saved), platform::RasResult::Success);
         EXPECT_EQ(params.szUserName, "um");
         EXPECT_EQ(params.szPassword, "pm");
         ExpectInStep({"multi.example"});
@@ -276,9 +278,10 @@ TEST_F(DialupManagerTest, RepairNeverDeletesAMultiLinkEntryItCannotRecreate) {
     e.szDeviceName = "Other Modem";
     e.dwSubEntries = 2;
     e.subEntries = {{"modem", "Other Modem", "1"}, {"modem", "Other Modem 2", "2"}};
-    ASSERT_EQ(RasSetEntryProperties(pbk, "made_by_hand", e), 0);  // not a name we would create
+    ASSERT_EQ(RasSetEntryProperties(pbk, "made_by_hand", e),
+              platform::RasResult::Success);  // not a name we would create
     const std::string before = Bytes(pbk);
-    EXPECT_EQ(m.Book().RepairEntry("made_by_hand", 1, nullptr), rasresult::InvalidName);
+    EXPECT_EQ(m.Book().RepairEntry("made_by_hand", 1, nullptr), platform::RasResult::InvalidName);
     EXPECT_EQ(Bytes(pbk), before);
 }
 
@@ -288,9 +291,9 @@ TEST_F(DialupManagerTest, PhoneNumberAndCredentialsOfThePhonebookSide) {
     std::string phone = "x";
     EXPECT_EQ(m.Book().GetEntryPhoneNumber("a.example", phone), DialupCode::Success);
     EXPECT_EQ(phone, "*99***2#");
-    EXPECT_EQ(m.Book().GetEntryPhoneNumber("none.example", phone), rasresult::CannotFindEntry);
+    EXPECT_EQ(m.Book().GetEntryPhoneNumber("none.example", phone), platform::RasResult::CannotFindEntry);
     EXPECT_EQ(phone, "");
-    EXPECT_EQ(m.Book().SetDialCredentials("none.example", "u", "p"), rasresult::CannotFindEntry);
+    EXPECT_EQ(m.Book().SetDialCredentials("none.example", "u", "p"), platform::RasResult::CannotFindEntry);
     std::string user = "keep", password = "keep";
     EXPECT_EQ(m.Book().GetPhonebookEntry("none.example", user, password, phone),
               DialupCode::Success);

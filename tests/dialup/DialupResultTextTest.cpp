@@ -13,13 +13,13 @@ DialupResult DialFailure(int number) {
 
 TEST(DialupResultText, EveryEntryResultHasWords) {
     const DialupResult results[] = {
-        rasresult::InvalidParameter,
-        rasresult::InvalidName,
-        rasresult::AlreadyExists,
-        rasresult::BufferTooSmall,
-        rasresult::CannotOpenPhonebook,
-        rasresult::CannotFindEntry,
-        rasresult::CannotWritePhonebook,
+        platform::RasResult::InvalidParameter,
+        platform::RasResult::InvalidName,
+        platform::RasResult::AlreadyExists,
+        platform::RasResult::BufferTooSmall,
+        platform::RasResult::CannotOpenPhonebook,
+        platform::RasResult::CannotFindEntry,
+        platform::RasResult::CannotWritePhonebook,
         DialupCode::EntryRecreated,
         DialupCode::EntryDeviceChanged,
         DialupCode::EntryNameEmpty,
@@ -36,7 +36,7 @@ TEST(DialupResultText, EveryEntryResultHasWords) {
     for (const DialupResult& result : results)
         EXPECT_FALSE(DialupResultText(result).empty()) << testing::PrintToString(result);
     EXPECT_EQ(DialupResultText(DialupCode::Success), "");
-    EXPECT_EQ(DialupResultText(rasresult::CannotFindEntry), "no entry of that name");
+    EXPECT_EQ(DialupResultText(platform::RasResult::CannotFindEntry), "no entry of that name");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "RasResultPrint.h"
+
 namespace {
 
 using platform::RasDevInfo;

@@ -42,7 +42,7 @@ TEST_F(VirtualModemTest, TheVirtualCardIsListedAndChosen) {
     WriteDeviceFile(folder.path(), "b-card.device", TestCardDevice(cardPort.path(), "1"));
 
     std::vector<RasDevInfo> devices;
-    ASSERT_EQ(platform::RasEnumDevices(devices), 0);
+    ASSERT_EQ(platform::RasEnumDevices(devices), platform::RasResult::Success);
     auto has = [&](const RasDevInfo& d) {
         return std::find(devices.begin(), devices.end(), d) != devices.end();
     };
@@ -62,7 +62,7 @@ TEST_F(VirtualModemTest, NoAcceptableModemKeepsTheName) {
     Phonebook ras;
     ASSERT_EQ(ras.SetModemName("previous"), DialupCode::Success);
     std::vector<RasDevInfo> devices;
-    ASSERT_EQ(platform::RasEnumDevices(devices), 0);
+    ASSERT_EQ(platform::RasEnumDevices(devices), platform::RasResult::Success);
     bool realCard = false;  // a real card on this machine would be chosen, rightly
     for (const auto& d : devices) realCard = realCard || d.szDeviceName.rfind("VOLANTE", 0) == 0;
     if (realCard) GTEST_FAIL() << "a card is attached to this machine; the test needs none";

@@ -35,18 +35,18 @@ using ChangeRecorder = Recorder<ConnectionChange>;
 
 std::vector<unsigned> DialStates(DialRecorder& r) {
     std::vector<unsigned> out;
-    for (const DialProgress& p : r.Items()) out.push_back(p.state);
+    for (const DialEvent& p : r.Items()) out.push_back(static_cast<unsigned>(p.step));
     return out;
 }
-bool DialEnded(const std::vector<DialProgress>& ps) {
-    for (const DialProgress& p : ps)
-        if (p.state == kRasStateConnected || p.error != 0) return true;
+bool DialEnded(const std::vector<DialEvent>& ps) {
+    for (const DialEvent& p : ps)
+        if (p.step == DialStep::Connected || p.Failed()) return true;
     return false;
 }
-int DialError(DialRecorder& r) {
-    for (const DialProgress& p : r.Items())
-        if (p.error != 0) return p.error;
-    return 0;
+RasResult DialError(DialRecorder& r) {
+    for (const DialEvent& p : r.Items())
+        if (p.Failed()) return p.failure;
+    return RasResult::Success;
 }
 // The monitor's changes as the command line prints them (0 up, 1 down, 2 hang-up done).
 std::vector<unsigned> Events(ChangeRecorder& r) {
@@ -104,9 +104,10 @@ protected:
             manager_.Store().CreateEntry(0, kApn, kUser, kPassword, ZR5KA_OPERATOR_DEFAULT_PHONE),
             DialupCode::Success);
     }
-    int Dialled(DialRecorder& rec, const std::string& entry) {
-        if (int rc = manager_.Dialing().Dial(entry, rec.Sink())) return rc;
-        if (!rec.WaitFor(DialEnded)) return -1;
+    RasResult Dialled(DialRecorder& rec, const std::string& entry) {
+        const RasResult rc = manager_.Dialing().Dial(entry, rec.Sink());
+        if (rc != RasResult::Success) return rc;
+        if (!rec.WaitFor(DialEnded)) return static_cast<RasResult>(-1);  // no end in time
         return DialError(rec);
     }
 
@@ -121,9 +122,10 @@ protected:
 
 TEST_F(Dial, ConnectCountHangUp) {
     StartCard();
-    ASSERT_EQ(manager_.Monitor().Start(events_.Sink()), 0);
+    manager_.Monitor().Start(events_.Sink());
+    ASSERT_TRUE(manager_.Monitor().Running());
     DialRecorder dial;
-    ASSERT_EQ(Dialled(dial, kApn), 0) << manager_.Dialing().FailureDetail();
+    ASSERT_EQ(Dialled(dial, kApn), RasResult::Success) << manager_.Dialing().FailureDetail();
     EXPECT_EQ(DialStates(dial), (std::vector<unsigned>{0, 2, 3, 5, 14, 0x2000}));
     ASSERT_TRUE(events_.WaitFor(HasEvents(1)));
     EXPECT_EQ(Events(events_), std::vector<unsigned>{0});
@@ -133,9 +135,9 @@ TEST_F(Dial, ConnectCountHangUp) {
     EXPECT_TRUE(manager_.Dialing().IsConnected());
     EXPECT_EQ(Now().link, static_cast<std::int64_t>(manager_.Dialing().Handle()));
 
-    ASSERT_EQ(manager_.Monitor().UpdateStatistics(), 0);
+    ASSERT_TRUE(manager_.Monitor().UpdateStatistics());
     ASSERT_TRUE(EchoThroughLink("10.64.0.1", kMegabyte));
-    ASSERT_EQ(manager_.Monitor().UpdateStatistics(), 0);
+    ASSERT_TRUE(manager_.Monitor().UpdateStatistics());
     EXPECT_GE(Now().sent, static_cast<std::int64_t>(kMegabyte));
     EXPECT_GE(Now().received, static_cast<std::int64_t>(kMegabyte));
     EXPECT_GT(Now().milliseconds, 0u);
@@ -146,19 +148,21 @@ TEST_F(Dial, ConnectCountHangUp) {
     EXPECT_EQ(Now().state, ConnectionState::Ended);
     EXPECT_TRUE(Now().end.IsValid());
     EXPECT_TRUE(events_.Items()[2].snapshot.end.IsValid());
-    EXPECT_EQ(manager_.Dialing().HangUp(true), 0);  // a second hang-up finds nothing to do
-    EXPECT_EQ(manager_.Monitor().UpdateStatistics(), 908);
+    manager_.Dialing().HangUp(true);
+    EXPECT_EQ(manager_.Dialing().Handle(), 0u);  // a second hang-up finds nothing to do
+    EXPECT_FALSE(manager_.Monitor().UpdateStatistics());
     // The card is back in command mode: it dials again.
     DialRecorder again;
-    EXPECT_EQ(Dialled(again, kApn), 0) << manager_.Dialing().FailureDetail();
+    EXPECT_EQ(Dialled(again, kApn), RasResult::Success) << manager_.Dialing().FailureDetail();
     manager_.Dialing().HangUp(true);
 }
 
 TEST_F(Dial, CardPulledWhileConnected) {
     StartCard();
-    ASSERT_EQ(manager_.Monitor().Start(events_.Sink()), 0);
+    manager_.Monitor().Start(events_.Sink());
+    ASSERT_TRUE(manager_.Monitor().Running());
     DialRecorder dial;
-    ASSERT_EQ(Dialled(dial, kApn), 0) << manager_.Dialing().FailureDetail();
+    ASSERT_EQ(Dialled(dial, kApn), RasResult::Success) << manager_.Dialing().FailureDetail();
     ASSERT_TRUE(events_.WaitFor(HasEvents(1)));
     const HRasConn conn = manager_.Dialing().Handle();
     const std::string reply =
@@ -168,7 +172,7 @@ TEST_F(Dial, CardPulledWhileConnected) {
     EXPECT_EQ(Events(events_), (std::vector<unsigned>{0, 1}));
     EXPECT_EQ(manager_.Dialing().Handle(), 0u);
     RasConnStatus st;
-    EXPECT_EQ(RasGetConnectStatus(conn, st), kRasErrorInvalidHandle);  // released, reaped
+    EXPECT_EQ(RasGetConnectStatus(conn, st), RasResult::InvalidHandle);  // released, reaped
     EXPECT_EQ(::waitpid(static_cast<pid_t>(conn), nullptr, WNOHANG), -1);
 }
 
@@ -177,17 +181,18 @@ TEST_F(Dial, CardPulledWhileConnected) {
 TEST_F(Dial, ALineThatDroppedBeforeTheMonitorLookedIsReported) {
     StartCard();
     DialRecorder dial;
-    ASSERT_EQ(Dialled(dial, kApn), 0) << manager_.Dialing().FailureDetail();
+    ASSERT_EQ(Dialled(dial, kApn), RasResult::Success) << manager_.Dialing().FailureDetail();
     const HRasConn conn = manager_.Dialing().Handle();
     ::kill(static_cast<pid_t>(conn), SIGKILL);
     RasConnStatus st;
-    for (int i = 0;
-         i < 400 && RasGetConnectStatus(conn, st) == 0 && st.rasconnstate != kRasStateDisconnected;
+    for (int i = 0; i < 400 && RasGetConnectStatus(conn, st) == RasResult::Success &&
+                    st.state != DialStep::Disconnected;
          ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_EQ(st.rasconnstate, kRasStateDisconnected);
+    ASSERT_EQ(st.state, DialStep::Disconnected);
     EXPECT_TRUE(st.connectedOnce);
-    ASSERT_EQ(manager_.Monitor().Start(events_.Sink()), 0);
+    manager_.Monitor().Start(events_.Sink());
+    ASSERT_TRUE(manager_.Monitor().Running());
     ASSERT_TRUE(events_.WaitFor(HasEvents(2)));
     EXPECT_EQ(Events(events_), (std::vector<unsigned>{0, 1}));
     EXPECT_EQ(manager_.Dialing().Handle(), 0u);
@@ -199,7 +204,7 @@ TEST_F(Dial, WrongPasswordIsAnAuthenticationError) {
     StartCard();
     ASSERT_EQ(manager_.Store().SetEntryCredentials(kApn, kUser, "wrong"), DialupCode::Success);
     DialRecorder dial;
-    EXPECT_EQ(Dialled(dial, kApn), kRasErrorAuthenticationFailure)
+    EXPECT_EQ(Dialled(dial, kApn), RasResult::AuthenticationFailure)
         << manager_.Dialing().FailureDetail();
     manager_.Dialing().HangUp(true);
 }
@@ -209,7 +214,7 @@ TEST_F(Dial, UndefinedContextHasNoCarrier) {
     ASSERT_EQ(manager_.Store().CreateEntry(1, "other.example.jp", kUser, kPassword, "*99***2#"),
               DialupCode::Success);
     DialRecorder dial;
-    EXPECT_EQ(Dialled(dial, "other.example.jp"), kRasErrorNoCarrier)
+    EXPECT_EQ(Dialled(dial, "other.example.jp"), RasResult::NoCarrier)
         << manager_.Dialing().FailureDetail();
     manager_.Dialing().HangUp(true);
 }
@@ -217,23 +222,24 @@ TEST_F(Dial, UndefinedContextHasNoCarrier) {
 TEST_F(Dial, UsimWaitingForItsPinHasNoCarrier) {
     StartCard({"--lock", "on"});
     DialRecorder dial;
-    EXPECT_EQ(Dialled(dial, kApn), kRasErrorNoCarrier) << manager_.Dialing().FailureDetail();
+    EXPECT_EQ(Dialled(dial, kApn), RasResult::NoCarrier) << manager_.Dialing().FailureDetail();
     manager_.Dialing().HangUp(true);
 }
 
 TEST_F(Dial, PppdByHandOverTheCardIsAdopted) {
     StartCard();
-    ASSERT_EQ(manager_.Monitor().Start(events_.Sink()), 0);
+    manager_.Monitor().Start(events_.Sink());
+    ASSERT_TRUE(manager_.Monitor().Running());
     const pid_t pid = StartPppdByHand(port_, kUser, kPassword);
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(events_.WaitFor(HasEvents(1)));
     EXPECT_EQ(Events(events_), std::vector<unsigned>{0});
     EXPECT_EQ(manager_.Dialing().Handle(), static_cast<HRasConn>(pid));
     RasConnStatus adopted;
-    ASSERT_EQ(RasGetConnectStatus(static_cast<HRasConn>(pid), adopted), 0);
-    EXPECT_EQ(adopted.szDeviceName, std::string(kCardModemName));
+    ASSERT_EQ(RasGetConnectStatus(static_cast<HRasConn>(pid), adopted), RasResult::Success);
+    EXPECT_EQ(adopted.deviceName, std::string(kCardModemName));
     ASSERT_TRUE(EchoThroughLink("10.64.0.1", 256 * 1024));
-    EXPECT_EQ(manager_.Monitor().UpdateStatistics(), 0);
+    EXPECT_TRUE(manager_.Monitor().UpdateStatistics());
     EXPECT_GE(Now().received, 256 * 1024);
     ::kill(pid, SIGTERM);
     ASSERT_TRUE(events_.WaitFor(HasEvents(2)));
@@ -251,9 +257,10 @@ TEST_F(Dial, PppdByHandOnAnotherModemOnlyWithAnyDevice) {
     // A monitor of its own, whose held connection the test may point at a gone handle.
     HeldConnection held;
     ConnectionMonitor monitor(held);
-    ASSERT_EQ(monitor.Start(events_.Sink()), 0);
+    monitor.Start(events_.Sink());
+    ASSERT_TRUE(monitor.Running());
     Event up;
-    ASSERT_EQ(RasConnectionNotification(0, &up, kRasNotifyConnection), 0);
+    ASSERT_EQ(RasConnectionNotification(0, &up, kRasNotifyConnection), RasResult::Success);
     const pid_t pid = StartPppdByHand(other.Path(), kUser, kPassword);
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(up.Wait(90000));
@@ -267,7 +274,8 @@ TEST_F(Dial, PppdByHandOnAnotherModemOnlyWithAnyDevice) {
 
     monitor.SetAnyDevice(true);
     ChangeRecorder any;
-    ASSERT_EQ(monitor.Start(any.Sink()), 0);
+    monitor.Start(any.Sink());
+    ASSERT_TRUE(monitor.Running());
     ASSERT_TRUE(any.WaitFor(HasEvents(1)));  // adopted at once: it was up before
     EXPECT_EQ(Events(any), std::vector<unsigned>{0});
     EXPECT_EQ(held.Handle(), static_cast<HRasConn>(pid));
@@ -299,7 +307,7 @@ TEST_F(Dial, CommandLine) {
     const std::string hangup = RunToEnd({kBin + "/zr5ka-cli", "hangup"}, env);
     EXPECT_NE(hangup.find("hangup=" + kApn + " result=0"), std::string::npos) << hangup;
     EXPECT_EQ(dial.ReadLine(60000).value_or(""),
-              "disconnected=" + std::to_string(kRasErrorUserDisconnection));
+              "disconnected=" + std::to_string(RasNumber(RasResult::UserDisconnection)));
     EXPECT_EQ(dial.ReadLine(60000).value_or(""), "recorded=0");  // as the utility records it
     EXPECT_EQ(dial.Wait(), 0);
     const std::string history = RunToEnd({kBin + "/zr5ka-cli", "history"}, env);

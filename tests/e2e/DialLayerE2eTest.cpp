@@ -28,31 +28,43 @@ protected:
         ASSERT_TRUE(cardsim::PppPeer::Available(why)) << why << " (run this inside run-in-vm)";
     }
 
-    static RasDialTarget Target(const PtyModem& modem) {
-        RasDialTarget t;
-        t.port = modem.Path();
-        t.deviceName = "Test Modem";
-        t.defaultRoute = false;
-        t.usePeerDns = false;
-        return t;
+    // The dial of entry "test.apn" over the modem; a user name or a password gives the pipe.
+    struct Dial {
+        PppDialRequest request;
+        std::string password;
+    };
+    static Dial Params(const PtyModem& modem, const char* user = "", const char* password = "") {
+        Dial d;
+        d.request.port = modem.Path();
+        d.request.deviceName = "Test Modem";
+        d.request.defaultRoute = false;
+        d.request.usePeerDns = false;
+        d.request.entryName = "test.apn";
+        d.request.phoneNumber = "*99***1#";
+        d.request.userName = user;
+        d.request.hasPassword = *user || *password;
+        d.request.peersName = RasPeersName();
+        d.password = password;
+        return d;
     }
-    static RasDialInput Params(const char* user = "", const char* password = "") {
-        return {"test.apn", "*99***1#", user, password};
+    static HRasConn Start(const Dial& dial, DialWatch watch) {
+        const StartedDial started = StartPppd(dial.request, dial.password, std::move(watch));
+        EXPECT_EQ(started.result, RasResult::Success);
+        return started.handle;
     }
     // Hangs up and waits until the handle is gone (bounded).
     static void HangUpAndWait(HRasConn h) {
-        ASSERT_EQ(RasHangUp(h), 0);
+        ASSERT_EQ(RasHangUp(h), RasResult::Success);
         RasConnStatus st;
-        for (int i = 0; i < 3000 && RasGetConnectStatus(h, st) == 0; ++i)
+        for (int i = 0; i < 3000 && RasGetConnectStatus(h, st) == RasResult::Success; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        EXPECT_EQ(RasGetConnectStatus(h, st), kRasErrorInvalidHandle);
+        EXPECT_EQ(RasGetConnectStatus(h, st), RasResult::InvalidHandle);
         // Reaped: no zombie of ours is left.
         EXPECT_EQ(::waitpid(static_cast<pid_t>(h), nullptr, WNOHANG), -1);
     }
     // Dials the modem and waits until the dial is connected or has failed.
-    static void DialToEnd(const PtyModem& modem, const RasDialInput& input, DialRecorder& rec,
-                          HRasConn& h) {
-        ASSERT_EQ(RasDial(Target(modem), input, rec.Watch(), h), 0);
+    static void DialToEnd(const Dial& dial, DialRecorder& rec, HRasConn& h) {
+        h = Start(dial, rec.Watch());
         ASSERT_NE(h, 0u);
         ASSERT_TRUE(rec.WaitFor(Ended)) << RasDialFailureDetail(h);
     }
@@ -60,25 +72,27 @@ protected:
     static RasConnStatus WaitUntilDisconnected(HRasConn h) {
         RasConnStatus st{};
         for (int i = 0; i < 6000; ++i) {
-            if (RasGetConnectStatus(h, st) != 0 || st.rasconnstate == kRasStateDisconnected) break;
+            if (RasGetConnectStatus(h, st) != RasResult::Success ||
+                st.state == DialStep::Disconnected)
+                break;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return st;
     }
     static std::vector<unsigned> States(DialRecorder& r) {
         std::vector<unsigned> out;
-        for (const DialProgress& p : r.Items()) out.push_back(p.state);
+        for (const DialEvent& p : r.Items()) out.push_back(static_cast<unsigned>(p.step));
         return out;
     }
-    static bool Ended(const std::vector<DialProgress>& ps) {
-        for (const DialProgress& p : ps)
-            if (p.state == kRasStateConnected || p.error != 0) return true;
+    static bool Ended(const std::vector<DialEvent>& ps) {
+        for (const DialEvent& p : ps)
+            if (p.step == DialStep::Connected || p.Failed()) return true;
         return false;
     }
-    static int ErrorOf(DialRecorder& r) {
-        for (const DialProgress& p : r.Items())
-            if (p.error != 0) return p.error;
-        return 0;
+    static RasResult ErrorOf(DialRecorder& r) {
+        for (const DialEvent& p : r.Items())
+            if (p.Failed()) return p.failure;
+        return RasResult::Success;
     }
 };
 
@@ -86,43 +100,42 @@ TEST_F(DialLayer, DialStatesDataStatisticsHangUp) {
     PtyModem modem(PtyModem::Answer::Connect);
     DialRecorder rec;
     Event appeared;
-    ASSERT_EQ(RasConnectionNotification(0, &appeared, kRasNotifyConnection), 0);
+    ASSERT_EQ(RasConnectionNotification(0, &appeared, kRasNotifyConnection), RasResult::Success);
     HRasConn h = 0;
-    ASSERT_NO_FATAL_FAILURE(DialToEnd(modem, Params(), rec, h));
+    ASSERT_NO_FATAL_FAILURE(DialToEnd(Params(modem), rec, h));
     const std::vector<unsigned> want = {0, 2, 3, 5, 14, 0x2000};
     EXPECT_EQ(States(rec), want) << RasDialFailureDetail(h);
-    EXPECT_EQ(ErrorOf(rec), 0);
+    EXPECT_EQ(ErrorOf(rec), RasResult::Success);
     EXPECT_TRUE(appeared.Wait(30000));
 
     RasConnStatus st;
-    ASSERT_EQ(RasGetConnectStatus(h, st), 0);
-    EXPECT_EQ(st.rasconnstate, kRasStateConnected);
-    EXPECT_EQ(st.szDeviceName, "Test Modem");
-    std::vector<RasConn> conns;
-    ASSERT_EQ(RasEnumConnections(conns), 0);
+    ASSERT_EQ(RasGetConnectStatus(h, st), RasResult::Success);
+    EXPECT_EQ(st.state, DialStep::Connected);
+    EXPECT_EQ(st.deviceName, "Test Modem");
+    const std::vector<RasConn> conns = RasEnumConnections();
     bool listed = false;
     for (const auto& c : conns)
-        if (c.hrasconn == h) {
+        if (c.handle == h) {
             listed = true;
-            EXPECT_EQ(c.szEntryName, "test.apn");
+            EXPECT_EQ(c.entryName, "test.apn");
             EXPECT_EQ(c.port, modem.Path());
             EXPECT_EQ(c.interface.rfind("ppp", 0), 0u) << c.interface;
         }
     EXPECT_TRUE(listed);
 
     RasStats before, after;
-    ASSERT_EQ(RasGetConnectionStatistics(h, before), 0);
+    ASSERT_EQ(RasGetConnectionStatistics(h, before), RasResult::Success);
     ASSERT_TRUE(EchoThroughLink("10.64.0.1", kMegabyte));
-    ASSERT_EQ(RasGetConnectionStatistics(h, after), 0);
-    EXPECT_GE(after.dwBytesXmited - before.dwBytesXmited, kMegabyte);
-    EXPECT_GE(after.dwBytesRcved - before.dwBytesRcved, kMegabyte);
-    EXPECT_GT(after.dwConnectDuration, before.dwConnectDuration);
+    ASSERT_EQ(RasGetConnectionStatistics(h, after), RasResult::Success);
+    EXPECT_GE(after.bytesSent - before.bytesSent, kMegabyte);
+    EXPECT_GE(after.bytesReceived - before.bytesReceived, kMegabyte);
+    EXPECT_GT(after.connectMilliseconds, before.connectMilliseconds);
 
     Event gone;
-    ASSERT_EQ(RasConnectionNotification(h, &gone, kRasNotifyDisconnection), 0);
+    ASSERT_EQ(RasConnectionNotification(h, &gone, kRasNotifyDisconnection), RasResult::Success);
     HangUpAndWait(h);
     EXPECT_TRUE(gone.Wait(30000));
-    EXPECT_EQ(RasHangUp(h), kRasErrorInvalidHandle);  // a second hang-up finds nothing
+    EXPECT_EQ(RasHangUp(h), RasResult::InvalidHandle);  // a second hang-up finds nothing
     RasCancelNotifications(&appeared);
     RasCancelNotifications(&gone);
     EXPECT_EQ(States(rec).size(), want.size());  // nothing after the hang-up
@@ -135,8 +148,8 @@ TEST_F(DialLayer, WrongPasswordIsAuthenticationFailure) {
     PtyModem modem(PtyModem::Answer::Connect, o);
     DialRecorder rec;
     HRasConn h = 0;
-    ASSERT_NO_FATAL_FAILURE(DialToEnd(modem, Params("em", "wrong"), rec, h));
-    EXPECT_EQ(ErrorOf(rec), kRasErrorAuthenticationFailure) << RasDialFailureDetail(h);
+    ASSERT_NO_FATAL_FAILURE(DialToEnd(Params(modem, "em", "wrong"), rec, h));
+    EXPECT_EQ(ErrorOf(rec), RasResult::AuthenticationFailure) << RasDialFailureDetail(h);
     HangUpAndWait(h);
 }
 
@@ -147,9 +160,9 @@ TEST_F(DialLayer, RightPasswordConnects) {
     PtyModem modem(PtyModem::Answer::Connect, o);
     DialRecorder rec;
     HRasConn h = 0;
-    ASSERT_NO_FATAL_FAILURE(DialToEnd(modem, Params("em", "s3cret \"quoted\""), rec, h));
-    EXPECT_EQ(ErrorOf(rec), 0) << RasDialFailureDetail(h);
-    EXPECT_EQ(States(rec).back(), kRasStateConnected);
+    ASSERT_NO_FATAL_FAILURE(DialToEnd(Params(modem, "em", "s3cret \"quoted\""), rec, h));
+    EXPECT_EQ(ErrorOf(rec), RasResult::Success) << RasDialFailureDetail(h);
+    EXPECT_EQ(States(rec).back(), static_cast<unsigned>(DialStep::Connected));
     // The password is on no command line of the machine.
     for (const auto& link : EnumeratePppLinks()) {
         std::ifstream in("/proc/" + std::to_string(link.pid) + "/cmdline");
@@ -166,12 +179,13 @@ TEST_F(DialLayer, NoCarrierFails) {
     PtyModem modem(PtyModem::Answer::NoCarrier);
     DialRecorder rec;
     HRasConn h = 0;
-    ASSERT_NO_FATAL_FAILURE(DialToEnd(modem, Params(), rec, h));
-    EXPECT_EQ(ErrorOf(rec), kRasErrorNoCarrier) << RasDialFailureDetail(h);
+    ASSERT_NO_FATAL_FAILURE(DialToEnd(Params(modem), rec, h));
+    EXPECT_EQ(ErrorOf(rec), RasResult::NoCarrier) << RasDialFailureDetail(h);
     EXPECT_NE(RasDialFailureDetail(h).find("NO CARRIER"), std::string::npos);
     RasConnStatus st;
-    ASSERT_EQ(RasGetConnectStatus(h, st), 0);  // held until hung up, with its error
-    EXPECT_EQ(st.dwError, kRasErrorNoCarrier);
+    ASSERT_EQ(RasGetConnectStatus(h, st),
+              RasResult::Success);  // held until hung up, with its error
+    EXPECT_EQ(st.error, RasResult::NoCarrier);
     HangUpAndWait(h);
 }
 
@@ -179,10 +193,11 @@ TEST_F(DialLayer, HangUpDuringDialAndTwice) {
     PtyModem modem(PtyModem::Answer::Silent);
     DialRecorder rec;
     HRasConn h = 0;
-    ASSERT_EQ(RasDial(Target(modem), Params(), rec.Watch(), h), 0);
+    h = Start(Params(modem), rec.Watch());
+    ASSERT_NE(h, 0u);
     ASSERT_TRUE(rec.WaitFor([](const auto& ms) { return ms.size() >= 2; }));  // chat is dialling
-    ASSERT_EQ(RasHangUp(h), 0);
-    EXPECT_EQ(RasHangUp(h), 0);  // the second finds the hang-up under way
+    ASSERT_EQ(RasHangUp(h), RasResult::Success);
+    EXPECT_EQ(RasHangUp(h), RasResult::Success);  // the second finds the hang-up under way
     HangUpAndWait(h);
     const auto states = States(rec);
     EXPECT_EQ(states, (std::vector<unsigned>{0, 2}));
@@ -192,15 +207,16 @@ TEST_F(DialLayer, PppdKilledEndsTheConnection) {
     PtyModem modem(PtyModem::Answer::Connect);
     DialRecorder rec;
     HRasConn h = 0;
-    ASSERT_NO_FATAL_FAILURE(DialToEnd(modem, Params(), rec, h));
-    ASSERT_EQ(States(rec).back(), kRasStateConnected) << RasDialFailureDetail(h);
+    ASSERT_NO_FATAL_FAILURE(DialToEnd(Params(modem), rec, h));
+    ASSERT_EQ(States(rec).back(), static_cast<unsigned>(DialStep::Connected))
+        << RasDialFailureDetail(h);
     Event gone;
-    ASSERT_EQ(RasConnectionNotification(h, &gone, kRasNotifyDisconnection), 0);
+    ASSERT_EQ(RasConnectionNotification(h, &gone, kRasNotifyDisconnection), RasResult::Success);
     ::kill(static_cast<pid_t>(h), SIGKILL);
     EXPECT_TRUE(gone.Wait(30000));
     const RasConnStatus st = WaitUntilDisconnected(h);
-    EXPECT_EQ(st.rasconnstate, kRasStateDisconnected);
-    EXPECT_EQ(st.dwError, kRasErrorDisconnection);
+    EXPECT_EQ(st.state, DialStep::Disconnected);
+    EXPECT_EQ(st.error, RasResult::Disconnection);
     RasCancelNotifications(&gone);
     HangUpAndWait(h);
 }
@@ -209,12 +225,13 @@ TEST_F(DialLayer, PeerHangsUp) {
     PtyModem modem(PtyModem::Answer::Connect);
     DialRecorder rec;
     HRasConn h = 0;
-    ASSERT_NO_FATAL_FAILURE(DialToEnd(modem, Params(), rec, h));
-    ASSERT_EQ(States(rec).back(), kRasStateConnected) << RasDialFailureDetail(h);
+    ASSERT_NO_FATAL_FAILURE(DialToEnd(Params(modem), rec, h));
+    ASSERT_EQ(States(rec).back(), static_cast<unsigned>(DialStep::Connected))
+        << RasDialFailureDetail(h);
     modem.DropCall();
     const RasConnStatus st = WaitUntilDisconnected(h);
-    EXPECT_EQ(st.rasconnstate, kRasStateDisconnected);
-    EXPECT_NE(st.dwError, 0);
+    EXPECT_EQ(st.state, DialStep::Disconnected);
+    EXPECT_NE(st.error, RasResult::Success);
     HangUpAndWait(h);
 }
 
@@ -224,7 +241,7 @@ TEST_F(DialLayer, LinkStartedByHandIsListedAndAnnounced) {
     o.remoteAddress = "10.65.0.2";
     PtyModem modem(PtyModem::Answer::Connect, o);
     Event appeared;
-    ASSERT_EQ(RasConnectionNotification(0, &appeared, kRasNotifyConnection), 0);
+    ASSERT_EQ(RasConnectionNotification(0, &appeared, kRasNotifyConnection), RasResult::Success);
     // Another program's pppd: no hooks of ours, its own chat.
     const std::string chat = "/usr/sbin/chat -t 20 '' AT OK 'ATD*99***1#' CONNECT '\\c'";
     const pid_t pid = ::fork();
@@ -239,25 +256,24 @@ TEST_F(DialLayer, LinkStartedByHandIsListedAndAnnounced) {
     ASSERT_GT(pid, 0);
     EXPECT_TRUE(appeared.Wait(60000));
     RasConnStatus st;
-    ASSERT_EQ(RasGetConnectStatus(static_cast<HRasConn>(pid), st), 0);
-    EXPECT_EQ(st.rasconnstate, kRasStateConnected);
-    EXPECT_EQ(st.szDeviceName, modem.Path());
-    std::vector<RasConn> conns;
-    ASSERT_EQ(RasEnumConnections(conns), 0);
+    ASSERT_EQ(RasGetConnectStatus(static_cast<HRasConn>(pid), st), RasResult::Success);
+    EXPECT_EQ(st.state, DialStep::Connected);
+    EXPECT_EQ(st.deviceName, modem.Path());
+    const std::vector<RasConn> conns = RasEnumConnections();
     bool listed = false;
     for (const auto& c : conns)
-        if (c.hrasconn == static_cast<HRasConn>(pid)) {
+        if (c.handle == static_cast<HRasConn>(pid)) {
             listed = true;
             EXPECT_FALSE(c.ownDial);
             EXPECT_EQ(c.port, modem.Path());
-            EXPECT_EQ(c.szEntryName, c.interface);  // no entry: named after its interface
+            EXPECT_EQ(c.entryName, c.interface);  // no entry: named after its interface
         }
     EXPECT_TRUE(listed);
     RasStats stats;
     ASSERT_TRUE(EchoThroughLink("10.65.0.1", 64 * 1024));
-    ASSERT_EQ(RasGetConnectionStatistics(static_cast<HRasConn>(pid), stats), 0);
-    EXPECT_GE(stats.dwBytesRcved, 64u * 1024);
-    EXPECT_EQ(RasHangUp(static_cast<HRasConn>(pid)), 0);
+    ASSERT_EQ(RasGetConnectionStatistics(static_cast<HRasConn>(pid), stats), RasResult::Success);
+    EXPECT_GE(stats.bytesReceived, 64u * 1024);
+    EXPECT_EQ(RasHangUp(static_cast<HRasConn>(pid)), RasResult::Success);
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     RasCancelNotifications(&appeared);

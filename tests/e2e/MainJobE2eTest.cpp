@@ -21,6 +21,7 @@
 #include "HistoryRows.h"
 #include "PppPeer.h"
 #include "PppdByHand.h"
+#include "RasResultPrint.h"
 #include "XTestSupport.h"
 #include "common/Format.h"
 #include "dialup/OperatorSettings.h"
@@ -401,7 +402,8 @@ TEST_F(MainJob, WrongPasswordShowsTheAuthenticationError) {
     AnswerConnectQuestion(script);
     script.Dialog(WatchConnecting());
     script.BoxText(IDS_DIAL_FAILED_CAPTION,
-                   ResFormat(IDS_DIAL_FAILED_TEXT, platform::kRasErrorAuthenticationFailure));
+                   ResFormat(IDS_DIAL_FAILED_TEXT,
+                             platform::RasNumber(platform::RasResult::AuthenticationFailure)));
     Ctl<QPushButton>(1018)->click();
     ASSERT_TRUE(WaitFor([&] { return script.Shown().size() == 2; }, kDialMs)) << PeerLog();
     ExpectCauseInTheDetails(script.Shown()[1], "refused the user name or password");
@@ -463,7 +465,8 @@ TEST_F(MainJob, NoPppInTheKernelShowsTheCause) {
     AnswerConnectQuestion(script);
     script.Dialog(WatchConnecting());
     script.BoxText(IDS_DIAL_FAILED_CAPTION,
-                   ResFormat(IDS_DIAL_FAILED_TEXT, platform::kRasErrorDeviceDoesNotExist));
+                   ResFormat(IDS_DIAL_FAILED_TEXT,
+                             platform::RasNumber(platform::RasResult::DeviceDoesNotExist)));
     Ctl<QPushButton>(1018)->click();
     ASSERT_TRUE(WaitFor([&] { return script.Shown().size() == 2; }, kDialMs));
     ExpectCauseInTheDetails(script.Shown()[1], "/dev/ppp is missing");

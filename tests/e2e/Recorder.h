@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/ppp/Ras.h"
+#include "RasResultPrint.h"
 
 template <class T>
 class Recorder {
@@ -37,7 +38,7 @@ private:
 };
 
 // A dial's progress, as the dialing layer tells it.
-class DialRecorder : public Recorder<platform::DialProgress> {
+class DialRecorder : public Recorder<platform::DialEvent> {
 public:
     platform::DialWatch Watch() { return {Sink(), {}}; }
 };

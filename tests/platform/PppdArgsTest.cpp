@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "RasResultPrint.h"
 #include "platform/ppp/ChatScript.h"
 #include "platform/ppp/RasTypes.h"
 
@@ -32,7 +33,7 @@ bool Contains(const std::vector<std::string>& args, const std::string& needle) {
 
 TEST(PppdArgs, FullDialInOrderWithCallFirst) {
     std::vector<std::string> args;
-    ASSERT_EQ(BuildPppdArguments(Request(), args), 0);
+    ASSERT_EQ(BuildPppdArguments(Request(), args), platform::RasResult::Success);
     const std::vector<std::string> want = {"call",
                                            "zr5ka",
                                            "/dev/ttyUSB0",
@@ -59,7 +60,7 @@ TEST(PppdArgs, NoPasswordAnywhereAndNoPrivilegedOption) {
     // The request carries no password at all: the builder cannot leak what it never sees, and
     // it must not fall back to pppd's `password` option or a privileged one.
     std::vector<std::string> args;
-    ASSERT_EQ(BuildPppdArguments(Request(), args), 0);
+    ASSERT_EQ(BuildPppdArguments(Request(), args), platform::RasResult::Success);
     for (const char* bad :
          {"password", "plugin", "noauth", "connect", "ip-up-script", "linkname", "pty", "init"})
         EXPECT_FALSE(std::find(args.begin(), args.end(), bad) != args.end()) << bad;
@@ -71,7 +72,7 @@ TEST(PppdArgs, EntryOptionsOff) {
     r.hasPassword = false;
     r.defaultRoute = r.usePeerDns = r.ipHeaderCompression = r.swCompression = false;
     std::vector<std::string> args;
-    ASSERT_EQ(BuildPppdArguments(r, args), 0);
+    ASSERT_EQ(BuildPppdArguments(r, args), platform::RasResult::Success);
     EXPECT_FALSE(Contains(args, "user"));
     EXPECT_FALSE(Contains(args, "passwordfd"));
     EXPECT_FALSE(Contains(args, "defaultroute"));
@@ -104,7 +105,7 @@ TEST(PppdArgs, RejectsWhatCouldChangeTheCommand) {
         PppDialRequest r = Request();
         c.change(r);
         std::vector<std::string> args{"stale"};
-        EXPECT_EQ(BuildPppdArguments(r, args), platform::kRasErrorInvalidParameter) << c.what;
+        EXPECT_EQ(BuildPppdArguments(r, args), platform::RasResult::InvalidParameter) << c.what;
         EXPECT_TRUE(args.empty()) << c.what;
     }
 }

@@ -8,9 +8,13 @@
 #include <set>
 #include <sstream>
 
+#include "RasResultPrint.h"
+
 using platform::ExplainPppd;
 using platform::PppdOutcome;
 using platform::RasErrorForPppd;
+using platform::RasNumber;
+using platform::RasResult;
 
 namespace {
 
@@ -49,7 +53,7 @@ TEST(PppdErrors, ExitStatusAndChatToRasError) {
         {{false, true, 0, -1, EACCES}, 5},    // pppd only for the group dip
     };
     for (const auto& c : cases)
-        EXPECT_EQ(RasErrorForPppd(c.outcome), c.error)
+        EXPECT_EQ(RasNumber(RasErrorForPppd(c.outcome)), c.error)
             << "status " << c.outcome.status << " chat " << c.outcome.chatStatus;
 }
 
@@ -84,7 +88,7 @@ TEST(PppdErrors, MessagesNameTheCause) {
     };
     for (const auto& c : cases) {
         const auto f = ExplainPppd(Exited(c.status), {"Serial connection established.", c.line});
-        EXPECT_EQ(f.error, c.error) << c.line;
+        EXPECT_EQ(RasNumber(f.error), c.error) << c.line;
         EXPECT_NE(f.cause.find(c.causeHas), std::string::npos) << f.cause;
     }
     EXPECT_NE(ExplainPppd({false, true, 0, -1, EACCES}, {}).cause.find("dip"), std::string::npos);
@@ -93,7 +97,7 @@ TEST(PppdErrors, MessagesNameTheCause) {
 }
 
 TEST(PppdErrors, EveryMappedErrorHasAReasonAndACause) {
-    const std::vector<int> numbers = platform::PppdErrorNumbers();
+    const std::vector<RasResult> numbers = platform::PppdErrorNumbers();
     for (int status = 0; status <= 21; ++status)
         for (int chat : {-1, 3, 4, 5, 6, 7, 8}) {
             const auto f = ExplainPppd(Exited(status, chat), {});
@@ -102,9 +106,9 @@ TEST(PppdErrors, EveryMappedErrorHasAReasonAndACause) {
             EXPECT_NE(std::find(numbers.begin(), numbers.end(), f.error), numbers.end());
             EXPECT_FALSE(platform::PppdExitReason(Exited(status, chat)).empty());
         }
-    for (int e : numbers) EXPECT_FALSE(platform::RasErrorReason(e).empty()) << e;
+    for (RasResult e : numbers) EXPECT_FALSE(platform::RasErrorReason(e).empty()) << e;
     EXPECT_EQ(platform::PppdExitReason(Exited(8, 4)), "the modem answered NO CARRIER");
-    EXPECT_TRUE(platform::RasErrorReason(12345).empty());
+    EXPECT_TRUE(platform::RasErrorReason(static_cast<RasResult>(12345)).empty());
 }
 
 // The README's table of dial errors lists exactly the numbers a dial can end with here.
@@ -129,8 +133,9 @@ TEST(PppdErrors, ReadmeTableMatchesTheMap) {
         ASSERT_TRUE(std::regex_search(row, m, number)) << row;
         listed.insert(std::stoi(m[1]));
     }
-    const std::vector<int> mapped = platform::PppdErrorNumbers();
-    EXPECT_EQ(listed, std::set<int>(mapped.begin(), mapped.end()));
+    std::set<int> mapped;
+    for (RasResult e : platform::PppdErrorNumbers()) mapped.insert(RasNumber(e));
+    EXPECT_EQ(listed, mapped);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "RasResultPrint.h"
 #include "TempDir.h"
 #include "platform/files/FileIo.h"
 #include "platform/ppp/RasPhonebook.h"
@@ -18,11 +19,13 @@ using namespace platform;
 
 class DialParamsTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_EQ(RasSetEntryProperties(pbk, "apn", RasEntry{}), kRasSuccess); }
-    int Save(const std::string& user, const std::string& password) {
+    void SetUp() override {
+        ASSERT_EQ(RasSetEntryProperties(pbk, "apn", RasEntry{}), RasResult::Success);
+    }
+    RasResult Save(const std::string& user, const std::string& password) {
         return RasSetEntryDialParams(pbk, {"apn", user, password}, false);
     }
-    RasDialParams Load(bool& saved, int& rc) {
+    RasDialParams Load(bool& saved, RasResult& rc) {
         RasDialParams p{"apn", "unset", "unset"};
         rc = RasGetEntryDialParams(pbk, p, saved);
         return p;
@@ -39,7 +42,7 @@ protected:
 };
 
 TEST_F(DialParamsTest, OwnerOnlyFileWithThePasswordNeverInTheClear) {
-    ASSERT_EQ(Save("user1", "s3cr3t-pass"), kRasSuccess);
+    ASSERT_EQ(Save("user1", "s3cr3t-pass"), RasResult::Success);
     struct stat st {};
     ASSERT_EQ(::stat(cred.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0600u);
@@ -51,9 +54,9 @@ TEST_F(DialParamsTest, OwnerOnlyFileWithThePasswordNeverInTheClear) {
     EXPECT_EQ(CredFile().find("s3cr3t"), std::string::npos);
 
     bool saved = false;
-    int rc = -1;
+    RasResult rc = static_cast<RasResult>(-1);  // not answered yet
     RasDialParams p = Load(saved, rc);
-    EXPECT_EQ(rc, kRasSuccess);
+    EXPECT_EQ(rc, RasResult::Success);
     EXPECT_TRUE(saved);
     EXPECT_EQ(p.szUserName, "user1");
     EXPECT_EQ(p.szPassword, "s3cr3t-pass");
@@ -61,15 +64,15 @@ TEST_F(DialParamsTest, OwnerOnlyFileWithThePasswordNeverInTheClear) {
 
 TEST_F(DialParamsTest, NothingSavedReadsEmpty) {
     bool saved = true;
-    int rc = -1;
+    RasResult rc = static_cast<RasResult>(-1);  // not answered yet
     RasDialParams p = Load(saved, rc);
-    EXPECT_EQ(rc, kRasSuccess);
+    EXPECT_EQ(rc, RasResult::Success);
     EXPECT_FALSE(saved);
     EXPECT_EQ(p.szUserName, "");
     EXPECT_EQ(p.szPassword, "");
     RasDialParams other{"none", "", ""};
-    EXPECT_EQ(RasGetEntryDialParams(pbk, other, saved), kRasCannotFindEntry);
-    EXPECT_EQ(RasSetEntryDialParams(pbk, other, false), kRasCannotFindEntry);
+    EXPECT_EQ(RasGetEntryDialParams(pbk, other, saved), RasResult::CannotFindEntry);
+    EXPECT_EQ(RasSetEntryDialParams(pbk, other, false), RasResult::CannotFindEntry);
 }
 
 // A file anyone else could have written or read is not trusted: it reads as missing, and the
@@ -93,19 +96,19 @@ TEST_F(DialParamsTest, UntrustedFilesReadAsMissing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(cred);
-        ASSERT_EQ(Save("user1", "pw"), kRasSuccess);
+        ASSERT_EQ(Save("user1", "pw"), RasResult::Success);
         if (std::string(c.what) == "another owner" && ::geteuid() != 0)
             GTEST_FAIL() << "changing the owner needs root";
         c.apply(cred);
         bool saved = true;
-        int rc = -1;
+        RasResult rc = static_cast<RasResult>(-1);  // not answered yet
         RasDialParams p = Load(saved, rc);
-        EXPECT_EQ(rc, kRasSuccess);
+        EXPECT_EQ(rc, RasResult::Success);
         EXPECT_FALSE(saved);
         EXPECT_EQ(p.szUserName, "");
         EXPECT_EQ(p.szPassword, "");
 
-        ASSERT_EQ(Save("user2", "pw2"), kRasSuccess);
+        ASSERT_EQ(Save("user2", "pw2"), RasResult::Success);
         struct stat st {};
         ASSERT_EQ(::lstat(cred.c_str(), &st), 0);
         EXPECT_TRUE(S_ISREG(st.st_mode));
@@ -118,28 +121,29 @@ TEST_F(DialParamsTest, UntrustedFilesReadAsMissing) {
 }
 
 TEST_F(DialParamsTest, RefusedValues) {
-    EXPECT_EQ(Save(std::string(257, 'u'), "pw"), kRasInvalidParameter);
-    EXPECT_EQ(Save("u", std::string(257, 'p')), kRasInvalidParameter);
-    EXPECT_EQ(Save("u\n[apn]", "pw"), kRasInvalidParameter);
-    EXPECT_EQ(Save("u", std::string("p\0w", 3)), kRasInvalidParameter);
+    EXPECT_EQ(Save(std::string(257, 'u'), "pw"), RasResult::InvalidParameter);
+    EXPECT_EQ(Save("u", std::string(257, 'p')), RasResult::InvalidParameter);
+    EXPECT_EQ(Save("u\n[apn]", "pw"), RasResult::InvalidParameter);
+    EXPECT_EQ(Save("u", std::string("p\0w", 3)), RasResult::InvalidParameter);
     EXPECT_FALSE(std::filesystem::exists(cred));
-    EXPECT_EQ(Save(std::string(256, 'u'), "p\n=[x]"), kRasSuccess);  // any password byte is fine
+    EXPECT_EQ(Save(std::string(256, 'u'), "p\n=[x]"),
+              RasResult::Success);  // any password byte is fine
     bool saved = false;
-    int rc = -1;
+    RasResult rc = static_cast<RasResult>(-1);  // not answered yet
     EXPECT_EQ(Load(saved, rc).szPassword, "p\n=[x]");
 }
 
 TEST_F(DialParamsTest, FollowTheEntryThroughRenameAndDelete) {
-    ASSERT_EQ(Save("user1", "pw1"), kRasSuccess);
-    ASSERT_EQ(RasRenameEntry(pbk, "apn", "apn2"), kRasSuccess);
+    ASSERT_EQ(Save("user1", "pw1"), RasResult::Success);
+    ASSERT_EQ(RasRenameEntry(pbk, "apn", "apn2"), RasResult::Success);
     RasDialParams p{"apn2", "", ""};
     bool saved = false;
-    ASSERT_EQ(RasGetEntryDialParams(pbk, p, saved), kRasSuccess);
+    ASSERT_EQ(RasGetEntryDialParams(pbk, p, saved), RasResult::Success);
     EXPECT_EQ(p.szPassword, "pw1");
-    ASSERT_EQ(RasDeleteEntry(pbk, "apn2"), kRasSuccess);
+    ASSERT_EQ(RasDeleteEntry(pbk, "apn2"), RasResult::Success);
     EXPECT_EQ(CredFile().find("apn2"), std::string::npos);
-    ASSERT_EQ(RasSetEntryProperties(pbk, "apn2", RasEntry{}), kRasSuccess);
-    ASSERT_EQ(RasGetEntryDialParams(pbk, p, saved), kRasSuccess);
+    ASSERT_EQ(RasSetEntryProperties(pbk, "apn2", RasEntry{}), RasResult::Success);
+    ASSERT_EQ(RasGetEntryDialParams(pbk, p, saved), RasResult::Success);
     EXPECT_FALSE(saved);  // a new entry of the old name does not inherit them
 }
 

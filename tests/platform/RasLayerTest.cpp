@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "e2e/Recorder.h"
+#include "RasResultPrint.h"
 #include "TempDir.h"
 #include "platform/ppp/PppdErrors.h"
 #include "platform/ppp/Ras.h"
@@ -45,11 +46,26 @@ private:
     std::string path_;
 };
 
-RasDialTarget TargetOn(const Pty& pty) {
-    RasDialTarget t;
-    t.port = pty.Path();
-    t.deviceName = "Test Modem";
-    return t;
+// A dial of entry "apn" on the pseudo-terminal; a user name or a password gives the pipe.
+PppDialRequest RequestOn(const Pty& pty, const std::string& number, const std::string& user = "",
+                         const std::string& password = "") {
+    PppDialRequest r;
+    r.port = pty.Path();
+    r.deviceName = "Test Modem";
+    r.phoneNumber = number;
+    r.entryName = "apn";
+    r.userName = user;
+    r.hasPassword = !user.empty() || !password.empty();
+    r.peersName = RasPeersName();
+    return r;
+}
+
+// Starts the dial; its handle in `h` (0 when none was started).
+RasResult Dial(const PppDialRequest& request, const std::string& password, DialWatch watch,
+               HRasConn& h) {
+    const StartedDial started = StartPppd(request, password, std::move(watch));
+    h = started.handle;
+    return started.result;
 }
 
 // Holds the dial once pppd has been reaped, before it records the end, until Release(); so a
@@ -88,10 +104,10 @@ private:
 };
 
 // Waits (bounded) until the layer says the handle is gone: pppd reaped, the port free.
-int StatusOnceReleased(HRasConn h) {
+RasResult StatusOnceReleased(HRasConn h) {
     RasConnStatus st;
-    int rc = 0;
-    for (int i = 0; i < 3000 && (rc = RasGetConnectStatus(h, st)) == 0; ++i)
+    RasResult rc = RasResult::Success;
+    for (int i = 0; i < 3000 && (rc = RasGetConnectStatus(h, st)) == RasResult::Success; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     return rc;
 }
@@ -102,31 +118,33 @@ TEST(RasLayer, DialFailsWhenThePeersFileIsMissing) {
     ASSERT_FALSE(pty.Path().empty());
     DialRecorder rec;
     HRasConn h = 0;
-    ASSERT_EQ(RasDial(TargetOn(pty), {"apn", "*99***1#", "em", "pw"}, rec.Watch(), h), 0);
+    ASSERT_EQ(Dial(RequestOn(pty, "*99***1#", "em", "pw"), "pw", rec.Watch(), h),
+              RasResult::Success);
     ASSERT_NE(h, 0u);
     ASSERT_TRUE(rec.WaitFor([](const auto& ps) {
-        for (const DialProgress& p : ps)
-            if (p.error != 0) return true;
+        for (const DialEvent& p : ps)
+            if (p.Failed()) return true;
         return false;
     }));
     const auto ps = rec.Items();
     ASSERT_EQ(ps.size(), 2u);
-    EXPECT_EQ(ps[0].state, kRasStateOpenPort);
-    EXPECT_EQ(ps[0].error, 0);
-    EXPECT_EQ(ps[1].error, kRasErrorCannotFindPhonebookEntry);
+    EXPECT_EQ(ps[0].step, DialStep::OpenPort);
+    EXPECT_FALSE(ps[0].Failed());
+    EXPECT_EQ(ps[1].failure, RasResult::CannotFindEntry);
     // The cause in words, then pppd's own message naming the file.
     const std::string detail = RasDialFailureDetail(h);
     EXPECT_NE(detail.find("peers file"), std::string::npos) << detail;
     EXPECT_NE(detail.find("pppd:\n"), std::string::npos) << detail;
     EXPECT_NE(detail.find("zr5ka-test-no-such-peers-file"), std::string::npos) << detail;
     RasConnStatus st;
-    ASSERT_EQ(RasGetConnectStatus(h, st), 0);  // held, with its error, until hung up
-    EXPECT_EQ(st.dwError, kRasErrorCannotFindPhonebookEntry);
-    EXPECT_EQ(st.rasconnstate, kRasStateDisconnected);
-    EXPECT_EQ(RasHangUp(h), 0);
-    EXPECT_EQ(RasGetConnectStatus(h, st), kRasErrorInvalidHandle);
+    ASSERT_EQ(RasGetConnectStatus(h, st),
+              RasResult::Success);  // held, with its error, until hung up
+    EXPECT_EQ(st.error, RasResult::CannotFindEntry);
+    EXPECT_EQ(st.state, DialStep::Disconnected);
+    EXPECT_EQ(RasHangUp(h), RasResult::Success);
+    EXPECT_EQ(RasGetConnectStatus(h, st), RasResult::InvalidHandle);
     EXPECT_EQ(::waitpid(static_cast<pid_t>(h), nullptr, WNOHANG), -1);  // reaped
-    EXPECT_EQ(RasHangUp(h), kRasErrorInvalidHandle);
+    EXPECT_EQ(RasHangUp(h), RasResult::InvalidHandle);
 }
 
 TEST(RasLayer, HangUpWhilePppdStarts) {
@@ -136,14 +154,14 @@ TEST(RasLayer, HangUpWhilePppdStarts) {
     // pppd without its peers file ends at once: its end waits until the hang-ups are made.
     EndGate gate(true);
     HRasConn h = 0;
-    ASSERT_EQ(RasDial(TargetOn(pty), {"apn", "*99***1#", "", ""}, gate.Watch(rec), h), 0);
-    EXPECT_EQ(RasHangUp(h), 0);
-    EXPECT_EQ(RasHangUp(h), 0);
+    ASSERT_EQ(Dial(RequestOn(pty, "*99***1#"), "", gate.Watch(rec), h), RasResult::Success);
+    EXPECT_EQ(RasHangUp(h), RasResult::Success);
+    EXPECT_EQ(RasHangUp(h), RasResult::Success);
     gate.Release();
     RasConnStatus st;
-    for (int i = 0; i < 3000 && RasGetConnectStatus(h, st) == 0; ++i)
+    for (int i = 0; i < 3000 && RasGetConnectStatus(h, st) == RasResult::Success; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_EQ(RasGetConnectStatus(h, st), kRasErrorInvalidHandle);
+    EXPECT_EQ(RasGetConnectStatus(h, st), RasResult::InvalidHandle);
     EXPECT_EQ(::waitpid(static_cast<pid_t>(h), nullptr, WNOHANG), -1);
     // Nothing is told once the hang-up has returned; at most the first state came before.
     EXPECT_LE(rec.Items().size(), 1u);
@@ -170,30 +188,30 @@ TEST_P(RasLayerHangUpOrder, HangUpsAnswerByTheCallsAlone) {
     DialRecorder rec;
     EndGate gate(c.end != PppdEnd::RecordedBefore);
     HRasConn h = 0;
-    ASSERT_EQ(RasDial(TargetOn(pty), {"apn", "*99***1#", "", ""}, gate.Watch(rec), h), 0);
+    ASSERT_EQ(Dial(RequestOn(pty, "*99***1#"), "", gate.Watch(rec), h), RasResult::Success);
     if (c.end == PppdEnd::ReapedNotRecorded) {
         ASSERT_TRUE(gate.WaitFor(DialEndStep::PppdReaped));
     }
     if (c.end == PppdEnd::RecordedBefore) {
         ASSERT_TRUE(gate.WaitFor(DialEndStep::EndRecorded));
     }
-    EXPECT_EQ(RasHangUp(h), 0);
+    EXPECT_EQ(RasHangUp(h), RasResult::Success);
     if (c.end == PppdEnd::RecordedBetween) {
         gate.Release();
         ASSERT_TRUE(gate.WaitFor(DialEndStep::EndRecorded));
     }
-    EXPECT_EQ(RasHangUp(h), 0);
+    EXPECT_EQ(RasHangUp(h), RasResult::Success);
     const auto atHangUp = rec.Items();
     gate.Release();
-    EXPECT_EQ(StatusOnceReleased(h), kRasErrorInvalidHandle);
+    EXPECT_EQ(StatusOnceReleased(h), RasResult::InvalidHandle);
     EXPECT_EQ(::waitpid(static_cast<pid_t>(h), nullptr, WNOHANG), -1);
-    EXPECT_EQ(RasHangUp(h), kRasErrorInvalidHandle);  // gone once its status said so
+    EXPECT_EQ(RasHangUp(h), RasResult::InvalidHandle);  // gone once its status said so
     const auto ps = rec.Items();
     EXPECT_EQ(ps.size(), atHangUp.size());
     ASSERT_EQ(ps.size(), c.told);
-    EXPECT_EQ(ps[0].state, kRasStateOpenPort);
+    EXPECT_EQ(ps[0].step, DialStep::OpenPort);
     if (c.told == 2) {
-        EXPECT_EQ(ps[1].error, kRasErrorCannotFindPhonebookEntry);
+        EXPECT_EQ(ps[1].failure, RasResult::CannotFindEntry);
     }
 }
 
@@ -212,20 +230,19 @@ TEST(RasLayer, PppdThatCannotStartFailsAtOnce) {
     ::chmod(notExecutable.c_str(), 0644);
     struct Case {
         std::string pppd;
-        int error;
+        RasResult error;
         const char* causeHas;
     };
     const Case cases[] = {
-        {"/nonexistent/pppd", kRasErrorRasmanCannotInitialize, "package ppp"},
-        {notExecutable, kRasErrorAccessDenied, "group dip"},
+        {"/nonexistent/pppd", RasResult::CannotStartPppd, "package ppp"},
+        {notExecutable, RasResult::AccessDenied, "group dip"},
     };
     for (const auto& c : cases) {
         ::setenv("ZR5KA_PPPD", c.pppd.c_str(), 1);
         Pty pty;
         DialRecorder rec;
         HRasConn h = 1;
-        EXPECT_EQ(RasDial(TargetOn(pty), {"apn", "*99***1#", "", ""}, rec.Watch(), h), c.error)
-            << c.pppd;
+        EXPECT_EQ(Dial(RequestOn(pty, "*99***1#"), "", rec.Watch(), h), c.error) << c.pppd;
         EXPECT_EQ(h, 0u);
         EXPECT_TRUE(rec.Items().empty());
         const std::string detail = RasDialFailureDetail(0);
@@ -238,29 +255,29 @@ TEST(RasLayer, PppdThatCannotStartFailsAtOnce) {
 TEST(RasLayer, BadNumberIsRefusedBeforePppd) {
     Pty pty;
     HRasConn h = 1;
-    EXPECT_EQ(RasDial(TargetOn(pty), {"apn", "*99#;reboot", "", ""}, {}, h),
-              kRasErrorInvalidParameter);
+    EXPECT_EQ(Dial(RequestOn(pty, "*99#;reboot"), "", {}, h), RasResult::InvalidParameter);
     EXPECT_EQ(h, 0u);
 }
 
 TEST(RasLayer, NoSuchConnection) {
     RasConnStatus st;
     RasStats stats;
-    EXPECT_EQ(RasGetConnectStatus(kGoneHandle, st), kRasErrorInvalidHandle);
-    EXPECT_EQ(RasGetConnectStatus(0, st), kRasErrorInvalidHandle);
-    EXPECT_EQ(RasHangUp(kGoneHandle), kRasErrorInvalidHandle);
-    EXPECT_EQ(RasGetConnectionStatistics(kGoneHandle, stats), kRasErrorInvalidHandle);
+    EXPECT_EQ(RasGetConnectStatus(kGoneHandle, st), RasResult::InvalidHandle);
+    EXPECT_EQ(RasGetConnectStatus(0, st), RasResult::InvalidHandle);
+    EXPECT_EQ(RasHangUp(kGoneHandle), RasResult::InvalidHandle);
+    EXPECT_EQ(RasGetConnectionStatistics(kGoneHandle, stats), RasResult::InvalidHandle);
     // This process is no pppd, whatever its id.
-    EXPECT_EQ(RasGetConnectStatus(static_cast<HRasConn>(::getpid()), st), kRasErrorInvalidHandle);
+    EXPECT_EQ(RasGetConnectStatus(static_cast<HRasConn>(::getpid()), st), RasResult::InvalidHandle);
 }
 
 TEST(RasLayer, NotificationsRegisterAndCancel) {
     Event any, one;
-    EXPECT_EQ(RasConnectionNotification(0, &any, kRasNotifyConnection), 0);
-    EXPECT_EQ(RasConnectionNotification(kGoneHandle, &one, kRasNotifyDisconnection), 0);
+    EXPECT_EQ(RasConnectionNotification(0, &any, kRasNotifyConnection), RasResult::Success);
+    EXPECT_EQ(RasConnectionNotification(kGoneHandle, &one, kRasNotifyDisconnection),
+              RasResult::Success);
     EXPECT_EQ(RasConnectionNotification(0, nullptr, kRasNotifyConnection),
-              kRasErrorInvalidParameter);
-    EXPECT_EQ(RasConnectionNotification(0, &any, 0), kRasErrorInvalidParameter);
+              RasResult::InvalidParameter);
+    EXPECT_EQ(RasConnectionNotification(0, &any, 0), RasResult::InvalidParameter);
     // The end of a connection that is not there is told at once.
     EXPECT_TRUE(one.Wait(30000));
     RasCancelNotifications(&any);

@@ -42,7 +42,7 @@ void Notify(const std::string& channel, const std::string& message) {
 int Connect() {
     const std::string channel = Env("ZR5KA_NOTIFY"), number = Env("ZR5KA_NUMBER");
     if (!platform::IsNotifyName(channel) || !platform::IsDialString(number)) return 1;
-    Notify(channel, "state " + std::to_string(platform::kRasStateConnectDevice));
+    Notify(channel, platform::PppStateMessage(platform::DialStep::ConnectDevice));
     std::vector<std::string> args = platform::BuildChatArguments(number);
     std::string chat = "/usr/sbin/chat";
     std::vector<char*> argv{chat.data()};
@@ -64,9 +64,9 @@ int Connect() {
     const int rc = WIFEXITED(status) ? WEXITSTATUS(status) : 2;
     Notify(channel, "chat " + std::to_string(rc));
     if (rc == 0) {
-        Notify(channel, "state " + std::to_string(platform::kRasStateDeviceConnected));
+        Notify(channel, platform::PppStateMessage(platform::DialStep::DeviceConnected));
         // PPP negotiation, the authentication phase, starts as soon as the script ends.
-        Notify(channel, "state " + std::to_string(platform::kRasStateAuthenticate));
+        Notify(channel, platform::PppStateMessage(platform::DialStep::Authenticate));
     }
     return rc;
 }
@@ -75,7 +75,7 @@ int IpUp(int argc, char** argv) {
     const std::string channel = Env("ZR5KA_NOTIFY");
     if (platform::IsNotifyName(channel)) {
         if (argc > 1) Notify(channel, std::string("ifname ") + argv[1]);
-        Notify(channel, "state " + std::to_string(platform::kRasStateConnected));
+        Notify(channel, platform::PppStateMessage(platform::DialStep::Connected));
     }
     // The system's own ip-up (name servers of usepeerdns, ip-up.d) still runs.
     static char systemIpUp[] = "/etc/ppp/ip-up";

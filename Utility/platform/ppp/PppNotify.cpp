@@ -70,6 +70,10 @@ bool IsInProcessTree(int pid, int ancestor) {
     return false;
 }
 
+std::string PppStateMessage(DialStep step) {
+    return "state " + std::to_string(static_cast<unsigned>(step));
+}
+
 bool ParsePppNotification(std::string_view m, PppNotification& out) {
     const auto space = m.find(' ');
     if (space == std::string_view::npos) return false;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/base/UniqueFd.h"
+#include "platform/ppp/RasTypes.h"
 
 namespace platform {
 
@@ -19,6 +20,8 @@ struct PppNotification {
     std::string interface;  // Kind::Interface
 };
 
+// The message that tells the dialer a dial has reached `step`: "state" and its number.
+std::string PppStateMessage(DialStep step);
 // "state 2", "chat 4", "ifname ppp0". False for anything else.
 bool ParsePppNotification(std::string_view message, PppNotification& out);
 // A notification name is 32 lower-case hex digits.

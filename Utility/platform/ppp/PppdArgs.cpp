@@ -39,12 +39,12 @@ bool IsPortPath(std::string_view s) {
     return IsToken(s.substr(5), "_./-");
 }
 
-int BuildPppdArguments(const PppDialRequest& r, std::vector<std::string>& args) {
+RasResult BuildPppdArguments(const PppDialRequest& r, std::vector<std::string>& args) {
     args.clear();
     if (!IsDialString(r.phoneNumber) || !IsPortPath(r.port) || !IsToken(r.peersName, "-_") ||
         !IsToken(r.notifyName, "") || !IsPlainText(r.userName) || !IsPlainText(r.entryName) ||
         r.baudRate <= 0 || r.passwordFd < 3)
-        return kRasErrorInvalidParameter;
+        return RasResult::InvalidParameter;
     // `call` first: the peers file's privileged options come before everything else.
     args = {"call",    r.peersName, r.port,       std::to_string(r.baudRate),
             "crtscts", "nodetach",  "noipdefault"};
@@ -58,7 +58,7 @@ int BuildPppdArguments(const PppDialRequest& r, std::vector<std::string>& args) 
     // The hooks of the peers file find the number and the channel in their environment.
     args.insert(args.end(),
                 {"set", "ZR5KA_NOTIFY=" + r.notifyName, "set", "ZR5KA_NUMBER=" + r.phoneNumber});
-    return 0;
+    return RasResult::Success;
 }
 
 }  // namespace platform

@@ -1,11 +1,13 @@
 #pragma once
-// The pppd command line of a dial, as a pure function of the dial's request. pppd gets every
+// A dial's request and its pppd command line, as a pure function of the request. pppd gets every
 // option as its own argument (no shell). Options that pppd takes from a user other than root
 // only out of a privileged file (plugin, noauth, the scripts) are in the peers file named with
 // `call`; the password is never an argument: it comes over a pipe (passwordfd).
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/ppp/RasResults.h"
 
 namespace platform {
 
@@ -23,6 +25,9 @@ struct PppDialRequest {
     bool swCompression = true;
     bool usePeerDns = true;
     int baudRate = 115200;
+    // Not on the command line: what the layer's connection list tells of the dial.
+    std::string deviceName;  // the modem's RAS device name
+    std::string phonebook;   // the phonebook the entry is in
 };
 
 // The marker that names our links in pppd's ip parameter: "zr5ka:<entry name>".
@@ -33,9 +38,10 @@ bool IsDialString(std::string_view s);
 // A device node path: "/dev/" followed by [A-Za-z0-9_./-], no "..".
 bool IsPortPath(std::string_view s);
 
-// 0 and the arguments after the program name, or 87 (invalid parameter) when a field is not
+// Success and the arguments after the program name, or InvalidParameter when a field is not
 // acceptable (a phone number with other than dial characters, a port that is not a device
 // node, a name with control characters).
-int BuildPppdArguments(const PppDialRequest& request, std::vector<std::string>& args);
+[[nodiscard]] RasResult BuildPppdArguments(const PppDialRequest& request,
+                                           std::vector<std::string>& args);
 
 }  // namespace platform

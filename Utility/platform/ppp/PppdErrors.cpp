@@ -17,75 +17,75 @@ constexpr const char* kNoPpp =
 struct MessageRule {
     int status;
     const char* says;  // a part of one of its lines
-    int error;
+    RasResult error;
     const char* cause;
 };
 
 constexpr MessageRule kMessageRules[] = {
-    {kAnyStatus, "/dev/ppp", kRasErrorDeviceDoesNotExist, kNoPpp},
-    {kAnyStatus, "lacks kernel support", kRasErrorDeviceDoesNotExist, kNoPpp},
-    {2, "Can't open options file", kRasErrorCannotFindPhonebookEntry,
+    {kAnyStatus, "/dev/ppp", RasResult::DeviceDoesNotExist, kNoPpp},
+    {kAnyStatus, "lacks kernel support", RasResult::DeviceDoesNotExist, kNoPpp},
+    {2, "Can't open options file", RasResult::CannotFindEntry,
      "pppd's settings for the utility are missing: the peers file under /etc/ppp/peers is not "
      "installed (cmake --install of the build)."},
-    {2, "unrecognized option '/dev/", kRasErrorPortNotFound,
+    {2, "unrecognized option '/dev/", RasResult::PortNotFound,
      "The modem's port does not exist: the card may have been removed."},
-    {2, "privilege", kRasErrorAccessDenied,
+    {2, "privilege", RasResult::AccessDenied,
      "pppd refused an option this user may not give (it needs root's rights)."},
-    {kAnyStatus, "Device or resource busy", kRasErrorPortNotAvailable,
+    {kAnyStatus, "Device or resource busy", RasResult::PortNotAvailable,
      "The modem's port is in use by another program."},
-    {kAnyStatus, "Permission denied", kRasErrorAccessDenied,
+    {kAnyStatus, "Permission denied", RasResult::AccessDenied,
      "This user may not open the modem's port: add the user to the group dialout (sudo adduser "
      "$USER dialout) and log in again."},
-    {7, "No such file or directory", kRasErrorPortNotFound,
+    {7, "No such file or directory", RasResult::PortNotFound,
      "The modem's port does not exist: the card may have been removed."},
-    {10, "LCP: timeout sending Config-Requests", kRasErrorPppNoResponse,
+    {10, "LCP: timeout sending Config-Requests", RasResult::PppNoResponse,
      "The peer did not answer PPP's requests."},
 };
 
 struct ExitRow {
     int status;
-    int error;
+    RasResult error;
     const char* cause;
 };
 
 // pppd's exit statuses (pppd(8)) where its messages said nothing more.
 constexpr ExitRow kExitRows[] = {
-    {0, kRasErrorDisconnection, "The peer ended the connection."},
-    {1, kRasErrorPortOrDevice, "pppd stopped on a fatal error."},
-    {2, kRasErrorWrongInfo, "pppd refused its options."},
-    {3, kRasErrorAccessDenied,
+    {0, RasResult::Disconnection, "The peer ended the connection."},
+    {1, RasResult::PortOrDevice, "pppd stopped on a fatal error."},
+    {2, RasResult::WrongInfo, "pppd refused its options."},
+    {3, RasResult::AccessDenied,
      "pppd needs root's rights: it is not setuid root here and this user is not root."},
-    {4, kRasErrorDeviceDoesNotExist, kNoPpp},
-    {5, kRasErrorUserDisconnection, "The connection was hung up."},
-    {6, kRasErrorPortNotAvailable, "The modem's port is locked by another program."},
-    {7, kRasErrorPortNotAvailable, "The modem's port could not be opened."},
-    {8, kRasErrorPortOrDevice, "The dial script failed."},
-    {9, kRasErrorPortOrDevice, "The pty command failed."},
-    {10, kRasErrorLcpTerminated, "PPP negotiation with the peer failed."},
-    {11, kRasErrorAuthenticationFailure, "The peer did not authenticate itself."},
-    {12, kRasErrorDisconnection, "The connection was idle too long."},
-    {13, kRasErrorDisconnection, "The connect time limit was reached."},
-    {14, kRasErrorDisconnection, "The peer called back."},
-    {15, kRasErrorRemoteDisconnection, "The peer stopped answering echo requests."},
-    {16, kRasErrorPortDisconnected, "The modem hung up."},
-    {17, kRasErrorPortOrDevice, "Loopback detected: the modem echoes what it is sent."},
-    {18, kRasErrorPortOrDevice, "The modem's init script failed."},
-    {19, kRasErrorAuthenticationFailure,
+    {4, RasResult::DeviceDoesNotExist, kNoPpp},
+    {5, RasResult::UserDisconnection, "The connection was hung up."},
+    {6, RasResult::PortNotAvailable, "The modem's port is locked by another program."},
+    {7, RasResult::PortNotAvailable, "The modem's port could not be opened."},
+    {8, RasResult::PortOrDevice, "The dial script failed."},
+    {9, RasResult::PortOrDevice, "The pty command failed."},
+    {10, RasResult::LcpTerminated, "PPP negotiation with the peer failed."},
+    {11, RasResult::AuthenticationFailure, "The peer did not authenticate itself."},
+    {12, RasResult::Disconnection, "The connection was idle too long."},
+    {13, RasResult::Disconnection, "The connect time limit was reached."},
+    {14, RasResult::Disconnection, "The peer called back."},
+    {15, RasResult::RemoteDisconnection, "The peer stopped answering echo requests."},
+    {16, RasResult::PortDisconnected, "The modem hung up."},
+    {17, RasResult::PortOrDevice, "Loopback detected: the modem echoes what it is sent."},
+    {18, RasResult::PortOrDevice, "The modem's init script failed."},
+    {19, RasResult::AuthenticationFailure,
      "The peer refused the user name or password: check them in the entry's settings."},
-    {20, kRasErrorDisconnection, "The traffic limit was reached."},
-    {21, kRasErrorAuthenticationFailure, "CNID authentication failed."},
+    {20, RasResult::Disconnection, "The traffic limit was reached."},
+    {21, RasResult::AuthenticationFailure, "CNID authentication failed."},
 };
 
 // Chat's status from the connect script (exit status 8).
 constexpr ExitRow kChatRows[] = {
-    {3, kRasErrorNoAnswer, "The modem did not answer the dial in time."},
-    {4, kRasErrorNoCarrier,
+    {3, RasResult::NoAnswer, "The modem did not answer the dial in time."},
+    {4, RasResult::NoCarrier,
      "The modem answered NO CARRIER: the access point is not defined on the card, or there is "
      "no service."},
-    {5, kRasErrorLineBusy, "The modem answered BUSY."},
-    {6, kRasErrorNoAnswer, "The modem answered NO ANSWER."},
-    {7, kRasErrorPortOrDevice, "The modem answered ERROR to the dial."},
-    {8, kRasErrorNoDialtone, "The modem answered NO DIALTONE."},
+    {5, RasResult::LineBusy, "The modem answered BUSY."},
+    {6, RasResult::NoAnswer, "The modem answered NO ANSWER."},
+    {7, RasResult::PortOrDevice, "The modem answered ERROR to the dial."},
+    {8, RasResult::NoDialtone, "The modem answered NO DIALTONE."},
 };
 
 constexpr const char* kNotInstalled = "pppd is not installed: install the Debian package ppp.";
@@ -94,32 +94,32 @@ constexpr const char* kNotAllowed =
     "(sudo adduser $USER dip) and log in again.";
 
 struct ReasonRow {
-    int error;
+    RasResult error;
     const char* text;
 };
 
 constexpr ReasonRow kReasons[] = {
-    {kRasErrorAccessDenied, "access denied"},
-    {6, "no such connection"},
-    {87, "invalid parameter"},
-    {kRasErrorWrongInfo, "pppd refused its options"},
-    {kRasErrorDeviceDoesNotExist, "no PPP in the kernel (/dev/ppp)"},
-    {kRasErrorPortNotFound, "the modem's port does not exist"},
-    {kRasErrorPortDisconnected, "the port was disconnected"},
-    {kRasErrorCannotFindPhonebookEntry, "the peers file is not installed"},
-    {kRasErrorDisconnection, "the connection was closed"},
-    {kRasErrorRemoteDisconnection, "the remote end closed the connection"},
-    {kRasErrorUserDisconnection, "hung up"},
-    {kRasErrorPortNotAvailable, "the modem's port is in use"},
-    {kRasErrorLineBusy, "line busy"},
-    {kRasErrorNoAnswer, "no answer"},
-    {kRasErrorNoCarrier, "no carrier"},
-    {kRasErrorNoDialtone, "no dial tone"},
-    {kRasErrorAuthenticationFailure, "authentication failed"},
-    {kRasErrorPortOrDevice, "the modem or pppd failed"},
-    {kRasErrorRasmanCannotInitialize, "pppd is not installed"},
-    {kRasErrorPppNoResponse, "the peer does not answer PPP"},
-    {kRasErrorLcpTerminated, "PPP negotiation failed"},
+    {RasResult::AccessDenied, "access denied"},
+    {RasResult::InvalidHandle, "no such connection"},
+    {RasResult::InvalidParameter, "invalid parameter"},
+    {RasResult::WrongInfo, "pppd refused its options"},
+    {RasResult::DeviceDoesNotExist, "no PPP in the kernel (/dev/ppp)"},
+    {RasResult::PortNotFound, "the modem's port does not exist"},
+    {RasResult::PortDisconnected, "the port was disconnected"},
+    {RasResult::CannotFindEntry, "the peers file is not installed"},
+    {RasResult::Disconnection, "the connection was closed"},
+    {RasResult::RemoteDisconnection, "the remote end closed the connection"},
+    {RasResult::UserDisconnection, "hung up"},
+    {RasResult::PortNotAvailable, "the modem's port is in use"},
+    {RasResult::LineBusy, "line busy"},
+    {RasResult::NoAnswer, "no answer"},
+    {RasResult::NoCarrier, "no carrier"},
+    {RasResult::NoDialtone, "no dial tone"},
+    {RasResult::AuthenticationFailure, "authentication failed"},
+    {RasResult::PortOrDevice, "the modem or pppd failed"},
+    {RasResult::CannotStartPppd, "pppd is not installed"},
+    {RasResult::PppNoResponse, "the peer does not answer PPP"},
+    {RasResult::LcpTerminated, "PPP negotiation failed"},
 };
 
 }  // namespace
@@ -127,11 +127,11 @@ constexpr ReasonRow kReasons[] = {
 PppdFailure ExplainPppd(const PppdOutcome& o, const std::vector<std::string>& lines) {
     if (!o.started) {
         if (o.startErrno == EACCES || o.startErrno == EPERM)
-            return {kRasErrorAccessDenied, kNotAllowed};
-        return {kRasErrorRasmanCannotInitialize, kNotInstalled};
+            return {RasResult::AccessDenied, kNotAllowed};
+        return {RasResult::CannotStartPppd, kNotInstalled};
     }
     if (!o.exited)
-        return {kRasErrorDisconnection,
+        return {RasResult::Disconnection,
                 "pppd was killed by signal " + std::to_string(o.status) + "."};
     if (o.status == 8) {
         for (const auto& row : kChatRows)
@@ -146,16 +146,16 @@ PppdFailure ExplainPppd(const PppdOutcome& o, const std::vector<std::string>& li
     }
     for (const auto& row : kExitRows)
         if (row.status == o.status) return {row.error, row.cause};
-    return {kRasErrorPortOrDevice, "pppd ended with status " + std::to_string(o.status) + "."};
+    return {RasResult::PortOrDevice, "pppd ended with status " + std::to_string(o.status) + "."};
 }
 
-int RasErrorForPppd(const PppdOutcome& outcome) {
+RasResult RasErrorForPppd(const PppdOutcome& outcome) {
     return ExplainPppd(outcome, {}).error;
 }
 
-std::vector<int> PppdErrorNumbers() {
-    std::vector<int> out = {kRasErrorAccessDenied, kRasErrorRasmanCannotInitialize,
-                            kRasErrorDisconnection, kRasErrorPortOrDevice};
+std::vector<RasResult> PppdErrorNumbers() {
+    std::vector<RasResult> out = {RasResult::AccessDenied, RasResult::CannotStartPppd,
+                                  RasResult::Disconnection, RasResult::PortOrDevice};
     for (const auto& r : kMessageRules) out.push_back(r.error);
     for (const auto& r : kExitRows) out.push_back(r.error);
     for (const auto& r : kChatRows) out.push_back(r.error);
@@ -164,7 +164,7 @@ std::vector<int> PppdErrorNumbers() {
     return out;
 }
 
-std::string RasErrorReason(int error) {
+std::string RasErrorReason(RasResult error) {
     for (const auto& row : kReasons)
         if (row.error == error) return row.text;
     return {};

@@ -49,7 +49,7 @@ std::string DeviceNameOf(const std::string& port) {
 
 }  // namespace
 
-int RasHangUp(HRasConn conn) {
+RasResult RasHangUp(HRasConn conn) {
     auto& reg = TheRegistry();
     {
         std::lock_guard<std::mutex> lock(reg.mutex);
@@ -63,18 +63,18 @@ int RasHangUp(HRasConn conn) {
                 (void)!::write(s.wakeFd, &one, sizeof one);
             }
             s.released = true;
-            return 0;
+            return RasResult::Success;
         }
     }
     PppLink link;
     if (conn == 0 || conn > 0x7FFFFFFF || !ReadPppLink(static_cast<int>(conn), link))
-        return kRasErrorInvalidHandle;
+        return RasResult::InvalidHandle;
     if (::kill(link.pid, SIGTERM) != 0)
-        return errno == EPERM ? kRasErrorAccessDenied : kRasErrorInvalidHandle;
-    return 0;
+        return errno == EPERM ? RasResult::AccessDenied : RasResult::InvalidHandle;
+    return RasResult::Success;
 }
 
-int RasGetConnectStatus(HRasConn conn, RasConnStatus& out) {
+RasResult RasGetConnectStatus(HRasConn conn, RasConnStatus& out) {
     out = {};
     auto& reg = TheRegistry();
     {
@@ -86,31 +86,31 @@ int RasGetConnectStatus(HRasConn conn, RasConnStatus& out) {
             reg.sessions.erase(it);
             lock.unlock();
             ras::JoinSupervisors(taken);
-            return kRasErrorInvalidHandle;
+            return RasResult::InvalidHandle;
         }
         if (it != reg.sessions.end()) {
             // A released dial stays until pppd has been reaped: the port is free only then.
             const DialSession& s = *it->second;
-            out.rasconnstate = s.state;
-            out.dwError = s.error;
-            out.szDeviceType = "modem";
-            out.szDeviceName = s.deviceName;
+            out.state = s.state;
+            out.error = s.error;
+            out.deviceType = "modem";
+            out.deviceName = s.deviceName;
             out.connectedOnce = s.connected;
-            return 0;
+            return RasResult::Success;
         }
     }
     PppLink link;
     if (conn == 0 || conn > 0x7FFFFFFF || !ReadPppLink(static_cast<int>(conn), link))
-        return kRasErrorInvalidHandle;
-    out.rasconnstate = link.connected ? kRasStateConnected : kRasStateConnectDevice;
+        return RasResult::InvalidHandle;
+    out.state = link.connected ? DialStep::Connected : DialStep::ConnectDevice;
     out.connectedOnce = link.connected;
-    out.szDeviceType = "modem";
-    out.szDeviceName = DeviceNameOf(link.port);
-    return 0;
+    out.deviceType = "modem";
+    out.deviceName = DeviceNameOf(link.port);
+    return RasResult::Success;
 }
 
-int RasEnumConnections(std::vector<RasConn>& out) {
-    out.clear();
+std::vector<RasConn> RasEnumConnections() {
+    std::vector<RasConn> out;
     const auto links = EnumeratePppLinks();
     std::set<HRasConn> own;
     {
@@ -119,11 +119,11 @@ int RasEnumConnections(std::vector<RasConn>& out) {
         for (const auto& [handle, s] : reg.sessions) {
             if (s->released || s->ended) continue;
             RasConn c;
-            c.hrasconn = handle;
-            c.szEntryName = s->entryName;
-            c.szDeviceType = "modem";
-            c.szDeviceName = s->deviceName;
-            c.szPhonebook = s->phonebook;
+            c.handle = handle;
+            c.entryName = s->entryName;
+            c.deviceType = "modem";
+            c.deviceName = s->deviceName;
+            c.phonebook = s->phonebook;
             c.port = s->port;
             c.interface = s->interface;
             c.ownDial = true;
@@ -136,19 +136,19 @@ int RasEnumConnections(std::vector<RasConn>& out) {
         const auto handle = static_cast<HRasConn>(link.pid);
         if (own.count(handle)) continue;
         RasConn c;
-        c.hrasconn = handle;
-        c.szEntryName = EntryNameOfLink(link);
-        c.szDeviceType = "modem";
-        c.szDeviceName = DeviceNameOf(link.port);
+        c.handle = handle;
+        c.entryName = EntryNameOfLink(link);
+        c.deviceType = "modem";
+        c.deviceName = DeviceNameOf(link.port);
         c.port = link.port;
         c.interface = link.interface;
         c.byUtility = link.ipParam.rfind(kIpParamPrefix, 0) == 0;
         out.push_back(std::move(c));
     }
-    return 0;
+    return out;
 }
 
-int RasGetConnectionStatistics(HRasConn conn, RasStats& out) {
+RasResult RasGetConnectionStatistics(HRasConn conn, RasStats& out) {
     out = {};
     std::string interface;
     std::uint64_t durationMs = 0;
@@ -159,7 +159,7 @@ int RasGetConnectionStatistics(HRasConn conn, RasStats& out) {
         auto it = reg.sessions.find(conn);
         if (it != reg.sessions.end()) {
             const DialSession& s = *it->second;
-            if (s.released || s.ended || !s.connected) return kRasErrorInvalidHandle;
+            if (s.released || s.ended || !s.connected) return RasResult::InvalidHandle;
             interface = s.interface;
             durationMs =
                 static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -172,7 +172,7 @@ int RasGetConnectionStatistics(HRasConn conn, RasStats& out) {
         PppLink link;
         if (conn == 0 || conn > 0x7FFFFFFF || !ReadPppLink(static_cast<int>(conn), link) ||
             !link.connected)
-            return kRasErrorInvalidHandle;
+            return RasResult::InvalidHandle;
         interface = link.interface;
         if (link.linkUpUnixMs > 0) {
             const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -183,12 +183,12 @@ int RasGetConnectionStatistics(HRasConn conn, RasStats& out) {
         }
     }
     std::uint64_t sent = 0, received = 0;
-    if (!ReadInterfaceCounters(interface, sent, received)) return kRasErrorInvalidHandle;
+    if (!ReadInterfaceCounters(interface, sent, received)) return RasResult::InvalidHandle;
     // The system keeps 32-bit counters; they wrap as its counters do.
-    out.dwBytesXmited = static_cast<std::uint32_t>(sent);
-    out.dwBytesRcved = static_cast<std::uint32_t>(received);
-    out.dwConnectDuration = static_cast<std::uint32_t>(durationMs);
-    return 0;
+    out.bytesSent = static_cast<std::uint32_t>(sent);
+    out.bytesReceived = static_cast<std::uint32_t>(received);
+    out.connectMilliseconds = static_cast<std::uint32_t>(durationMs);
+    return RasResult::Success;
 }
 
 }  // namespace platform

@@ -19,7 +19,7 @@ std::string Resolved(const std::string& path) {
 
 std::string RasDeviceNameOfPort(const std::string& port) {
     std::vector<RasDevInfo> devices;
-    if (port.empty() || RasEnumDevices(devices) != 0) return {};
+    if (port.empty() || RasEnumDevices(devices) != RasResult::Success) return {};
     const std::string real = Resolved(port);
     for (const auto& d : devices)
         if (d.portName == port || Resolved(d.portName) == real) return d.szDeviceName;
@@ -30,7 +30,7 @@ std::string RasPortOfDevice(const std::string& deviceName) {
     // A device node names itself (an entry set up by hand for a modem without a name).
     if (deviceName.rfind("/dev/", 0) == 0) return deviceName;
     std::vector<RasDevInfo> devices;
-    if (RasEnumDevices(devices) != 0) return {};
+    if (RasEnumDevices(devices) != RasResult::Success) return {};
     for (const auto& d : devices)
         if (d.szDeviceName == deviceName) return d.portName;
     return {};

@@ -15,12 +15,12 @@ std::vector<RasDevInfo> RasDevicesOfModemPorts(const std::vector<DeviceInfo>& po
     return out;
 }
 
-int RasEnumDevices(std::vector<RasDevInfo>& devices) {
+RasResult RasEnumDevices(std::vector<RasDevInfo>& devices) {
     devices.clear();
     std::vector<DeviceInfo> ports;
-    if (!EnumerateModemPorts(ports)) return kRasDeviceListUnavailable;
+    if (!EnumerateModemPorts(ports)) return RasResult::DeviceDoesNotExist;
     devices = RasDevicesOfModemPorts(ports);
-    return kRasSuccess;
+    return RasResult::Success;
 }
 
 }  // namespace platform

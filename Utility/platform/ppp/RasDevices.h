@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ppp/RasResults.h"
+
 namespace platform {
 
 struct DeviceInfo;
@@ -15,10 +17,9 @@ struct RasDevInfo {
     bool operator==(const RasDevInfo&) const = default;
 };
 
-inline constexpr int kRasDeviceListUnavailable = 608;  // ERROR_DEVICE_DOES_NOT_EXIST
-
-// 0 with the list (possibly empty), or 608 when the devices layer cannot list the ports.
-int RasEnumDevices(std::vector<RasDevInfo>& devices);
+// Success with the list (possibly empty), or DeviceDoesNotExist when the devices layer cannot
+// list the ports.
+[[nodiscard]] RasResult RasEnumDevices(std::vector<RasDevInfo>& devices);
 
 // The RAS devices of a list of modem ports, in the same order.
 std::vector<RasDevInfo> RasDevicesOfModemPorts(const std::vector<DeviceInfo>& ports);

@@ -62,10 +62,10 @@ std::string LoadCredentials(const std::string& phonebook) {
 }
 
 // The entry must exist in the phonebook before it can have parameters.
-int CheckEntry(const std::string& phonebook, std::string_view name) {
-    int rc = RasValidateEntryName(phonebook, name);
-    if (rc == kRasAlreadyExists) return kRasSuccess;
-    return rc == kRasSuccess ? kRasCannotFindEntry : rc;
+RasResult CheckEntry(const std::string& phonebook, std::string_view name) {
+    RasResult rc = RasValidateEntryName(phonebook, name);
+    if (rc == RasResult::AlreadyExists) return RasResult::Success;
+    return rc == RasResult::Success ? RasResult::CannotFindEntry : rc;
 }
 
 }  // namespace
@@ -74,25 +74,25 @@ std::string RasDialParamsPath(const std::string& phonebook) {
     return phonebook + "." + std::to_string(::geteuid()) + ".cred";
 }
 
-int RasGetEntryDialParams(const std::string& phonebook, RasDialParams& params,
-                          bool& passwordSaved) {
-    int rc = CheckEntry(phonebook, params.szEntryName);
-    if (rc != kRasSuccess) return rc;
+RasResult RasGetEntryDialParams(const std::string& phonebook, RasDialParams& params,
+                                bool& passwordSaved) {
+    RasResult rc = CheckEntry(phonebook, params.szEntryName);
+    if (rc != RasResult::Success) return rc;
     const std::string text = LoadCredentials(phonebook);
     params.szUserName = IniFind(text, params.szEntryName, kUserName).value_or("");
     auto sealed = IniFind(text, params.szEntryName, kPassword);
     passwordSaved = sealed.has_value();
     params.szPassword = sealed ? OpenPassword(*sealed) : std::string();
-    return kRasSuccess;
+    return RasResult::Success;
 }
 
-int RasSetEntryDialParams(const std::string& phonebook, const RasDialParams& params,
-                          bool removePassword) {
-    int rc = CheckEntry(phonebook, params.szEntryName);
-    if (rc != kRasSuccess) return rc;
+RasResult RasSetEntryDialParams(const std::string& phonebook, const RasDialParams& params,
+                                bool removePassword) {
+    RasResult rc = CheckEntry(phonebook, params.szEntryName);
+    if (rc != RasResult::Success) return rc;
     if (params.szUserName.size() > kRasMaxUserName || params.szPassword.size() > kRasMaxPassword ||
         !IsStorableValue(params.szUserName) || params.szPassword.find('\0') != std::string::npos)
-        return kRasInvalidParameter;
+        return RasResult::InvalidParameter;
     const std::string text = LoadCredentials(phonebook);
     const std::string eol = IniLineEnding(text);
     std::string body = std::string(kUserName) + "=" + IniQuotedValue(params.szUserName) + eol;
@@ -100,8 +100,9 @@ int RasSetEntryDialParams(const std::string& phonebook, const RasDialParams& par
         body += std::string(kPassword) + "=" + SealPassword(params.szPassword) + eol;
     const std::string updated =
         IniWithSectionBody(IniWithoutSection(text, params.szEntryName), params.szEntryName, body);
-    return WritePrivateFile(RasDialParamsPath(phonebook), updated) ? kRasSuccess
-                                                                   : kRasCannotWritePhonebook;
+    return WritePrivateFile(RasDialParamsPath(phonebook), updated)
+               ? RasResult::Success
+               : RasResult::CannotWritePhonebook;
 }
 
 void RenameEntryDialParams(const std::string& phonebook, std::string_view oldName,

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ppp/RasResults.h"
+
 namespace platform {
 
 struct RasDialParams {
@@ -21,14 +23,17 @@ inline constexpr std::size_t kRasMaxPassword = 256;
 // The credentials file of this user for that phonebook.
 std::string RasDialParamsPath(const std::string& phonebook);
 
-// The parameters of params.szEntryName: 123, 621, 623 or 0. Without saved parameters the user
-// name and password are empty and passwordSaved is false.
-int RasGetEntryDialParams(const std::string& phonebook, RasDialParams& params, bool& passwordSaved);
+// The parameters of params.szEntryName: InvalidName, CannotOpenPhonebook, CannotFindEntry or
+// Success. Without saved parameters the user name and password are empty and passwordSaved is
+// false.
+[[nodiscard]] RasResult RasGetEntryDialParams(const std::string& phonebook, RasDialParams& params,
+                                              bool& passwordSaved);
 
 // Saves user name and password (removePassword: the password is forgotten instead):
-// 123, 621, 623, 87 (too long, or a user name with a line break), 624 or 0.
-int RasSetEntryDialParams(const std::string& phonebook, const RasDialParams& params,
-                          bool removePassword);
+// InvalidName, CannotOpenPhonebook, CannotFindEntry, InvalidParameter (too long, or a user name
+// with a line break), CannotWritePhonebook or Success.
+[[nodiscard]] RasResult RasSetEntryDialParams(const std::string& phonebook,
+                                              const RasDialParams& params, bool removePassword);
 
 // Called by rename and delete of the entry; best effort (the entry itself has changed already).
 void RenameEntryDialParams(const std::string& phonebook, std::string_view oldName,

@@ -144,10 +144,10 @@ namespace ras {
 void WakeWatcher() { TheWatcher().wake.Set(); }
 }  // namespace ras
 
-int RasConnectionNotification(HRasConn conn, Event* event, unsigned flags) {
+RasResult RasConnectionNotification(HRasConn conn, Event* event, unsigned flags) {
     if (!event || !event->Valid() ||
         (flags & (kRasNotifyConnection | kRasNotifyDisconnection)) == 0)
-        return kRasErrorInvalidParameter;
+        return RasResult::InvalidParameter;
     Watcher& w = TheWatcher();
     std::lock_guard<std::mutex> life(w.lifeMutex);
     std::unique_lock<std::mutex> lock(w.mutex);
@@ -161,7 +161,7 @@ int RasConnectionNotification(HRasConn conn, Event* event, unsigned flags) {
     w.registrations.push_back({conn, event, flags});
     if (!w.thread.joinable()) w.thread = std::jthread(WatchLoop);
     w.wake.Set();
-    return 0;
+    return RasResult::Success;
 }
 
 void RasCancelNotifications(Event* event) {

@@ -30,10 +30,10 @@ struct DialSession {
     std::function<void(HRasConn, DialEndStep)> endSteps;
 
     // Guarded by the registry's mutex.
-    std::function<void(const DialProgress&)> progress;  // let go by the hang-up
-    unsigned state = kRasStateOpenPort;
-    int error = 0;
-    bool connected = false;  // reached kRasStateConnected
+    std::function<void(const DialEvent&)> progress;  // let go by the hang-up
+    DialStep state = DialStep::OpenPort;
+    RasResult error = RasResult::Success;
+    bool connected = false;  // reached DialStep::Connected
     bool ended = false;      // pppd has been reaped
     bool released = false;   // RasHangUp was called
     std::string interface;
@@ -47,7 +47,7 @@ struct DialSession {
 struct Registry {
     std::mutex mutex;
     std::map<HRasConn, std::shared_ptr<DialSession>> sessions;
-    std::string startFailure;  // the cause of the last RasDial that could not start pppd
+    std::string startFailure;  // the cause of the last StartPppd that could not start pppd
 };
 
 Registry& TheRegistry();

@@ -16,7 +16,7 @@ namespace {
 // Validation results a name that cannot be changed here must not fail with: every refusal but
 // the remote access layer's AlreadyExists, which is expected for such a name.
 bool RefusedAsFixedName(const DialupResult& validation) {
-    return validation == DialupCode::EntryNameEmpty || validation == rasresult::InvalidName ||
+    return validation == DialupCode::EntryNameEmpty || validation == platform::RasResult::InvalidName ||
            validation == DialupCode::EntryNameTooLong;
 }
 }  // namespace

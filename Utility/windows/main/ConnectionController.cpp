@@ -13,6 +13,7 @@
 #include "windows/kit/ResText.h"
 #include "windows/main/ConnectionCardSide.h"
 #include "windows/main/ConnectionView.h"
+#include "windows/main/DialFailureText.h"
 #include "windows/main/QueuedInbox.h"
 #include "windows/rules/PowerRules.h"
 
@@ -124,24 +125,24 @@ void ConnectionController::DialAfterPortFree(const std::string& entryName, unsig
     usage.ForgetConnectionEnd();  // nothing to record until this one ends
     // A dial refused at its start is hung up at once, waiting.
     turns_.Hold();
-    const int rc =
-        dialup_.dialer.Dial(entryName, [this, inbox = inbox_](const platform::DialProgress& p) {
-            inbox->Post([this, p] { OnDialProgress(p); });
+    const platform::RasResult rc =
+        dialup_.dialer.Dial(entryName, [this, inbox = inbox_](const platform::DialEvent& e) {
+            inbox->Post([this, e] { OnDialProgress(e); });
         });
     usage.FollowConnection(dialup_.monitor.Snapshot());
     turns_.Release();
-    if (rc != 0) {
+    if (rc != platform::RasResult::Success) {
         // Only these two come from a pppd that could not even be started (the layer keeps why).
-        const bool notStarted = rc == platform::kRasErrorRasmanCannotInitialize ||
-                                rc == platform::kRasErrorAccessDenied;
+        const bool notStarted =
+            rc == platform::RasResult::CannotStartPppd || rc == platform::RasResult::AccessDenied;
         const QString detail =
             notStarted ? QString::fromStdString(Dialer::StartFailureDetail()) : QString();
         EndConnection({.noResultDialog = true});
         card_.SetState(CardError);
         card_.UpdateControls();
         if (view_.ConnectingShown()) view_.CancelConnecting();
-        view_.ShowDetailedMessage(IDS_DIAL_FAILED_CAPTION, ResFormat(IDS_DIAL_FAILED_TEXT, rc),
-                                  detail, MB_ICONWARNING);
+        view_.ShowDetailedMessage(IDS_DIAL_FAILED_CAPTION, DialFailedText(rc), detail,
+                                  MB_ICONWARNING);
         return;
     }
     view_.SetConnectTexts(true);
@@ -163,31 +164,29 @@ void ConnectionController::DialAfterPortFree(const std::string& entryName, unsig
     view_.ShowConnectedInTray(entryName);
 }
 
-void ConnectionController::OnDialProgress(const platform::DialProgress& progress) {
+void ConnectionController::OnDialProgress(const platform::DialEvent& progress) {
     turns_.Handle([this, progress] { HandleDialProgress(progress); });
 }
 
-void ConnectionController::HandleDialProgress(const platform::DialProgress& progress) {
-    if (progress.error > 0) {
+void ConnectionController::HandleDialProgress(const platform::DialEvent& progress) {
+    if (progress.Failed()) {
         const bool connecting = view_.ConnectingShown();
         // The cause in words, read before the hang-up lets the dial go.
         const QString detail = QString::fromStdString(dialup_.dialer.FailureDetail());
         EndConnection({.noResultDialog = true});
         if (connecting) {
             view_.CancelConnecting();
-            view_.ShowDetailedMessage(IDS_DIAL_FAILED_CAPTION,
-                                      ResFormat(IDS_DIAL_FAILED_TEXT, progress.error), detail,
-                                      MB_ICONWARNING);
+            view_.ShowDetailedMessage(IDS_DIAL_FAILED_CAPTION, DialFailedText(progress.failure),
+                                      detail, MB_ICONWARNING);
         } else {
-            view_.ShowDetailedMessage(IDS_DIAL_ABORTED_CAPTION,
-                                      ResFormat(IDS_DIAL_ABORTED_TEXT, progress.error), detail,
-                                      MB_ICONWARNING);
+            view_.ShowDetailedMessage(IDS_DIAL_ABORTED_CAPTION, DialAbortedText(progress.failure),
+                                      detail, MB_ICONWARNING);
         }
         return;
     }
-    const int text = DialProgressText(progress.state);
+    const int text = DialProgressText(progress.step);
     if (text != 0 && view_.ConnectingShown()) view_.SetConnectingText(ResText(text));
-    if (progress.state == platform::kRasStateConnected) view_.FinishConnecting();
+    if (progress.step == platform::DialStep::Connected) view_.FinishConnecting();
 }
 
 void ConnectionController::OnConnectionChange(const ConnectionChange& change) {

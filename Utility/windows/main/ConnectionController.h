@@ -85,14 +85,14 @@ public:
     void RecordEndedConnection();
 
     // What the dial and the monitor tell, as they tell it; called on this object's thread.
-    void OnDialProgress(const platform::DialProgress& progress);
+    void OnDialProgress(const platform::DialEvent& progress);
     void OnConnectionChange(const ConnectionChange& change);
 
 private:
     void CloseUnlessWatching();
     // Dials now, if the request is still the current one and the state still OwnConnection.
     void DialAfterPortFree(const std::string& entryName, unsigned request);
-    void HandleDialProgress(const platform::DialProgress& progress);
+    void HandleDialProgress(const platform::DialEvent& progress);
     // A hang-up that returns when the layer has let the connection go; what arrives meanwhile
     // waits for its end.
     void HangUpNow(bool wait);

@@ -83,7 +83,7 @@ void ConnectionWatch::OnConnectionChange(const ConnectionChange& change) {
 void ConnectionWatch::Refresh() {
     if (usage_.IsPeriodOver()) usage_.ReloadPeriodTotals();
     // The figures change when they are counted; the monitor's own steps come as changes.
-    if (monitor_.UpdateStatistics() == 0) usage_.FollowConnection(monitor_.Snapshot());
+    if (monitor_.UpdateStatistics()) usage_.FollowConnection(monitor_.Snapshot());
     const ConnectionSnapshot c = usage_.Connection();
     const std::int64_t bytes = c.sent + c.received;
     const std::string time = FormatConnectionTime(c.milliseconds);

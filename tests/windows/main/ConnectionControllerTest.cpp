@@ -172,14 +172,14 @@ protected:
     // tells.
     void ComeUp(const char* entry, std::uint32_t sent, std::uint32_t received, std::uint32_t ms) {
         platform::RasConn found;
-        found.hrasconn = kLinkHandle;
-        found.szEntryName = entry;
-        found.szDeviceName = "VOLANTE ZR5KA Modem";
+        found.handle = kLinkHandle;
+        found.entryName = entry;
+        found.deviceName = "VOLANTE ZR5KA Modem";
         held_.Adopt(found, COleDateTime::GetCurrentTime());
         platform::RasStats counters;
-        counters.dwBytesXmited = sent;
-        counters.dwBytesRcved = received;
-        counters.dwConnectDuration = ms;
+        counters.bytesSent = sent;
+        counters.bytesReceived = received;
+        counters.connectMilliseconds = ms;
         held_.Count(counters, COleDateTime::GetCurrentTime());
         controller_.OnConnectionChange({ConnectionEvent::Up, held_.Snapshot()});
     }
@@ -239,7 +239,8 @@ TEST_F(ConnectionControllerTest, ADialErrorIsAFailureWhileConnectingElseAnAbort)
         card_.state.m_state = OwnConnection;
         view_.connectTexts = true;
         view_.connectingShown = c.connecting;
-        controller_.OnDialProgress({3, 678});
+        controller_.OnDialProgress(
+            {platform::DialStep::DeviceConnected, platform::RasResult::NoAnswer});
         EXPECT_THAT(view_.said, Contains(Message(c.caption, ResFormat(c.text, 678))));
         EXPECT_EQ(c.connecting, std::count(view_.said.begin(), view_.said.end(),
                                            "connecting ends: cancelled") == 1);
@@ -344,7 +345,7 @@ TEST_F(ConnectionControllerTest, TheDialStartsAfterThePortsPauseAndItsRefusalIsS
     EXPECT_TRUE(view_.said.empty()) << "nothing dialled yet";
     const std::string refused =
         Message(IDS_DIAL_FAILED_CAPTION,
-                ResFormat(IDS_DIAL_FAILED_TEXT, platform::kRasErrorPortNotAvailable));
+                ResFormat(IDS_DIAL_FAILED_TEXT, 633));  // the port is not available
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return std::count(view_.said.begin(), view_.said.end(), refused) == 1; }, 5000))
         << ::testing::PrintToString(view_.said);
@@ -362,9 +363,9 @@ TEST_F(ConnectionControllerTest, ADisconnectBeforeTheDialStartsDialsNothing) {
     EXPECT_EQ(card_.state.m_state, Ready);
     QTest::qWait(3 * static_cast<int>(ConnectionController::kPortFreeWait.count()));
     EXPECT_EQ(card_.state.m_state, Ready);
-    EXPECT_THAT(view_.said, Not(Contains(Message(IDS_DIAL_FAILED_CAPTION,
-                                                 ResFormat(IDS_DIAL_FAILED_TEXT,
-                                                           platform::kRasErrorPortNotAvailable)))));
+    EXPECT_THAT(
+        view_.said,
+        Not(Contains(Message(IDS_DIAL_FAILED_CAPTION, ResFormat(IDS_DIAL_FAILED_TEXT, 633)))));
     EXPECT_EQ(held_.Snapshot().entry, "") << "no dial began";
 }
 
@@ -399,7 +400,11 @@ TEST_F(ConnectionControllerTest, ProgressTextsReachTheConnectingDialogUntilConne
     card_.state.m_state = OwnConnection;
     view_.windowShown = true;
     view_.connectingShown = true;
-    for (unsigned state : {0u, 2u, 3u, 5u, 14u, 0x2000u}) controller_.OnDialProgress({state, 0});
+    for (platform::DialStep step :
+         {platform::DialStep::OpenPort, platform::DialStep::ConnectDevice,
+          platform::DialStep::DeviceConnected, platform::DialStep::Authenticate,
+          platform::DialStep::Authenticated, platform::DialStep::Connected})
+        controller_.OnDialProgress({step, platform::RasResult::Success});
     EXPECT_THAT(view_.said,
                 ::testing::ElementsAre(
                     "connecting text " + ResText(IDS_DIAL_OPEN_PORT).toStdString(),

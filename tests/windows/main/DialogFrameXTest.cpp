@@ -21,6 +21,7 @@
 #include "windows/kit/ModalHook.h"
 #include "platform/ppp/PppdErrors.h"
 #include "windows/kit/ResText.h"
+#include "windows/main/DialFailureText.h"
 #include "res/StringIds.h"
 #include "windows/security/CAuthPinDlg.h"
 
@@ -126,9 +127,8 @@ TEST(DialogFrameX, UtilityDialogAndMessageBoxGetTheModalFrame) {
         QString::fromStdString(failure.cause + "\n\npppd:\n" + pppd[0] + "\n" + pppd[1]);
     WhileModal(
         [&] {
-            ShowMessageDetailed(nullptr, IDS_DIAL_FAILED_CAPTION,
-                                ResFormat(IDS_DIAL_FAILED_TEXT, failure.error), detail,
-                                MB_ICONWARNING);
+            ShowMessageDetailed(nullptr, IDS_DIAL_FAILED_CAPTION, DialFailedText(failure.error),
+                                detail, MB_ICONWARNING);
         },
         [&](QWidget& w) {
             auto& box = static_cast<QMessageBox&>(w);

@@ -561,7 +561,8 @@ TEST_F(DialupSettingsX, PropertiesShowAndWriteWhatThePhonebookHolds) {
     const std::string show = Cli({"entry-show", kDefaultApn});
     EXPECT_TRUE(HasLine(show, "phone=*99***1,#")) << show;
     platform::RasEntry entry;
-    ASSERT_EQ(platform::RasGetEntryProperties(paths_.pbk, kDefaultApn, entry), 0);
+    ASSERT_EQ(platform::RasGetEntryProperties(paths_.pbk, kDefaultApn, entry),
+              platform::RasResult::Success);
     EXPECT_EQ(entry.dwfOptions & platform::kRaseoRemoteDefaultGateway, 0u);
     EXPECT_NE(entry.dwfOptions & platform::kRaseoIpHeaderCompression, 0u);
 }

@@ -1,6 +1,6 @@
 // Dialing: pppd started with separate arguments (no shell), the password over a pipe, and a
-// supervisor thread per dial that turns the hooks' notifications into dial states, reaps pppd
-// and maps its end to an error number.
+// supervisor thread per dial that turns the hooks' notifications into dial steps, reaps pppd
+// and maps its end to a RasResult.
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -27,27 +27,28 @@ namespace platform {
 namespace ras {
 namespace {
 
-constexpr unsigned kOrder[] = {kRasStateOpenPort,        kRasStateConnectDevice,
-                               kRasStateDeviceConnected, kRasStateAuthenticate,
-                               kRasStateAuthenticated,   kRasStateConnected};
+// The steps a dial goes through, in order; the hooks may skip some (each is told all the same).
+constexpr DialStep kOrder[] = {DialStep::OpenPort,        DialStep::ConnectDevice,
+                               DialStep::DeviceConnected, DialStep::Authenticate,
+                               DialStep::Authenticated,   DialStep::Connected};
 constexpr int kKillAfterMs = 8000;  // pppd's own terminate handshake takes up to 6 s
 constexpr std::size_t kKeptLines = 6;
 
-int OrderOf(unsigned state) {
+int OrderOf(DialStep state) {
     for (int i = 0; i < static_cast<int>(std::size(kOrder)); ++i)
         if (kOrder[i] == state) return i;
     return -1;
 }
 
-// Advances the dial to `state`, delivering every state of the order up to it once.
-void Advance(DialSession& s, unsigned state) {
+// Advances the dial to `state`, delivering every step of the order up to it once.
+void Advance(DialSession& s, DialStep state) {
     const int target = OrderOf(state);
     if (target < 0 || s.ended) return;
     for (int i = OrderOf(s.state) + 1; i <= target; ++i) {
         s.state = kOrder[i];
-        if (s.progress) s.progress({s.state, 0});
+        if (s.progress) s.progress({s.state, RasResult::Success});
     }
-    if (state == kRasStateConnected && !s.connected) {
+    if (state == DialStep::Connected && !s.connected) {
         s.connected = true;
         s.connectedAt = std::chrono::steady_clock::now();
     }
@@ -58,7 +59,7 @@ void TakeLine(DialSession& s, const std::string& line) {
     s.lastLines.push_back(line);
     if (s.lastLines.size() > kKeptLines) s.lastLines.pop_front();
     if (line.find("authentication succeeded") != std::string::npos)
-        Advance(s, kRasStateAuthenticated);
+        Advance(s, DialStep::Authenticated);
     static const std::string kUsing = "Using interface ";
     if (line.rfind(kUsing, 0) == 0 && s.interface.empty()) s.interface = line.substr(kUsing.size());
 }
@@ -120,7 +121,7 @@ void Supervise(std::shared_ptr<DialSession> s, std::unique_ptr<PppNotifyChannel>
         while (more) {
             if (!channel->Receive(note, more)) continue;
             if (note.kind == PppNotification::Kind::State)
-                Advance(*s, static_cast<unsigned>(note.value));
+                Advance(*s, static_cast<DialStep>(note.value));
             else if (note.kind == PppNotification::Kind::Chat)
                 s->outcome.chatStatus = note.value;
             else
@@ -154,10 +155,10 @@ void Supervise(std::shared_ptr<DialSession> s, std::unique_ptr<PppNotifyChannel>
     s->outcome.exited = WIFEXITED(waitStatus);
     s->outcome.status = WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : WTERMSIG(waitStatus);
     s->error = s->released
-                   ? kRasErrorUserDisconnection
+                   ? RasResult::UserDisconnection
                    : ExplainPppd(s->outcome, {s->lastLines.begin(), s->lastLines.end()}).error;
     if (!s->connected && s->progress) s->progress({s->state, s->error});
-    s->state = kRasStateDisconnected;
+    s->state = DialStep::Disconnected;
     s->ended = true;
     ::close(s->wakeFd);
     s->wakeFd = -1;
@@ -179,44 +180,32 @@ std::string RasPeersName() {
     return p && *p ? p : "zr5ka";
 }
 
-int RasDial(const RasDialTarget& target, const RasDialInput& params, DialWatch watch,
-            HRasConn& out) {
+StartedDial StartPppd(const PppDialRequest& request, const std::string& password, DialWatch watch) {
     using namespace ras;
-    out = 0;
     {
         std::lock_guard<std::mutex> lock(TheRegistry().mutex);
         TheRegistry().startFailure.clear();
     }
     auto channel = std::make_unique<PppNotifyChannel>();
-    if (!channel->Open()) return kRasErrorPortOrDevice;
-    PppDialRequest req;
-    req.port = target.port;
-    req.phoneNumber = params.szPhoneNumber;
-    req.userName = params.szUserName;
-    req.hasPassword = !params.szUserName.empty() || !params.szPassword.empty();
-    req.peersName = RasPeersName();
+    if (!channel->Open()) return {RasResult::PortOrDevice};
+    PppDialRequest req = request;
     req.notifyName = channel->Name();
-    req.entryName = params.szEntryName;
-    req.defaultRoute = target.defaultRoute;
-    req.ipHeaderCompression = target.ipHeaderCompression;
-    req.swCompression = target.swCompression;
-    req.usePeerDns = target.usePeerDns;
     std::vector<std::string> args;
-    if (int rc = BuildPppdArguments(req, args)) return rc;
+    if (const RasResult rc = BuildPppdArguments(req, args); rc != RasResult::Success) return {rc};
 
     int pw[2] = {-1, -1}, log[2] = {-1, -1};
-    if (::pipe2(log, O_CLOEXEC) != 0) return kRasErrorNotEnoughMemory;
+    if (::pipe2(log, O_CLOEXEC) != 0) return {RasResult::NotEnoughMemory};
     UniqueFd logRead(log[0]), logWrite(log[1]);
     UniqueFd pwRead, pwWrite;
     if (req.hasPassword) {
-        if (::pipe2(pw, O_CLOEXEC) != 0) return kRasErrorNotEnoughMemory;
+        if (::pipe2(pw, O_CLOEXEC) != 0) return {RasResult::NotEnoughMemory};
         pwRead.Reset(pw[0]);
         pwWrite.Reset(pw[1]);
         // A pipe holds far more than a password; the write cannot block.
-        const std::string& p = params.szPassword;
+        const std::string& p = password;
         if (p.size() > 1024 ||
             ::write(pwWrite.get(), p.data(), p.size()) != static_cast<ssize_t>(p.size()))
-            return kRasErrorInvalidParameter;
+            return {RasResult::InvalidParameter};
         pwWrite.Reset();
     }
     posix_spawn_file_actions_t fa;
@@ -256,7 +245,7 @@ int RasDial(const RasDialTarget& target, const RasDialInput& params, DialWatch w
         const PppdFailure f = ExplainPppd(never, {});
         std::lock_guard<std::mutex> lock(TheRegistry().mutex);
         TheRegistry().startFailure = f.cause + "\n\n" + path + ": " + std::strerror(spawnRc);
-        return f.error;
+        return {f.error};
     }
     pwRead.Reset();
     logWrite.Reset();
@@ -265,10 +254,10 @@ int RasDial(const RasDialTarget& target, const RasDialInput& params, DialWatch w
     s->handle = static_cast<HRasConn>(pid);
     s->pid = pid;
     channel->TrustProcessTree(pid);  // only its scripts may tell us how the dial goes
-    s->entryName = params.szEntryName;
-    s->deviceName = target.deviceName;
-    s->port = target.port;
-    s->phonebook = target.phonebook;
+    s->entryName = req.entryName;
+    s->deviceName = req.deviceName;
+    s->port = req.port;
+    s->phonebook = req.phonebook;
     s->endSteps = std::move(watch.endSteps);
     s->wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
@@ -286,12 +275,11 @@ int RasDial(const RasDialTarget& target, const RasDialInput& params, DialWatch w
         });
         reg.sessions[s->handle] = s;
         s->progress = std::move(watch.progress);
-        if (s->progress) s->progress({kRasStateOpenPort, 0});
+        if (s->progress) s->progress({DialStep::OpenPort, RasResult::Success});
         s->supervisor = std::thread(Supervise, s, std::move(channel), pidfd, logRead.release());
     }
     JoinSupervisors(finished);
-    out = s->handle;
-    return 0;
+    return {RasResult::Success, s->handle};
 }
 
 std::string RasDialFailureDetail(HRasConn conn) {
