@@ -41,8 +41,7 @@ public:
             got = true;
             return true;
         }
-        const int which = platform::WaitAny({&InterruptEvent(), &ready_}, timeoutMs);
-        if (which == 0) return false;
+        if (platform::WaitAny({&InterruptEvent(), &ready_}, timeoutMs).Is(0)) return false;
         if (auto item = queue_.Pop()) {
             out = *item;
             got = true;
@@ -123,16 +122,16 @@ int Dial(CliContext& ctx) {
         if (platform::RasGetConnectionStatistics(conn, stats) == platform::RasResult::Success)
             AccumulateStatistics(stats, last, totals);
     };
-    int which = platform::kWaitTimeout;
-    while (which == platform::kWaitTimeout) {
+    platform::WaitOutcome which{platform::WaitOutcome::End::TimedOut};
+    while (which.TimedOut()) {
         look();
         which = platform::WaitAny({&InterruptEvent(), &gone}, kStatisticsEveryMs);
     }
     platform::RasCancelNotifications(&gone);
-    if (which == 0) look();
+    if (which.Is(0)) look();
     platform::RasConnStatus status;
     platform::RasResult end = platform::RasResult::UserDisconnection;
-    if (which != 0 && platform::RasGetConnectStatus(conn, status) == platform::RasResult::Success &&
+    if (!which.Is(0) && platform::RasGetConnectStatus(conn, status) == platform::RasResult::Success &&
         status.error != platform::RasResult::Success)
         end = status.error;
     dialer.HangUp(true);

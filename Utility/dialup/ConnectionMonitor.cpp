@@ -143,16 +143,16 @@ void ConnectionMonitor::Main(std::stop_token stop) {
     platform::RasConn found;
     if (FindConnection(found)) Adopt(found, disconnectEvent);
     for (;;) {
-        const int which = platform::WaitAny(
+        const platform::WaitOutcome which = platform::WaitAny(
             {&connectEvent, &disconnectEvent, hangUpEvent_.get(), stopEvent_.get()},
             platform::kInfinite);
-        if (which == 0) {
+        if (which.Is(0)) {
             if (held_.IsUp()) continue;
             if (FindConnection(found)) Adopt(found, disconnectEvent);
-        } else if (which == 1) {
+        } else if (which.Is(1)) {
             if (!held_.IsUp()) continue;
             OnDisconnect();
-        } else if (which == 2) {
+        } else if (which.Is(2)) {
             OnHangUpRequest();
         } else {
             break;  // the stop, or the wait failed

@@ -26,15 +26,15 @@ TEST(WaitAny, ReturnsLowestSignalledIndexThenTimesOut) {
     Event a, b, c;
     c.Set();
     b.Set();
-    EXPECT_EQ(platform::WaitAny({&a, &b, &c}, 0), 1);
-    EXPECT_EQ(platform::WaitAny({&a, &b, &c}, 0), 2);
-    EXPECT_EQ(platform::WaitAny({&a, &b, &c}, 10), platform::kWaitTimeout);
+    EXPECT_TRUE(platform::WaitAny({&a, &b, &c}, 0).Is(1));
+    EXPECT_TRUE(platform::WaitAny({&a, &b, &c}, 0).Is(2));
+    EXPECT_TRUE(platform::WaitAny({&a, &b, &c}, 10).TimedOut());
 }
 
 TEST(WaitAny, WakesOnSetFromAnotherThread) {
     Event a, b;
     std::thread t([&] { b.Set(); });
-    EXPECT_EQ(platform::WaitAny({&a, &b}, platform::kInfinite), 1);
+    EXPECT_TRUE(platform::WaitAny({&a, &b}, platform::kInfinite).Is(1));
     t.join();
 }
 

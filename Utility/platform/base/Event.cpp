@@ -44,14 +44,14 @@ bool Event::TryAcquire() {
 
 bool Event::Wait(int timeoutMs) {
     Event* self = this;
-    return WaitAny(&self, 1, timeoutMs) == 0;
+    return WaitAny(&self, 1, timeoutMs).Is(0);
 }
 
-int WaitAny(std::initializer_list<Event*> events, int timeoutMs) {
+WaitOutcome WaitAny(std::initializer_list<Event*> events, int timeoutMs) {
     return WaitAny(events.begin(), events.size(), timeoutMs);
 }
 
-int WaitAny(Event* const* events, std::size_t count, int timeoutMs) {
+WaitOutcome WaitAny(Event* const* events, std::size_t count, int timeoutMs) {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
     std::vector<pollfd> fds(count);
@@ -66,13 +66,13 @@ int WaitAny(Event* const* events, std::size_t count, int timeoutMs) {
         int n = ::poll(fds.data(), fds.size(), wait);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return kWaitFailed;
+            return {WaitOutcome::End::Failed};
         }
-        if (n == 0) return kWaitTimeout;
+        if (n == 0) return {WaitOutcome::End::TimedOut};
         for (std::size_t i = 0; i < count; ++i) {
             if (!(fds[i].revents & POLLIN)) continue;
             // Another waiter may have taken an auto-reset signal first; then wait again.
-            if (events[i]->TryAcquire()) return static_cast<int>(i);
+            if (events[i]->TryAcquire()) return {WaitOutcome::End::Signalled, i};
         }
     }
 }

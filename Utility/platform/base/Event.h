@@ -10,8 +10,6 @@
 
 namespace platform {
 
-inline constexpr int kWaitTimeout = 258;  // as the system's WAIT_TIMEOUT
-inline constexpr int kWaitFailed = -1;
 inline constexpr int kInfinite = -1;
 
 class Event {
@@ -38,10 +36,21 @@ private:
     ResetMode mode_;
 };
 
-// Waits until one of the events is signalled; returns the lowest signalled index (consuming it
-// when auto-reset), kWaitTimeout after timeoutMs, kWaitFailed on an error.
-int WaitAny(std::initializer_list<Event*> events, int timeoutMs);
-int WaitAny(Event* const* events, std::size_t count, int timeoutMs);
+// How a wait for one of several events ended.
+struct WaitOutcome {
+    enum class End { Signalled, TimedOut, Failed };
+    End end = End::Failed;
+    std::size_t index = 0;  // when signalled: the event's place in the list
+
+    // The event at place i was the one signalled.
+    bool Is(std::size_t i) const { return end == End::Signalled && index == i; }
+    bool TimedOut() const { return end == End::TimedOut; }
+};
+
+// Waits until one of the events is signalled: the lowest signalled place (consuming the signal
+// when auto-reset), the time-out after timeoutMs, or the failure of the wait itself.
+[[nodiscard]] WaitOutcome WaitAny(std::initializer_list<Event*> events, int timeoutMs);
+[[nodiscard]] WaitOutcome WaitAny(Event* const* events, std::size_t count, int timeoutMs);
 
 // A queue guarded by its own mutex; handing items between threads moves their ownership.
 template <class T>
