@@ -27,7 +27,7 @@ struct History {
         if (!::mkdtemp(tmpl.data())) std::abort();
         folder = tmpl;
         path = folder + "/ZR5KAUTL.mdb";
-        if (account.HistoryDb.Open(path, std::string(kPassword)) != kHistoryOk) std::abort();
+        if (account.HistoryDb.Open(path, std::string(kPassword)) != HistoryResult::Ok) std::abort();
         account.ChargeType = 3;
         account.PacketSize = 128;
         account.PacketCharge2 = 0.05;
@@ -68,11 +68,11 @@ struct History {
             r.LEFT_LIMIT = std::to_string(100000 + i);
             r.CHARGE = std::to_string(i % 5000);
         }
-        if (account.HistoryDb.InsertRecords(rows) != kHistoryOk) std::abort();
+        if (account.HistoryDb.InsertRecords(rows) != HistoryResult::Ok) std::abort();
     }
 
     ~History() {
-        account.HistoryDb.Close();
+        (void)account.HistoryDb.Close();  // a close always succeeds; the folder goes anyway
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
     }
@@ -104,7 +104,8 @@ void BM_RecordConnection(benchmark::State& state) {
     h.account.ReloadPeriodTotals();
     for (auto _ : state) {
         h.Ended(123456, 654321, 600000, COleDateTime::GetCurrentTime());
-        if (h.account.RecordConnection(false) != kHistoryOk) state.SkipWithError("insert failed");
+        if (h.account.RecordConnection(false) != HistoryResult::Ok)
+            state.SkipWithError("insert failed");
     }
 }
 
@@ -118,7 +119,8 @@ void BM_GetPeriodTotals(benchmark::State& state) {
     History& h = TheHistory();
     PeriodTotals t;
     for (auto _ : state)
-        if (h.account.HistoryDb.GetPeriodTotals(h.currentStart, h.currentEnd, t) != kHistoryOk)
+        if (h.account.HistoryDb.GetPeriodTotals(h.currentStart, h.currentEnd, t) !=
+            HistoryResult::Ok)
             state.SkipWithError("query failed");
     benchmark::DoNotOptimize(t.sent);
 }
@@ -127,7 +129,7 @@ void BM_GetEntryTotals(benchmark::State& state) {
     History& h = TheHistory();
     EntryTotals t;
     for (auto _ : state)
-        if (h.account.HistoryDb.GetEntryTotals("plala.or.jp", t) != kHistoryOk)
+        if (h.account.HistoryDb.GetEntryTotals("plala.or.jp", t) != HistoryResult::Ok)
             state.SkipWithError("query failed");
     benchmark::DoNotOptimize(t.sent);
 }
@@ -155,7 +157,8 @@ void BM_RecordConnectionPruning(benchmark::State& state) {
         h.FillMonth(now, kMonths);
         state.ResumeTiming();
         h.Ended(1, 0, 1000, now);
-        if (h.account.RecordConnection(false) != kHistoryOk) state.SkipWithError("insert failed");
+        if (h.account.RecordConnection(false) != HistoryResult::Ok)
+            state.SkipWithError("insert failed");
     }
 }
 
@@ -165,8 +168,8 @@ void BM_ClearHistory(benchmark::State& state) {
         state.PauseTiming();
         auto h = std::make_unique<History>();
         state.ResumeTiming();
-        if (h->account.HistoryDb.DeleteAll() != kHistoryOk ||
-            h->account.HistoryDb.Compact() != kHistoryOk)
+        if (h->account.HistoryDb.DeleteAll() != HistoryResult::Ok ||
+            h->account.HistoryDb.Compact() != HistoryResult::Ok)
             state.SkipWithError("clear failed");
         state.PauseTiming();
         h.reset();

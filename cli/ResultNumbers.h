@@ -1,7 +1,6 @@
 #pragma once
 // The numbers the command line prints after "result=" for the history's results: one table, so
 // that scripts reading them see the same number wherever a result is printed.
-#include <cstdint>
 #include <optional>
 #include "usage/HistoryResult.h"
 
@@ -10,4 +9,3 @@
 
 // The number printed for a result; a value outside the table prints as its raw value.
 [[nodiscard]] int ResultNumber(HistoryResult result);
-[[nodiscard]] int ResultNumber(std::int32_t result);

@@ -9,7 +9,9 @@
 namespace {
 
 HistoryResult Done(int rc) {
-    return rc == SQLITE_DONE ? kHistoryOk : rc == SQLITE_BUSY ? kHistoryInUse : kHistoryEngineError;
+    return rc == SQLITE_DONE   ? HistoryResult::Ok
+           : rc == SQLITE_BUSY ? HistoryResult::InUse
+                               : HistoryResult::EngineError;
 }
 
 }  // namespace
@@ -21,8 +23,8 @@ const char* CHistoryDb::RunningTableSql() {
 }
 
 HistoryResult CHistoryDb::WriteRunning(const RunningConnection& r) {
-    if (!db_) return kHistoryNotOpen;
-    if (readOnly_) return kHistoryReadOnly;
+    if (!db_) return HistoryResult::NotOpen;
+    if (readOnly_) return HistoryResult::ReadOnly;
     CHistoryStatement st(db_,
                          "INSERT OR REPLACE INTO RUNNING_CONNECTION(LINK, ENTRY, TIME_START, "
                          "TIME_REFRESH, DURATION_MS, DATA_SEND, DATA_RECV) "
@@ -39,11 +41,12 @@ HistoryResult CHistoryDb::WriteRunning(const RunningConnection& r) {
 
 HistoryResult CHistoryDb::ReadRunning(std::vector<RunningConnection>& rows) {
     rows.clear();
-    if (!db_) return kHistoryNotOpen;
+    if (!db_) return HistoryResult::NotOpen;
     CHistoryStatement st(db_,
                          "SELECT LINK, ENTRY, TIME_START, TIME_REFRESH, DURATION_MS, DATA_SEND, "
                          "DATA_RECV FROM RUNNING_CONNECTION ORDER BY LINK");
-    if (st.PrepareResult() != SQLITE_OK) return kHistoryOk;  // a file from before the journal
+    if (st.PrepareResult() != SQLITE_OK)
+        return HistoryResult::Ok;  // a file from before the journal
     int rc = SQLITE_ROW;
     while ((rc = st.Step()) == SQLITE_ROW) {
         RunningConnection r;
@@ -63,8 +66,8 @@ HistoryResult CHistoryDb::ReadRunning(std::vector<RunningConnection>& rows) {
 }
 
 HistoryResult CHistoryDb::DeleteRunning(std::int64_t link) {
-    if (!db_) return kHistoryNotOpen;
-    if (readOnly_) return kHistoryReadOnly;
+    if (!db_) return HistoryResult::NotOpen;
+    if (readOnly_) return HistoryResult::ReadOnly;
     CHistoryStatement st(db_, "DELETE FROM RUNNING_CONNECTION WHERE LINK = ?1");
     st.BindInt64(1, link);
     return Done(st.Step());
@@ -78,12 +81,13 @@ HistoryResult CHistoryDb::InsertRecordEndingRunning(
     if (link == 0)
         return InsertRecord(entry, start, end, duration, sent, received, freeLeft, capLeft, charge);
     HistoryResult r = Exec("SAVEPOINT record_running");
-    if (r != kHistoryOk) return r;
+    if (r != HistoryResult::Ok) return r;
     r = InsertRecord(entry, start, end, duration, sent, received, freeLeft, capLeft, charge);
-    if (r == kHistoryOk) r = DeleteRunning(link);
-    if (r != kHistoryOk) {
-        Exec("ROLLBACK TO record_running");
-        Exec("RELEASE record_running");
+    if (r == HistoryResult::Ok) r = DeleteRunning(link);
+    if (r != HistoryResult::Ok) {
+        // Undone as far as it went; the failure said is the first one.
+        (void)Exec("ROLLBACK TO record_running");
+        (void)Exec("RELEASE record_running");
         return r;
     }
     return Exec("RELEASE record_running");

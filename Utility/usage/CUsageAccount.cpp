@@ -53,10 +53,11 @@ void CUsageAccount::BuildPeriodList(std::vector<std::string>& list, int chargeDa
 HistoryResult CUsageAccount::GetHistoryPeriods(std::vector<std::string>& list, int chargeDay) {
     list.clear();
     COleDateTime first, last;
-    if (HistoryDb.GetEndTimeRange(first, last) != kHistoryOk || !first.IsValid() || !last.IsValid())
-        return kHistoryNoRow;
+    if (HistoryDb.GetEndTimeRange(first, last) != HistoryResult::Ok || !first.IsValid() ||
+        !last.IsValid())
+        return HistoryResult::NoRow;
     BuildPeriodList(list, chargeDay, first, last);
-    return kHistoryOk;
+    return HistoryResult::Ok;
 }
 
 void CUsageAccount::ReloadPeriodTotals() {
@@ -69,7 +70,7 @@ void CUsageAccount::ReloadPeriodTotals(const COleDateTime& now) {
     if (ChargeDay <= 0) {
         // "Do not reset": the running figures cover every recorded connection.
         COleDateTime first, last;
-        if (HistoryDb.GetEndTimeRange(first, last) == kHistoryOk && first.IsValid() &&
+        if (HistoryDb.GetEndTimeRange(first, last) == HistoryResult::Ok && first.IsValid() &&
             last.IsValid()) {
             from = std::min(first, now);
             to = std::max(last, now);
@@ -110,7 +111,7 @@ HistoryResult CUsageAccount::RecordConnection(bool stampNow) {
 
 HistoryResult CUsageAccount::RecordConnection(bool stampNow, const COleDateTime& now) {
     if (stampNow) connectionEnd_ = now;
-    HistoryResult result = kHistoryNoRow;
+    HistoryResult result = HistoryResult::NoRow;
     const COleDateTime end = connectionEnd_;
     if (end.IsValid()) {
         result = RecordFigures(connection_.entry, end,
@@ -164,7 +165,7 @@ HistoryResult CUsageAccount::RefreshRunning(const COleDateTime& now) {
     r.sent = connection_.sent;
     r.received = connection_.received;
     const HistoryResult result = HistoryDb.WriteRunning(r);
-    if (result == kHistoryOk) RunningLink = link;
+    if (result == HistoryResult::Ok) RunningLink = link;
     return result;
 }
 
@@ -173,7 +174,7 @@ HistoryResult CUsageAccount::SettleRunning(const COleDateTime& now,
                                           std::vector<std::string>& said) {
     std::vector<RunningConnection> rows;
     HistoryResult result = HistoryDb.ReadRunning(rows);
-    if (result != kHistoryOk) return result;
+    if (result != HistoryResult::Ok) return result;
     bool recorded = false;
     for (const RunningConnection& r : rows) {
         const RunningFault fault = CheckRunning(r, now.m_dt);
@@ -193,7 +194,7 @@ HistoryResult CUsageAccount::SettleRunning(const COleDateTime& now,
         const COleDateTime end(SettledEnd(r, now.m_dt));
         result = RecordFigures(r.entry, end, static_cast<std::uint64_t>(r.milliseconds), r.sent,
                                r.received, r.link);
-        if (result != kHistoryOk) return result;
+        if (result != HistoryResult::Ok) return result;
         recorded = true;
     }
     if (recorded) PruneHistory();  // as after any recorded connection
@@ -202,7 +203,7 @@ HistoryResult CUsageAccount::SettleRunning(const COleDateTime& now,
 
 void CUsageAccount::PruneHistory() {
     std::vector<std::string> list;
-    if (GetHistoryPeriods(list, ChargeDay < 1 ? 32 : ChargeDay) != kHistoryOk) return;
+    if (GetHistoryPeriods(list, ChargeDay < 1 ? 32 : ChargeDay) != HistoryResult::Ok) return;
     if (list.size() > kKeptPeriods)
         // Pruning is housekeeping: what stays is pruned on the next record.
         (void)HistoryDb.DeletePeriod(PeriodStartText(list.back()),

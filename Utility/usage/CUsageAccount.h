@@ -64,7 +64,7 @@ public:
                                   std::int64_t& capLeft, bool includeRunning) const;
     // Records the running connection as it ended (once: its end becomes null), then keeps the
     // history to kKeptPeriods periods. stampNow: the connection ends now. Returns the result of
-    // the insert, kHistoryNoRow when there was nothing to record.
+    // the insert, HistoryResult::NoRow when there was nothing to record.
     [[nodiscard]] HistoryResult RecordConnection(bool stampNow);
     [[nodiscard]] HistoryResult RecordConnection(bool stampNow, const platform::COleDateTime& now);
 

@@ -49,9 +49,9 @@ protected:
     std::string Path() const { return dir.path() + "/ZR5KAUTL.mdb"; }
 
     // A row ending at end, 60 seconds long, with the given byte counts and a charge.
-    std::int32_t AddRow(CHistoryDb& db, const char* end, std::int64_t sent = 100,
-                        std::int64_t received = 200, std::int32_t charge = 10,
-                        const std::string& entry = "mopera.net") {
+    HistoryResult AddRow(CHistoryDb& db, const char* end, std::int64_t sent = 100,
+                         std::int64_t received = 200, std::int32_t charge = 10,
+                         const std::string& entry = "mopera.net") {
         const platform::COleDateTimeSpan minute(0, 0, 1, 0);
         const platform::COleDateTime e = At(end);
         return db.InsertRecord(entry, e - minute, e, minute, sent, received, 1000, 2000, charge);

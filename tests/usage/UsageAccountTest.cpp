@@ -25,7 +25,7 @@ ConnectionSnapshot Running(const char* entry, std::int64_t sent, std::int64_t re
 class UsageAccountTest : public HistoryFileTest {
 protected:
     void SetUp() override {
-        ASSERT_EQ(account.HistoryDb.Open(Path(), std::string(kTestPassword)), kHistoryOk);
+        ASSERT_EQ(account.HistoryDb.Open(Path(), std::string(kTestPassword)), HistoryResult::Ok);
     }
 
     // The worked example's two-stage plan.
@@ -42,8 +42,8 @@ protected:
     }
 
     // A finished connection as the monitor tells it.
-    std::int32_t Finish(const char* end, std::int64_t sent, std::int64_t received,
-                        std::uint64_t ms = 60000, const char* entry = "mopera.net") {
+    HistoryResult Finish(const char* end, std::int64_t sent, std::int64_t received,
+                         std::uint64_t ms = 60000, const char* entry = "mopera.net") {
         ConnectionSnapshot ended = Running(entry, sent, received, ms);
         ended.state = ConnectionState::Ended;
         ended.end = At(end);
@@ -65,10 +65,10 @@ protected:
 };
 
 TEST_F(UsageAccountTest, RecordsWholeSecondsOnceAndClearsTheEnd) {
-    ASSERT_EQ(Finish("2008/05/20 12:00:00", 10, 20, 90061), kHistoryOk);
+    ASSERT_EQ(Finish("2008/05/20 12:00:00", 10, 20, 90061), HistoryResult::Ok);
     EXPECT_EQ(account.ConnectionEnd().GetStatus(), COleDateTime::null);
     // Nothing more to record until the next connection ends.
-    EXPECT_EQ(account.RecordConnection(false, At("2008/05/20 12:01:00")), kHistoryNoRow);
+    EXPECT_EQ(account.RecordConnection(false, At("2008/05/20 12:01:00")), HistoryResult::NoRow);
     const auto rows = Rows();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].ENTRY, "mopera.net");
@@ -83,8 +83,9 @@ TEST_F(UsageAccountTest, RecordsWholeSecondsOnceAndClearsTheEnd) {
 TEST_F(UsageAccountTest, AConnectionLongerThan2To31MillisecondsKeepsItsWholeLength) {
     // The low 32 bits alone would give 90 s for the first and a negative length for the second.
     const std::uint64_t ms = (std::uint64_t{1} << 32) + 90000;
-    ASSERT_EQ(Finish("2008/05/20 12:00:00", 1, 1, ms), kHistoryOk);
-    ASSERT_EQ(Finish("2008/06/20 12:00:00", 1, 1, (std::uint64_t{1} << 31) + 1000), kHistoryOk);
+    ASSERT_EQ(Finish("2008/05/20 12:00:00", 1, 1, ms), HistoryResult::Ok);
+    ASSERT_EQ(Finish("2008/06/20 12:00:00", 1, 1, (std::uint64_t{1} << 31) + 1000),
+              HistoryResult::Ok);
     const auto rows = Rows();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_NEAR(rows[0].TIME_DURATION.m_dt * 86400, 4295057.0, 1e-3);
@@ -95,7 +96,7 @@ TEST_F(UsageAccountTest, AConnectionLongerThan2To31MillisecondsKeepsItsWholeLeng
 
 TEST_F(UsageAccountTest, StampingEndsTheConnectionNow) {
     account.FollowConnection(Running("e", 0, 0, 5000));
-    ASSERT_EQ(account.RecordConnection(true, At("2008/05/20 12:00:00")), kHistoryOk);
+    ASSERT_EQ(account.RecordConnection(true, At("2008/05/20 12:00:00")), HistoryResult::Ok);
     const auto rows = Rows();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].TIME_END.Format("%Y/%m/%d %H:%M:%S"), "2008/05/20 12:00:00");
@@ -120,13 +121,13 @@ TEST_F(UsageAccountTest, TheEndRecordedIsTheFirstKnownUnlessTheUserHungUp) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_EQ(account.HistoryDb.DeleteAll(), kHistoryOk);
+        ASSERT_EQ(account.HistoryDb.DeleteAll(), HistoryResult::Ok);
         account.FollowConnection(Running("e", 1, 2, 5000));
         if (c.set) account.SetConnectionEnd(At(c.set));
         if (c.seen) account.ConnectionEndSeen(At(c.seen));
         if (c.dialledAgain) account.ForgetConnectionEnd();
         EXPECT_EQ(account.RecordConnection(false, At("2008/05/20 13:00:00")),
-                  c.recorded ? kHistoryOk : kHistoryNoRow);
+                  c.recorded ? HistoryResult::Ok : HistoryResult::NoRow);
         const auto rows = Rows();
         ASSERT_EQ(rows.size(), c.recorded ? 1u : 0u);
         if (c.recorded) {
@@ -137,7 +138,7 @@ TEST_F(UsageAccountTest, TheEndRecordedIsTheFirstKnownUnlessTheUserHungUp) {
 
 TEST_F(UsageAccountTest, RunningFiguresCarryForwardIntoEachRow) {
     UseTwoStagePlan();
-    ASSERT_EQ(Finish("2008/05/10 12:00:00", 1000000, 0), kHistoryOk);  // an earlier start
+    ASSERT_EQ(Finish("2008/05/10 12:00:00", 1000000, 0), HistoryResult::Ok);  // an earlier start
     account.ReloadPeriodTotals(At("2008/05/20 12:00:00"));
     EXPECT_EQ(account.PeriodBytes, 1000000);
     EXPECT_EQ(account.FreeBytesLeft, 1560000);
@@ -152,7 +153,7 @@ TEST_F(UsageAccountTest, RunningFiguresCarryForwardIntoEachRow) {
     EXPECT_EQ(freeLeft, 0);
     EXPECT_EQ(capLeft, 7800000);
 
-    ASSERT_EQ(Finish("2008/05/20 13:00:00", 3000000, 1000000), kHistoryOk);
+    ASSERT_EQ(Finish("2008/05/20 13:00:00", 3000000, 1000000), HistoryResult::Ok);
     EXPECT_EQ(account.PeriodBytes, 5000000);
     EXPECT_EQ(account.FreeBytesLeft, 0);
     EXPECT_EQ(account.CapBytesLeft, 7800000);
@@ -178,8 +179,8 @@ TEST_F(UsageAccountTest, ThePeriodEndsAfterItsLastSecond) {
 }
 
 TEST_F(UsageAccountTest, ChargeDayZeroCoversTheWholeHistoryAndNeverEnds) {
-    ASSERT_EQ(Finish("2007/01/10 12:00:00", 100, 0), kHistoryOk);
-    ASSERT_EQ(Finish("2008/03/10 12:00:00", 20, 3), kHistoryOk);
+    ASSERT_EQ(Finish("2007/01/10 12:00:00", 100, 0), HistoryResult::Ok);
+    ASSERT_EQ(Finish("2008/03/10 12:00:00", 20, 3), HistoryResult::Ok);
     account.ChargeDay = 0;
     account.PeriodEnd = At("2000/01/01");
     account.ReloadPeriodTotals(At("2008/05/20 12:00:00"));
@@ -187,7 +188,7 @@ TEST_F(UsageAccountTest, ChargeDayZeroCoversTheWholeHistoryAndNeverEnds) {
     EXPECT_EQ(account.PeriodEnd.Format("%Y/%m/%d"), "2000/01/01");
     EXPECT_FALSE(account.IsPeriodOver(At("2030/01/01")));
     // The history is still kept to fifteen calendar months.
-    ASSERT_EQ(Finish("2008/05/20 12:00:00", 1, 0), kHistoryOk);
+    ASSERT_EQ(Finish("2008/05/20 12:00:00", 1, 0), HistoryResult::Ok);
     EXPECT_EQ(Rows().size(), 2u);
 }
 
@@ -199,7 +200,7 @@ TEST_F(UsageAccountTest, TheNoticeIsDueOnceAPeriod) {
     EXPECT_TRUE(account.CheckChargeNotice(8192000));
     EXPECT_EQ(account.NoticeBytesLeft, 0);
     EXPECT_FALSE(account.CheckChargeNotice(9000000));
-    ASSERT_EQ(Finish("2008/05/20 13:00:00", 9000000, 0), kHistoryOk);
+    ASSERT_EQ(Finish("2008/05/20 13:00:00", 9000000, 0), HistoryResult::Ok);
     EXPECT_FALSE(account.CheckChargeNotice(1));
     account.ReloadPeriodTotals(At("2008/05/25 12:00:00"));
     EXPECT_FALSE(account.CheckChargeNotice(1));
@@ -253,11 +254,11 @@ const PruneCase kPrune[] = {
 TEST_F(UsageAccountTest, RecordingKeepsFifteenPeriods) {
     for (const auto& c : kPrune) {
         SCOPED_TRACE(c.name);
-        ASSERT_EQ(account.HistoryDb.DeleteAll(), kHistoryOk);
+        ASSERT_EQ(account.HistoryDb.DeleteAll(), HistoryResult::Ok);
         account.ChargeDay = c.chargeDay;
         for (std::size_t i = 0; i + 1 < c.ends.size(); ++i)
-            ASSERT_EQ(AddRow(account.HistoryDb, c.ends[i]), kHistoryOk);
-        ASSERT_EQ(Finish(c.ends.back(), 1, 1), kHistoryOk);
+            ASSERT_EQ(AddRow(account.HistoryDb, c.ends[i]), HistoryResult::Ok);
+        ASSERT_EQ(Finish(c.ends.back(), 1, 1), HistoryResult::Ok);
         std::vector<std::string> ends;
         for (const auto& r : Rows()) ends.push_back(r.TIME_END.Format("%Y/%m/%d %H:%M:%S"));
         const std::vector<std::string> expected(c.ends.end() - static_cast<long>(c.kept),
@@ -268,14 +269,14 @@ TEST_F(UsageAccountTest, RecordingKeepsFifteenPeriods) {
 
 TEST_F(UsageAccountTest, HistoryPeriodsRunFromTheLatestToTheEarliestEnd) {
     std::vector<std::string> list{"stale"};
-    EXPECT_EQ(account.GetHistoryPeriods(list, 32), kHistoryNoRow);
+    EXPECT_EQ(account.GetHistoryPeriods(list, 32), HistoryResult::NoRow);
     EXPECT_TRUE(list.empty());
-    ASSERT_EQ(AddRow(account.HistoryDb, "2008/03/10 00:00:00"), kHistoryOk);
-    ASSERT_EQ(AddRow(account.HistoryDb, "2008/05/10 00:00:00"), kHistoryOk);
-    ASSERT_EQ(account.GetHistoryPeriods(list, 32), kHistoryOk);
+    ASSERT_EQ(AddRow(account.HistoryDb, "2008/03/10 00:00:00"), HistoryResult::Ok);
+    ASSERT_EQ(AddRow(account.HistoryDb, "2008/05/10 00:00:00"), HistoryResult::Ok);
+    ASSERT_EQ(account.GetHistoryPeriods(list, 32), HistoryResult::Ok);
     EXPECT_EQ(list, (std::vector<std::string>{"2008/05/01 - 2008/05/31", "2008/04/01 - 2008/04/30",
                                               "2008/03/01 - 2008/03/31"}));
-    ASSERT_EQ(account.GetHistoryPeriods(list, 0), kHistoryOk);
+    ASSERT_EQ(account.GetHistoryPeriods(list, 0), HistoryResult::Ok);
     EXPECT_EQ(list, (std::vector<std::string>{"2008/03/10 - 2008/05/10"}));
 }
 
@@ -288,11 +289,11 @@ TEST(UsageAccountWithoutHistory, RunsAndRecordsNothing) {
     EXPECT_EQ(account.PeriodBytes, 0);
     account.FollowConnection(Running("e", 10, 0, 1000));
     account.SetConnectionEnd(At("2008/05/20 12:00:00"));
-    EXPECT_EQ(account.RecordConnection(false), kHistoryNotOpen);
+    EXPECT_EQ(account.RecordConnection(false), HistoryResult::NotOpen);
     EXPECT_EQ(account.ConnectionEnd().GetStatus(), COleDateTime::null);
     EXPECT_EQ(account.PeriodBytes, 10);
     std::vector<std::string> list;
-    EXPECT_EQ(account.GetHistoryPeriods(list, 32), kHistoryNoRow);
+    EXPECT_EQ(account.GetHistoryPeriods(list, 32), HistoryResult::NoRow);
 }
 
 TEST(UsageAccountWithoutHistory, AnEndThatIsNotValidRecordsNothing) {
@@ -300,7 +301,7 @@ TEST(UsageAccountWithoutHistory, AnEndThatIsNotValidRecordsNothing) {
     COleDateTime invalid;
     invalid.SetStatus(COleDateTime::invalid);
     account.SetConnectionEnd(invalid);
-    EXPECT_EQ(account.RecordConnection(false), kHistoryNoRow);
+    EXPECT_EQ(account.RecordConnection(false), HistoryResult::NoRow);
     EXPECT_EQ(account.ConnectionEnd().GetStatus(), COleDateTime::null);
 }
 

@@ -16,19 +16,24 @@ void Say(const std::vector<std::string>& said) {
     for (const auto& s : said) std::fprintf(stderr, "zr5ka-utility: %s\n", s.c_str());
 }
 
+// The number a log line gives for a history result: its value, as the command line prints it.
+int LoggedNumber(HistoryResult result) {
+    return static_cast<int>(result);
+}
+
 }  // namespace
 
 void RunningJournal::SettleLeftBehind() {
     std::vector<std::string> said;
-    const std::int32_t rc = usage_.SettleRunning(
+    const HistoryResult rc = usage_.SettleRunning(
         platform::COleDateTime::GetCurrentTime(),
         [](const RunningConnection& r) { return platform::IsProcessNamed(r.link, "pppd"); }, said);
     Say(said);
-    if (rc != kHistoryOk && rc != kHistoryNotOpen)
+    if (rc != HistoryResult::Ok && rc != HistoryResult::NotOpen)
         std::fprintf(stderr,
                      "zr5ka-utility: the running connections left behind could not be "
                      "recorded (history result %d); they are kept for the next start\n",
-                     rc);
+                     LoggedNumber(rc));
     if (!said.empty()) usage_.ReloadPeriodTotals();
 }
 
@@ -60,12 +65,12 @@ void RunningJournal::Keep(bool adopted, bool ownConnection) {
     }
     // Another program's connection is recorded by the program that dialled it.
     if (!kept && !ownConnection) return;
-    const std::int32_t rc = usage_.RefreshRunning(stamp);
-    if (rc != kHistoryOk && rc != kHistoryNotOpen && !failSaid_) {
+    const HistoryResult rc = usage_.RefreshRunning(stamp);
+    if (rc != HistoryResult::Ok && rc != HistoryResult::NotOpen && !failSaid_) {
         std::fprintf(stderr,
                      "zr5ka-utility: the running connection cannot be kept in the history "
                      "file (history result %d)\n",
-                     rc);
+                     LoggedNumber(rc));
         failSaid_ = true;
     }
     lastWrite_ = now;
