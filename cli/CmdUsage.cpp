@@ -196,11 +196,10 @@ int ExportHistory(const HistoryRowSet& rows, const std::string& file) {
         if (!ok) std::fprintf(stderr, "zr5ka-cli: the CSV could not be written\n");
         return ok ? 0 : 1;
     }
-    int error = 0;
-    const std::int32_t rc = WriteHistoryCsv(rows, file, error);
-    if (rc != kCsvOk) {
+    const HistoryCsvWrite written = WriteHistoryCsv(rows, file);
+    if (written.result != HistoryCsvResult::Ok) {
         std::fprintf(stderr, "zr5ka-cli: %s: %s; nothing was written\n", file.c_str(),
-                     std::strerror(error));
+                     std::strerror(written.osError));
         return 1;
     }
     std::printf("file=%s\nrows=%zu\n", file.c_str(), rows.Size());

@@ -39,8 +39,8 @@ constexpr int kOpenFlags = SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX;
 constexpr int kWriterWaitMs = 3000;
 constexpr int kReaderWaitMs = 3000;
 
-HistoryResult MapEngineError(int rc) {
-    switch (rc & 0xff) {
+HistoryResult MapEngineError(EngineCode rc) {
+    switch (rc.Primary()) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
             return HistoryResult::InUse;
@@ -146,8 +146,8 @@ CHistoryDb::~CHistoryDb() {
 
 HistoryResult CHistoryDb::Exec(const char* sql) {
     if (!db_) return HistoryResult::NotOpen;
-    const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
-    return rc == SQLITE_OK ? HistoryResult::Ok : MapEngineError(rc);
+    const EngineCode rc(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr));
+    return rc.IsOk() ? HistoryResult::Ok : MapEngineError(rc);
 }
 
 HistoryResult CHistoryDb::Open(const std::string& path, const std::optional<std::string>& password) {
@@ -219,9 +219,9 @@ HistoryResult CHistoryDb::OpenExisting() {
         r = TakeWriterLock(::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
         if (r != HistoryResult::Ok) return r;
     }
-    int rc =
-        sqlite3_open_v2(path_.c_str(), &db_, kOpenFlags | SQLITE_OPEN_READWRITE, nullptr);
-    if (rc != SQLITE_OK) return MapEngineError(rc);
+    const EngineCode rc(
+        sqlite3_open_v2(path_.c_str(), &db_, kOpenFlags | SQLITE_OPEN_READWRITE, nullptr));
+    if (!rc.IsOk()) return MapEngineError(rc);
     // The engine falls back to reading a file it may not write; connections would go unrecorded.
     if (sqlite3_db_readonly(db_, "main") == 1) return HistoryResult::ReadOnly;
     sqlite3_busy_timeout(db_, kWriterWaitMs);
@@ -240,16 +240,15 @@ HistoryResult CHistoryDb::CheckFile() {
                 (void)db.Exec("ROLLBACK");  // a read only: nothing to undo but the lock
         }
     } endRead{*this};
-    int rc;
     std::int64_t appId = 0, version = 0;
     {
         CHistoryStatement a(db_, "PRAGMA application_id");
-        rc = a.Step();
-        if (rc != SQLITE_ROW) return MapEngineError(rc);
+        const EngineCode rc = a.Step();
+        if (!rc.IsRow()) return MapEngineError(rc);
         appId = a.ColumnInt64(0);
         CHistoryStatement v(db_, "PRAGMA user_version");
-        rc = v.Step();
-        if (rc != SQLITE_ROW) return MapEngineError(rc);
+        const EngineCode rv = v.Step();
+        if (!rv.IsRow()) return MapEngineError(rv);
         version = v.ColumnInt64(0);
     }
     if (appId != kHistoryApplicationId || version < 1) return HistoryResult::NotHistory;
@@ -259,11 +258,11 @@ HistoryResult CHistoryDb::CheckFile() {
     {
         CHistoryStatement g(db_, "SELECT SALT, ITERATIONS, HASH FROM HISTORY_GATE LIMIT 1");
         // No such table: some other SQLite file with our marks. Anything else: the engine's.
-        if (g.PrepareResult() == SQLITE_ERROR) return HistoryResult::NotHistory;
-        if (g.PrepareResult() != SQLITE_OK) return MapEngineError(g.PrepareResult());
-        rc = g.Step();
-        if (rc == SQLITE_DONE) return HistoryResult::NotHistory;
-        if (rc != SQLITE_ROW) return MapEngineError(rc);
+        if (g.PrepareResult().Code() == SQLITE_ERROR) return HistoryResult::NotHistory;
+        if (!g.PrepareResult().IsOk()) return MapEngineError(g.PrepareResult());
+        const EngineCode rc = g.Step();
+        if (rc.IsDone()) return HistoryResult::NotHistory;
+        if (!rc.IsRow()) return MapEngineError(rc);
         gate.salt = g.ColumnText(0);
         const std::int64_t n = g.ColumnInt64(1);
         gate.iterations = n > 0 && n < INT32_MAX ? static_cast<int>(n) : 0;
@@ -272,8 +271,8 @@ HistoryResult CHistoryDb::CheckFile() {
     if (!HistoryGateAccepts(gate, password_)) return HistoryResult::WrongPassword;
     {
         CHistoryStatement t(db_, kHistorySchemaCheckSql);
-        rc = t.Step();
-        if (rc != SQLITE_ROW) return MapEngineError(rc);
+        const EngineCode rc = t.Step();
+        if (!rc.IsRow()) return MapEngineError(rc);
         if (t.ColumnInt64(0) != kHistorySchemaObjects) return HistoryResult::NotHistory;
     }
     if (version < kHistorySchemaVersion) {
@@ -282,9 +281,10 @@ HistoryResult CHistoryDb::CheckFile() {
     }
     r = Exec("COMMIT");
     if (r != HistoryResult::Ok) return r;
-    rc = sqlite3_create_function(db_, "ole_linear", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                 OleLinear, nullptr, nullptr);
-    return rc == SQLITE_OK ? HistoryResult::Ok : MapEngineError(rc);
+    const EngineCode rc(sqlite3_create_function(db_, "ole_linear", 1,
+                                                SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                                OleLinear, nullptr, nullptr));
+    return rc.IsOk() ? HistoryResult::Ok : MapEngineError(rc);
 }
 
 HistoryResult CHistoryDb::Create() {
@@ -325,7 +325,7 @@ HistoryResult CHistoryDb::Create() {
         ins.BindBlob(1, gate.salt);
         ins.BindInt64(2, gate.iterations);
         ins.BindBlob(3, gate.hash);
-        ok = ins.Step() == SQLITE_DONE;
+        ok = ins.Step().IsDone();
     }
     ok = ok && Exec("COMMIT") == HistoryResult::Ok;
     ok = ok && sqlite3_create_function(db_, "ole_linear", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
@@ -366,9 +366,9 @@ HistoryResult CHistoryDb::GetEntryNames(std::vector<std::string>& names) {
     names.clear();
     if (!db_) return HistoryResult::NotOpen;
     CHistoryStatement st(db_, "SELECT ENTRY FROM RAS_HISTORY_ENTRIES WHERE ROWS > 0");
-    int rc;
-    while ((rc = st.Step()) == SQLITE_ROW) names.push_back(st.ColumnText(0));
-    return rc == SQLITE_DONE ? HistoryResult::Ok : MapEngineError(rc);
+    EngineCode rc = st.Step();
+    for (; rc.IsRow(); rc = st.Step()) names.push_back(st.ColumnText(0));
+    return rc.IsDone() ? HistoryResult::Ok : MapEngineError(rc);
 }
 
 HistoryResult CHistoryDb::DeleteAll() {
@@ -403,8 +403,8 @@ HistoryResult CHistoryDb::InsertRecord(const std::string& entry, const COleDateT
     BindCountOrNull(st, 7, freeLeft);
     BindCountOrNull(st, 8, capLeft);
     BindCountOrNull(st, 9, charge);
-    const int rc = st.Step();
-    return rc == SQLITE_DONE ? HistoryResult::Ok : MapEngineError(rc);
+    const EngineCode rc = st.Step();
+    return rc.IsDone() ? HistoryResult::Ok : MapEngineError(rc);
 }
 
 HistoryResult CHistoryDb::InsertRecords(const std::vector<HistoryRecord>& rows) {
@@ -425,9 +425,9 @@ HistoryResult CHistoryDb::InsertRecords(const std::vector<HistoryRecord>& rows) 
             BindOptionalText(st, 7, row.LEFT_FREE);
             BindOptionalText(st, 8, row.LEFT_LIMIT);
             BindOptionalText(st, 9, row.CHARGE);
-            const int rc = st.Step();
+            const EngineCode rc = st.Step();
             st.Reset();
-            if (rc != SQLITE_DONE) {
+            if (!rc.IsDone()) {
                 r = MapEngineError(rc);
                 break;
             }
@@ -447,9 +447,9 @@ HistoryResult CHistoryDb::GetEntryTotals(const std::string& entry, EntryTotals& 
     CHistoryStatement st(db_,
                          "SELECT DURATION, SENT, RECV FROM RAS_HISTORY_ENTRIES WHERE ENTRY = ?1");
     st.BindText(1, entry);
-    const int rc = st.Step();
-    if (rc == SQLITE_DONE) return HistoryResult::Ok;  // no row of that entry: every sum 0
-    if (rc != SQLITE_ROW) return MapEngineError(rc);
+    const EngineCode rc = st.Step();
+    if (rc.IsDone()) return HistoryResult::Ok;  // no row of that entry: every sum 0
+    if (!rc.IsRow()) return MapEngineError(rc);
     out.duration = COleDateTimeSpan(st.ColumnDouble(0));
     out.sent = st.ColumnInt64(1);
     out.received = st.ColumnInt64(2);
@@ -470,11 +470,11 @@ HistoryResult CHistoryDb::GetEndTimeRange(COleDateTime& earliest, COleDateTime& 
         CHistoryStatement st(db_, sql[i]);
         st.BindDouble(1, -657434.99999);  // 0100-01-01 23:59:59 is the smallest raw value
         st.BindDouble(2, hi.m_dt);
-        const int rc = st.Step();
-        if (rc != SQLITE_ROW) return MapEngineError(rc);
+        const EngineCode rc = st.Step();
+        if (!rc.IsRow()) return MapEngineError(rc);
         *out[i] = ReadDateColumn(st, 0);
     }
-    // An empty table gives one row of no values: both bounds null, result 0.
+    // An empty table gives one row of no values: both bounds null, the result Ok.
     return HistoryResult::Ok;
 }
 
@@ -500,9 +500,9 @@ HistoryResult CHistoryDb::GetPeriodTotals(const std::string& start, const std::s
         st.BindInt64(1, std::llround(lo + kHalfSecond));
         st.BindInt64(2, static_cast<std::int64_t>(std::floor(hi)));
     }
-    const int rc = st.Step();
-    if (rc == SQLITE_DONE) return HistoryResult::NoRow;
-    if (rc != SQLITE_ROW) return MapEngineError(rc);
+    const EngineCode rc = st.Step();
+    if (rc.IsDone()) return HistoryResult::NoRow;
+    if (!rc.IsRow()) return MapEngineError(rc);
     if (SumOrZero(st, 0) <= 0) return HistoryResult::Ok;  // no row in the range: every figure 0
     out.duration = COleDateTimeSpan(st.ColumnDouble(1));
     out.sent = SumOrZero(st, 2);
@@ -526,8 +526,8 @@ HistoryResult CHistoryDb::DeletePeriod(const std::string& start, const std::stri
                              "ole_linear(TIME_END) < ?2");
         st.BindDouble(1, lo);
         st.BindDouble(2, hi);
-        const int rc = st.Step();
-        return rc == SQLITE_DONE ? HistoryResult::Ok : MapEngineError(rc);
+        const EngineCode rc = st.Step();
+        return rc.IsDone() ? HistoryResult::Ok : MapEngineError(rc);
     }
     // Whole days go: their sums go with them, the entries' sums lose what the days held, and
     // the rows are deleted without taking each out of the sums one by one.
@@ -543,8 +543,8 @@ HistoryResult CHistoryDb::DeletePeriod(const std::string& start, const std::stri
             st.BindDouble(1, lo);
             st.BindDouble(2, hi);
         }
-        const int rc = st.Step();
-        if (rc != SQLITE_DONE) r = MapEngineError(rc);
+        const EngineCode rc = st.Step();
+        if (!rc.IsDone()) r = MapEngineError(rc);
     };
     step(
         "UPDATE RAS_HISTORY_ENTRIES SET ROWS = ROWS - d.N, DURATION = DURATION - d.D, "
@@ -586,7 +586,7 @@ HistoryResult CHistoryDb::Compact(const std::optional<std::string>& path,
     {
         CHistoryStatement vacuum(db, "VACUUM INTO ?1");
         vacuum.BindText(1, temp);
-        if (vacuum.Step() != SQLITE_DONE || !SettleCopy(temp, source)) {
+        if (!vacuum.Step().IsDone() || !SettleCopy(temp, source)) {
             ::unlink(temp.c_str());
             return HistoryResult::CompactFailed;
         }

@@ -8,10 +8,10 @@
 
 namespace {
 
-HistoryResult Done(int rc) {
-    return rc == SQLITE_DONE   ? HistoryResult::Ok
-           : rc == SQLITE_BUSY ? HistoryResult::InUse
-                               : HistoryResult::EngineError;
+HistoryResult Done(EngineCode rc) {
+    return rc.IsDone()                ? HistoryResult::Ok
+           : rc.Code() == SQLITE_BUSY ? HistoryResult::InUse
+                                      : HistoryResult::EngineError;
 }
 
 }  // namespace
@@ -45,10 +45,9 @@ HistoryResult CHistoryDb::ReadRunning(std::vector<RunningConnection>& rows) {
     CHistoryStatement st(db_,
                          "SELECT LINK, ENTRY, TIME_START, TIME_REFRESH, DURATION_MS, DATA_SEND, "
                          "DATA_RECV FROM RUNNING_CONNECTION ORDER BY LINK");
-    if (st.PrepareResult() != SQLITE_OK)
-        return HistoryResult::Ok;  // a file from before the journal
-    int rc = SQLITE_ROW;
-    while ((rc = st.Step()) == SQLITE_ROW) {
+    if (!st.PrepareResult().IsOk()) return HistoryResult::Ok;  // a file from before the journal
+    EngineCode rc = st.Step();
+    for (; rc.IsRow(); rc = st.Step()) {
         RunningConnection r;
         r.link = st.ColumnInt64(0);
         r.complete = st.ColumnType(1) == SQLITE_TEXT && st.ColumnType(2) == SQLITE_FLOAT &&

@@ -48,7 +48,7 @@ public:
                                 const platform::COleDateTime& from,
                                 const platform::COleDateTime& to,
                                 platform::COleDateTime* periodEnd = nullptr);
-    // The periods from the earliest to the latest TIME_END, newest first. -1 when the history
+    // The periods from the earliest to the latest TIME_END, newest first. NoRow when the history
     // has no row with an end time (or is not open).
     [[nodiscard]] HistoryResult GetHistoryPeriods(std::vector<std::string>& list, int chargeDay);
 

@@ -98,7 +98,7 @@ HistoryResult LoadHistoryRows(CHistoryDb& db, HistoryRowSet& rows) {
     CDbHistoryAllRecordset* t = db.Table();
     if (!t) return HistoryResult::NotOpen;
     for (; !t->IsEOF(); t->MoveNext()) rows.Append(t->Current());
-    const int error = t->IsOpen() ? t->LastError() : SQLITE_ERROR;
+    const bool ok = t->IsOpen() && t->LastError().IsOk();
     db.CloseTable();
-    return error == SQLITE_OK ? HistoryResult::Ok : HistoryResult::EngineError;
+    return ok ? HistoryResult::Ok : HistoryResult::EngineError;
 }

@@ -38,7 +38,7 @@ std::vector<HistoryRecord> AllRows(CHistoryDb& db) {
     EXPECT_NE(t, nullptr);
     if (!t) return rows;
     for (; !t->IsEOF(); t->MoveNext()) rows.push_back(t->Current());
-    EXPECT_EQ(t->LastError(), SQLITE_OK);
+    EXPECT_TRUE(t->LastError().IsOk()) << t->LastError().Code();
     db.CloseTable();
     return rows;
 }
@@ -277,7 +277,7 @@ TEST_F(HistoryDbTest, TableWalkCanDeleteTheCurrentRow) {
     db.OpenTable();
     for (auto* t = db.Table(); !t->IsEOF(); t->MoveNext())
         if (t->Current().TIME_END.GetDay() == 21) {
-            EXPECT_EQ(t->Delete(), SQLITE_DONE);
+            EXPECT_TRUE(t->Delete().IsDone());
         }
     db.CloseTable();
     const auto rows = AllRows(db);
