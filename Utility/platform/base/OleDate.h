@@ -1,12 +1,15 @@
 #pragma once
-// Automation dates: a double counting days since 1899-12-30 00:00, the fraction being the time
-// of day. Before that day the whole part counts back and the fraction still counts forward as a
-// positive time of day (-1.25 is 1899-12-29 06:00), so such values are not ordered as doubles;
-// arithmetic and comparisons go through a linear day count. Every value carries a status.
-// The valid range is 0100-01-01 to 9999-12-31 23:59:59, times in whole seconds.
+// An automation date as a stored column holds it (see AutomationDate.h): the raw double with a
+// status, null (no value), invalid (no number, or outside the range) or valid. Arithmetic and
+// comparisons go through the linear day count, so stored values before 1899-12-30 order as
+// times. Code that works with times uses platform::LocalTime; this type is for the values of
+// the history's rows as the file has them.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/base/AutomationDate.h"
 
 namespace platform {
 
@@ -61,6 +64,10 @@ public:
 
     // Now, local time, whole seconds.
     static COleDateTime GetCurrentTime();
+    // The stored value of a time; invalid outside the range.
+    static COleDateTime FromLocalTime(LocalTime t);
+    // The time a valid value stands for, to the nearest second; none otherwise.
+    std::optional<LocalTime> ToLocalTime() const;
     static COleDateTime Null() { return COleDateTime(); }
 
     // Each returns 0 and sets the status to valid, or 1 and sets it to invalid (value 0.0).
