@@ -42,7 +42,7 @@ struct History {
         const COleDateTime now = COleDateTime::GetCurrentTime();
         for (int m = kMonths - 1; m >= 0; --m) FillMonth(now, m);
         std::vector<std::string> list;
-        BuildPeriodList(list, 32, now, now);
+        BuildPeriodList(list, 32, now.ToLocalTime(), now.ToLocalTime());
         currentStart = PeriodStartText(list[0]);
         currentEnd = PeriodEndText(list[0]);
     }
@@ -80,7 +80,7 @@ struct History {
     std::string folder, path, currentStart, currentEnd;
     // A connection of `ms` that ended at `end`, as the monitor tells it.
     void Ended(std::int64_t sent, std::int64_t received, std::uint64_t ms,
-               const COleDateTime& end) {
+               platform::LocalTime end) {
         ConnectionSnapshot c;
         c.state = ConnectionState::Ended;
         c.entry = "mopera.net";
@@ -103,7 +103,7 @@ void BM_RecordConnection(benchmark::State& state) {
     History& h = TheHistory();
     h.account.ReloadPeriodTotals();
     for (auto _ : state) {
-        h.Ended(123456, 654321, 600000, COleDateTime::GetCurrentTime());
+        h.Ended(123456, 654321, 600000, platform::LocalNow());
         if (h.account.RecordConnection(false) != HistoryResult::Ok)
             state.SkipWithError("insert failed");
     }
@@ -156,7 +156,7 @@ void BM_RecordConnectionPruning(benchmark::State& state) {
         state.PauseTiming();
         h.FillMonth(now, kMonths);
         state.ResumeTiming();
-        h.Ended(1, 0, 1000, now);
+        h.Ended(1, 0, 1000, *now.ToLocalTime());
         if (h.account.RecordConnection(false) != HistoryResult::Ok)
             state.SkipWithError("insert failed");
     }

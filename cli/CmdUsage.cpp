@@ -23,7 +23,7 @@
 #include "usage/PlanFieldRules.h"
 #include "usage/UsageSettings.h"
 
-using platform::COleDateTime;
+using platform::LocalTime;
 
 namespace {
 
@@ -45,8 +45,10 @@ bool ParseReal(const std::string& text, double& out) {
 enum class DateForm { Day, DayAndTime, Either };
 
 // "YYYY/MM/DD" (Day), "YYYY/MM/DD HH:MM:SS" (DayAndTime), or either.
-bool ParseDate(const std::string& text, DateForm form, COleDateTime& out) {
-    if (!out.ParseDateTime(text)) return false;
+bool ParseDate(const std::string& text, DateForm form, LocalTime& out) {
+    const std::optional<LocalTime> t = platform::ParseLocalTime(text);
+    if (!t) return false;
+    out = *t;
     const bool hasTime = text.find(':') != std::string::npos;
     return form == DateForm::Either || hasTime == (form == DateForm::DayAndTime);
 }
@@ -222,7 +224,7 @@ int History(CliContext& ctx) {
 }
 
 // A connection that ended at `end`, recorded as the utility records a line that dropped.
-HistoryResult RecordEnded(CUsageAccount& account, const std::string& entry, const COleDateTime& end,
+HistoryResult RecordEnded(CUsageAccount& account, const std::string& entry, LocalTime end,
                           std::uint64_t milliseconds, std::int64_t sent, std::int64_t received) {
     ConnectionSnapshot connection;
     connection.state = ConnectionState::Ended;
@@ -241,7 +243,7 @@ int HistoryAdd(CliContext& ctx) {
     const DataPaths paths = CurrentDataPaths();
     std::vector<std::string> a;
     if (!LoadPlan(ctx, account, paths, a) || a.size() != 5) return CliUsageError("history-add");
-    COleDateTime end;
+    LocalTime end;
     std::uint64_t ms = 0;
     std::int64_t sent = 0, received = 0;
     if (a[0].empty() || !ParseDate(a[1], DateForm::DayAndTime, end) || !ParseWhole(a[2], ms) ||
@@ -263,7 +265,7 @@ HistoryResult RecordFinishedConnection(const std::string& entry, std::uint64_t m
     std::vector<std::string> rest;
     LoadPlan(none, account, paths, rest);
     if (!OpenHistory(account.HistoryDb, paths)) return HistoryResult::NotOpen;
-    const COleDateTime end = COleDateTime::GetCurrentTime();
+    const LocalTime end = platform::LocalNow();
     account.ReloadPeriodTotals(end);
     const HistoryResult rc = RecordEnded(account, entry, end, milliseconds, sent, received);
     std::printf("recorded=%d\n", ResultNumber(rc));
@@ -286,7 +288,7 @@ int Totals(CliContext& ctx) {
     const auto& a = ctx.args;
     const bool period = a.size() == 3 && a[0] == "--period";
     const bool entry = a.size() == 2 && a[0] == "--entry";
-    COleDateTime d;
+    LocalTime d;
     if (!period && !entry) return CliUsageError("totals");
     if (period && (!ParseDate(a[1], DateForm::Day, d) || !ParseDate(a[2], DateForm::Day, d)))
         return CliUsageError("totals");
@@ -316,7 +318,7 @@ int Periods(CliContext& ctx) {
     const DataPaths paths = CurrentDataPaths();
     std::vector<std::string> a;
     if (!LoadPlan(ctx, account, paths, a)) return CliUsageError("periods");
-    COleDateTime from, to;
+    LocalTime from, to;
     bool haveFrom = false, haveTo = false;
     for (std::size_t i = 0; i < a.size(); i += 2) {
         if (i + 1 == a.size()) return CliUsageError("periods");
@@ -329,7 +331,7 @@ int Periods(CliContext& ctx) {
     }
     if (haveFrom != haveTo) return CliUsageError("periods");
     std::vector<std::string> list;
-    COleDateTime periodEnd;
+    std::optional<LocalTime> periodEnd;
     HistoryResult rc = HistoryResult::Ok;
     if (haveFrom) {
         account.BuildPeriodList(list, account.ChargeDay, from, to, &periodEnd);
@@ -338,7 +340,9 @@ int Periods(CliContext& ctx) {
         rc = account.GetHistoryPeriods(list, account.ChargeDay);
     }
     for (const auto& p : list) std::printf("period=%s\n", p.c_str());
-    std::printf("period_end=%s\n", periodEnd.Format(kDateTimeFormat).c_str());
+    const std::string endText =
+        periodEnd ? platform::FormatLocalTime(*periodEnd, kDateTimeFormat) : std::string();
+    std::printf("period_end=%s\n", endText.c_str());
     return Finish(rc);
 }
 

@@ -57,7 +57,7 @@ int ConnectionMonitor::UpdateStatistics() {
         return kNoLiveConnection;
     platform::RasStats stats;
     if (platform::RasGetConnectionStatistics(conn, stats) != 0) return kNoLiveConnection;
-    held_.Count(stats, platform::COleDateTime::GetCurrentTime());
+    held_.Count(stats, platform::LocalNow());
     return 0;
 }
 
@@ -109,7 +109,7 @@ void ConnectionMonitor::Tell(ConnectionEvent event) {
 }
 
 void ConnectionMonitor::Adopt(const platform::RasConn& found, platform::Event& disconnectEvent) {
-    held_.Adopt(found, platform::COleDateTime::GetCurrentTime());
+    held_.Adopt(found, platform::LocalNow());
     platform::RasConnectionNotification(found.hrasconn, &disconnectEvent,
                                         platform::kRasNotifyDisconnection);
     Tell(ConnectionEvent::Up);
@@ -124,7 +124,7 @@ void ConnectionMonitor::OnDisconnect() {
         // Frees the layer's handle of the finished connection.
         if (HangUpAndRelease(conn, stopEvent_.get())) held_.ReleaseHandle();
     }
-    held_.MarkEnded(platform::COleDateTime::GetCurrentTime());
+    held_.MarkEnded(platform::LocalNow());
     Tell(ConnectionEvent::Down);
 }
 

@@ -456,25 +456,25 @@ HistoryResult CHistoryDb::GetEntryTotals(const std::string& entry, EntryTotals& 
     return HistoryResult::Ok;
 }
 
-HistoryResult CHistoryDb::GetEndTimeRange(COleDateTime& earliest, COleDateTime& latest) {
-    earliest = COleDateTime();
-    latest = COleDateTime();
+HistoryResult CHistoryDb::GetEndTimeRange(std::optional<platform::LocalTime>& earliest,
+                                          std::optional<platform::LocalTime>& latest) {
+    earliest.reset();
+    latest.reset();
     if (!db_) return HistoryResult::NotOpen;
     // Only values that are dates count; the index answers each in a step.
-    const COleDateTime hi(9999, 12, 31, 23, 59, 59);
     const char* sql[2] = {
         "SELECT min(TIME_END) FROM RAS_HISTORY WHERE TIME_END >= ?1 AND TIME_END <= ?2",
         "SELECT max(TIME_END) FROM RAS_HISTORY WHERE TIME_END >= ?1 AND TIME_END <= ?2"};
-    COleDateTime* out[2] = {&earliest, &latest};
+    std::optional<platform::LocalTime>* out[2] = {&earliest, &latest};
     for (int i = 0; i < 2; ++i) {
         CHistoryStatement st(db_, sql[i]);
         st.BindDouble(1, -657434.99999);  // 0100-01-01 23:59:59 is the smallest raw value
-        st.BindDouble(2, hi.m_dt);
+        st.BindDouble(2, platform::AutomationDateOf(platform::kLastLocalTime));
         const EngineCode rc = st.Step();
         if (!rc.IsRow()) return MapEngineError(rc);
-        *out[i] = ReadDateColumn(st, 0);
+        *out[i] = ReadDateColumn(st, 0).ToLocalTime();
     }
-    // An empty table gives one row of no values: both bounds null, the result Ok.
+    // An empty table gives one row of no values: both bounds none, the result Ok.
     return HistoryResult::Ok;
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/AutomationDate.h"
 #include "platform/base/OleDate.h"
 #include "usage/CDbHistoryAllRecordset.h"
 #include "usage/HistoryRecord.h"
@@ -96,9 +97,9 @@ public:
     // Many rows in one transaction (imports, benchmarks): all or none.
     [[nodiscard]] HistoryResult InsertRecords(const std::vector<HistoryRecord>& rows);
     [[nodiscard]] HistoryResult GetEntryTotals(const std::string& entry, EntryTotals& out);
-    // The earliest and latest TIME_END that are dates; both null when there is none.
-    [[nodiscard]] HistoryResult GetEndTimeRange(platform::COleDateTime& earliest,
-                                               platform::COleDateTime& latest);
+    // The times of the earliest and latest TIME_END that are dates; both none when there is none.
+    [[nodiscard]] HistoryResult GetEndTimeRange(std::optional<platform::LocalTime>& earliest,
+                                                std::optional<platform::LocalTime>& latest);
     // start, end: "YYYY/MM/DD"; both days inclusive, the end day to 23:59:59.
     [[nodiscard]] HistoryResult GetPeriodTotals(const std::string& start, const std::string& end,
                                                PeriodTotals& out);

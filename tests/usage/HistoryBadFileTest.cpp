@@ -180,10 +180,10 @@ TEST_F(HistoryBadFileTest, TextsThatAreNoNumbersAndValuesThatAreNoDates) {
     EXPECT_EQ(t.charge, 10);                                // "5yen"
     EXPECT_NEAR(t.duration.GetTotalSeconds(), 60.0, 1e-6);  // "x" is no span
 
-    COleDateTime first, last;
+    std::optional<platform::LocalTime> first, last;
     ASSERT_EQ(db.GetEndTimeRange(first, last), HistoryResult::Ok);
-    EXPECT_EQ(first.Format("%Y/%m/%d %H:%M:%S"), "2008/05/20 10:00:00");
-    EXPECT_EQ(last.Format("%Y/%m/%d %H:%M:%S"), "2008/05/20 12:00:00");
+    EXPECT_EQ(TimeText(first), "2008/05/20 10:00:00");
+    EXPECT_EQ(TimeText(last), "2008/05/20 12:00:00");
 
     db.OpenTable();
     std::vector<COleDateTime::DateTimeStatus> ends;

@@ -212,10 +212,10 @@ TEST_F(HistoryDbTest, PeriodSumsAndDeletionIncludeBothBoundDays) {
 TEST_F(HistoryDbTest, RangesWithoutRowsAndBadTexts) {
     CHistoryDb db;
     ASSERT_EQ(db.Open(Path(), std::string(kTestPassword)), HistoryResult::Ok);
-    COleDateTime a(1.0), b(2.0);
+    std::optional<platform::LocalTime> a = TimeAt("1899/12/31"), b = TimeAt("1900/01/01");
     EXPECT_EQ(db.GetEndTimeRange(a, b), HistoryResult::Ok);
-    EXPECT_EQ(a.GetStatus(), COleDateTime::null);
-    EXPECT_EQ(b.GetStatus(), COleDateTime::null);
+    EXPECT_FALSE(a.has_value());
+    EXPECT_FALSE(b.has_value());
 
     ASSERT_EQ(AddRow(db, "2008/05/20 10:00:00"), HistoryResult::Ok);
     PeriodTotals t;

@@ -6,9 +6,11 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "TempDir.h"
+#include "platform/base/AutomationDate.h"
 #include "platform/base/OleDate.h"
 #include "usage/CHistoryDb.h"
 
@@ -42,6 +44,19 @@ inline platform::COleDateTime At(const char* text) {
     platform::COleDateTime d;
     EXPECT_TRUE(d.ParseDateTime(text)) << text;
     return d;
+}
+
+// The local time of a text, for the code that works with times (At gives the stored value).
+inline platform::LocalTime TimeAt(const char* text) {
+    const std::optional<platform::LocalTime> t = platform::ParseLocalTime(text);
+    EXPECT_TRUE(t.has_value()) << text;
+    return t.value_or(platform::LocalTime{});
+}
+
+// A time as the tests write it; "" for none.
+inline std::string TimeText(const std::optional<platform::LocalTime>& t,
+                            const char* format = "%Y/%m/%d %H:%M:%S") {
+    return t ? platform::FormatLocalTime(*t, format) : std::string();
 }
 
 class HistoryFileTest : public ::testing::Test {

@@ -105,7 +105,7 @@ protected:
         }
         // The journal's refresh with those figures.
         HistoryResult Refresh(std::int64_t link, const char* entry, std::uint64_t ms,
-                              std::int64_t sent, std::int64_t received, const COleDateTime& now) {
+                              std::int64_t sent, std::int64_t received, platform::LocalTime now) {
             Follow(link, entry, ms, sent, received);
             return account.RefreshRunning(now);
         }
@@ -132,14 +132,14 @@ protected:
 TEST_F(RunningJournalTest, ACrashedConnectionIsRecordedOnceWithItsLastFigures) {
     {
         Run run(Path());
-        ASSERT_EQ(run.Refresh(4242, "mopera.net", 60000, 100, 200, At("2008/05/20 12:01:00")),
+        ASSERT_EQ(run.Refresh(4242, "mopera.net", 60000, 100, 200, TimeAt("2008/05/20 12:01:00")),
                   HistoryResult::Ok);
-        ASSERT_EQ(run.Refresh(4242, "mopera.net", 70000, 150, 300, At("2008/05/20 12:01:10")),
+        ASSERT_EQ(run.Refresh(4242, "mopera.net", 70000, 150, 300, TimeAt("2008/05/20 12:01:10")),
                   HistoryResult::Ok);
     }  // killed: nothing recorded
     Run next(Path());
     std::vector<std::string> said;
-    ASSERT_EQ(next.account.SettleRunning(At("2008/05/20 13:00:00"), Gone(), said),
+    ASSERT_EQ(next.account.SettleRunning(TimeAt("2008/05/20 13:00:00"), Gone(), said),
               HistoryResult::Ok);
     ASSERT_EQ(said.size(), 1u);
     EXPECT_NE(said[0].find("mopera.net"), std::string::npos);
@@ -154,7 +154,7 @@ TEST_F(RunningJournalTest, ACrashedConnectionIsRecordedOnceWithItsLastFigures) {
     EXPECT_EQ(JournalRows(next.account), 0u);
     // A second look (this start again, or the adoption) records nothing more.
     said.clear();
-    ASSERT_EQ(next.account.SettleRunning(At("2008/05/20 13:00:05"), Gone(), said),
+    ASSERT_EQ(next.account.SettleRunning(TimeAt("2008/05/20 13:00:05"), Gone(), said),
               HistoryResult::Ok);
     EXPECT_TRUE(said.empty());
     EXPECT_EQ(Rows(next.account).size(), 1u);
@@ -162,14 +162,14 @@ TEST_F(RunningJournalTest, ACrashedConnectionIsRecordedOnceWithItsLastFigures) {
 
 TEST_F(RunningJournalTest, ANormalEndRemovesItsRowInTheSameStep) {
     Run run(Path());
-    ASSERT_EQ(run.Refresh(4242, "mopera.net", 60000, 100, 200, At("2008/05/20 12:01:00")),
+    ASSERT_EQ(run.Refresh(4242, "mopera.net", 60000, 100, 200, TimeAt("2008/05/20 12:01:00")),
               HistoryResult::Ok);
     run.Follow(4242, "mopera.net", 65000, 120, 240);
-    ASSERT_EQ(run.account.RecordConnection(true, At("2008/05/20 12:01:05")), HistoryResult::Ok);
+    ASSERT_EQ(run.account.RecordConnection(true, TimeAt("2008/05/20 12:01:05")), HistoryResult::Ok);
     EXPECT_EQ(run.account.RunningLink, 0);
     EXPECT_EQ(JournalRows(run.account), 0u);
     std::vector<std::string> said;
-    ASSERT_EQ(run.account.SettleRunning(At("2008/05/20 13:00:00"), Gone(), said),
+    ASSERT_EQ(run.account.SettleRunning(TimeAt("2008/05/20 13:00:00"), Gone(), said),
               HistoryResult::Ok);
     EXPECT_TRUE(said.empty());
     ASSERT_EQ(Rows(run.account).size(), 1u);
@@ -181,14 +181,14 @@ TEST_F(RunningJournalTest, ANormalEndRemovesItsRowInTheSameStep) {
 TEST_F(RunningJournalTest, TwoKillsInARowWithThePppdAdoptedBetweenThem) {
     {
         Run run(Path());
-        ASSERT_EQ(run.Refresh(4242, "mopera.net", 10000, 10, 20, At("2008/05/20 12:00:10")),
+        ASSERT_EQ(run.Refresh(4242, "mopera.net", 10000, 10, 20, TimeAt("2008/05/20 12:00:10")),
                   HistoryResult::Ok);
     }
     {
         Run run(Path());
         std::vector<std::string> said;
         auto up = [](const RunningConnection& r) { return r.link == 4242; };
-        ASSERT_EQ(run.account.SettleRunning(At("2008/05/20 12:00:30"), up, said),
+        ASSERT_EQ(run.account.SettleRunning(TimeAt("2008/05/20 12:00:30"), up, said),
                   HistoryResult::Ok);
         EXPECT_TRUE(said.empty()) << "its pppd is still up";
         EXPECT_EQ(JournalRows(run.account), 1u);
@@ -198,7 +198,7 @@ TEST_F(RunningJournalTest, TwoKillsInARowWithThePppdAdoptedBetweenThem) {
         ASSERT_EQ(run.account.HistoryDb.ReadRunning(rows), HistoryResult::Ok);
         ASSERT_EQ(rows.size(), 1u);
         run.account.ContinueRunning(rows[0]);
-        ASSERT_EQ(run.Refresh(4242, "mopera.net", 35000, 50, 90, At("2008/05/20 12:00:40")),
+        ASSERT_EQ(run.Refresh(4242, "mopera.net", 35000, 50, 90, TimeAt("2008/05/20 12:00:40")),
                   HistoryResult::Ok);
         EXPECT_TRUE(Rows(run.account).empty());
         ASSERT_EQ(run.account.HistoryDb.ReadRunning(rows), HistoryResult::Ok);
@@ -208,7 +208,7 @@ TEST_F(RunningJournalTest, TwoKillsInARowWithThePppdAdoptedBetweenThem) {
     }
     Run last(Path());
     std::vector<std::string> said;
-    ASSERT_EQ(last.account.SettleRunning(At("2008/05/20 12:05:00"), Gone(), said),
+    ASSERT_EQ(last.account.SettleRunning(TimeAt("2008/05/20 12:05:00"), Gone(), said),
               HistoryResult::Ok);
     const auto rows = Rows(last.account);
     ASSERT_EQ(rows.size(), 1u);
@@ -222,7 +222,7 @@ TEST_F(RunningJournalTest, TwoKillsInARowWithThePppdAdoptedBetweenThem) {
 TEST_F(RunningJournalTest, AContinuedConnectionIsRecordedFromTheStartOfItsRow) {
     {
         Run run(Path());
-        ASSERT_EQ(run.Refresh(4242, "mopera.net", 30000, 10, 20, At("2008/05/20 12:00:30")),
+        ASSERT_EQ(run.Refresh(4242, "mopera.net", 30000, 10, 20, TimeAt("2008/05/20 12:00:30")),
                   HistoryResult::Ok);
     }
     Run run(Path());
@@ -231,7 +231,7 @@ TEST_F(RunningJournalTest, AContinuedConnectionIsRecordedFromTheStartOfItsRow) {
     ASSERT_EQ(rows.size(), 1u);
     run.account.ContinueRunning(rows[0]);
     run.Follow(4242, "mopera.net", 55000, 70, 80);  // the adopted link's own time, 5 s short
-    ASSERT_EQ(run.account.RecordConnection(true, At("2008/05/20 12:01:00")), HistoryResult::Ok);
+    ASSERT_EQ(run.account.RecordConnection(true, TimeAt("2008/05/20 12:01:00")), HistoryResult::Ok);
     EXPECT_EQ(run.account.RunningStart, 0);
     EXPECT_EQ(JournalRows(run.account), 0u);
     const auto recorded = Rows(run.account);
@@ -239,7 +239,7 @@ TEST_F(RunningJournalTest, AContinuedConnectionIsRecordedFromTheStartOfItsRow) {
     EXPECT_NEAR(recorded[0].TIME_START.m_dt, At("2008/05/20 12:00:00").m_dt, 0.5 * kSec);
     EXPECT_EQ(std::stoll(recorded[0].DATA_SEND.value_or("-1")), 70);
     // The next connection is measured as it is.
-    ASSERT_EQ(run.Refresh(5151, "mopera.net", 10000, 1, 2, At("2008/05/20 12:10:00")),
+    ASSERT_EQ(run.Refresh(5151, "mopera.net", 10000, 1, 2, TimeAt("2008/05/20 12:10:00")),
               HistoryResult::Ok);
     ASSERT_EQ(run.account.HistoryDb.ReadRunning(rows), HistoryResult::Ok);
     ASSERT_EQ(rows.size(), 1u);
@@ -252,8 +252,9 @@ TEST_F(RunningJournalTest, TornAndFutureRowsAreSaidAndNothingRecordedBeforeIsLos
     {
         Run run(Path());
         run.Follow(0, "earlier.apn", 1000, 1, 2);
-        ASSERT_EQ(run.account.RecordConnection(true, At("2008/05/19 10:00:00")), HistoryResult::Ok);
-        ASSERT_EQ(run.Refresh(7, "future.apn", 60000, 5, 6, At("2008/05/21 12:00:00")),
+        ASSERT_EQ(run.account.RecordConnection(true, TimeAt("2008/05/19 10:00:00")),
+                  HistoryResult::Ok);
+        ASSERT_EQ(run.Refresh(7, "future.apn", 60000, 5, 6, TimeAt("2008/05/21 12:00:00")),
                   HistoryResult::Ok);
     }
     sqlite3* db = nullptr;
@@ -267,7 +268,7 @@ TEST_F(RunningJournalTest, TornAndFutureRowsAreSaidAndNothingRecordedBeforeIsLos
 
     Run next(Path());
     std::vector<std::string> said;
-    const COleDateTime now = At("2008/05/20 12:00:00");
+    const platform::LocalTime now = TimeAt("2008/05/20 12:00:00");
     ASSERT_EQ(next.account.SettleRunning(now, Gone(), said), HistoryResult::Ok);
     ASSERT_EQ(said.size(), 4u);
     int dropped = 0, future = 0;
@@ -281,14 +282,14 @@ TEST_F(RunningJournalTest, TornAndFutureRowsAreSaidAndNothingRecordedBeforeIsLos
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].ENTRY.value_or(""), "earlier.apn");
     EXPECT_EQ(rows[1].ENTRY.value_or(""), "future.apn");
-    EXPECT_NEAR(rows[1].TIME_END.m_dt, now.m_dt, 0.5 * kSec);
+    EXPECT_NEAR(rows[1].TIME_END.m_dt, platform::AutomationDateOf(now), 0.5 * kSec);
     EXPECT_EQ(JournalRows(next.account), 0u);
 }
 
 // A reader (the CLI's history commands, the history list) sees the rows and never settles.
 TEST_F(RunningJournalTest, AReaderLeavesTheJournalAlone) {
     Run run(Path());
-    ASSERT_EQ(run.Refresh(4242, "mopera.net", 60000, 100, 200, At("2008/05/20 12:01:00")),
+    ASSERT_EQ(run.Refresh(4242, "mopera.net", 60000, 100, 200, TimeAt("2008/05/20 12:01:00")),
               HistoryResult::Ok);
     CHistoryDb reader;
     ASSERT_EQ(reader.OpenForReading(Path(), std::string(kTestPassword)), HistoryResult::Ok);

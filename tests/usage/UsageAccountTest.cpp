@@ -46,10 +46,10 @@ protected:
                          std::uint64_t ms = 60000, const char* entry = "mopera.net") {
         ConnectionSnapshot ended = Running(entry, sent, received, ms);
         ended.state = ConnectionState::Ended;
-        ended.end = At(end);
+        ended.end = TimeAt(end);
         account.FollowConnection(ended);
         account.ConnectionEndSeen(ended.end);
-        return account.RecordConnection(false, At(end));
+        return account.RecordConnection(false, TimeAt(end));
     }
 
     std::vector<HistoryRecord> Rows() {
@@ -66,9 +66,9 @@ protected:
 
 TEST_F(UsageAccountTest, RecordsWholeSecondsOnceAndClearsTheEnd) {
     ASSERT_EQ(Finish("2008/05/20 12:00:00", 10, 20, 90061), HistoryResult::Ok);
-    EXPECT_EQ(account.ConnectionEnd().GetStatus(), COleDateTime::null);
+    EXPECT_FALSE(account.ConnectionEnd().has_value());
     // Nothing more to record until the next connection ends.
-    EXPECT_EQ(account.RecordConnection(false, At("2008/05/20 12:01:00")), HistoryResult::NoRow);
+    EXPECT_EQ(account.RecordConnection(false, TimeAt("2008/05/20 12:01:00")), HistoryResult::NoRow);
     const auto rows = Rows();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].ENTRY, "mopera.net");
@@ -96,11 +96,11 @@ TEST_F(UsageAccountTest, AConnectionLongerThan2To31MillisecondsKeepsItsWholeLeng
 
 TEST_F(UsageAccountTest, StampingEndsTheConnectionNow) {
     account.FollowConnection(Running("e", 0, 0, 5000));
-    ASSERT_EQ(account.RecordConnection(true, At("2008/05/20 12:00:00")), HistoryResult::Ok);
+    ASSERT_EQ(account.RecordConnection(true, TimeAt("2008/05/20 12:00:00")), HistoryResult::Ok);
     const auto rows = Rows();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].TIME_END.Format("%Y/%m/%d %H:%M:%S"), "2008/05/20 12:00:00");
-    EXPECT_EQ(account.ConnectionEnd().GetStatus(), COleDateTime::null);
+    EXPECT_FALSE(account.ConnectionEnd().has_value());
 }
 
 // The end recorded: the user's hang-up wins over the moment the monitor saw the line go, and a
@@ -123,10 +123,10 @@ TEST_F(UsageAccountTest, TheEndRecordedIsTheFirstKnownUnlessTheUserHungUp) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(account.HistoryDb.DeleteAll(), HistoryResult::Ok);
         account.FollowConnection(Running("e", 1, 2, 5000));
-        if (c.set) account.SetConnectionEnd(At(c.set));
-        if (c.seen) account.ConnectionEndSeen(At(c.seen));
+        if (c.set) account.SetConnectionEnd(TimeAt(c.set));
+        if (c.seen) account.ConnectionEndSeen(TimeAt(c.seen));
         if (c.dialledAgain) account.ForgetConnectionEnd();
-        EXPECT_EQ(account.RecordConnection(false, At("2008/05/20 13:00:00")),
+        EXPECT_EQ(account.RecordConnection(false, TimeAt("2008/05/20 13:00:00")),
                   c.recorded ? HistoryResult::Ok : HistoryResult::NoRow);
         const auto rows = Rows();
         ASSERT_EQ(rows.size(), c.recorded ? 1u : 0u);
@@ -139,7 +139,7 @@ TEST_F(UsageAccountTest, TheEndRecordedIsTheFirstKnownUnlessTheUserHungUp) {
 TEST_F(UsageAccountTest, RunningFiguresCarryForwardIntoEachRow) {
     UseTwoStagePlan();
     ASSERT_EQ(Finish("2008/05/10 12:00:00", 1000000, 0), HistoryResult::Ok);  // an earlier start
-    account.ReloadPeriodTotals(At("2008/05/20 12:00:00"));
+    account.ReloadPeriodTotals(TimeAt("2008/05/20 12:00:00"));
     EXPECT_EQ(account.PeriodBytes, 1000000);
     EXPECT_EQ(account.FreeBytesLeft, 1560000);
     EXPECT_EQ(account.CapBytesLeft, 11800000);
@@ -165,28 +165,28 @@ TEST_F(UsageAccountTest, RunningFiguresCarryForwardIntoEachRow) {
     EXPECT_EQ(rows[1].LEFT_LIMIT, "7800000");
 
     // A reload gives the same figures from the table.
-    account.ReloadPeriodTotals(At("2008/05/21 00:00:00"));
+    account.ReloadPeriodTotals(TimeAt("2008/05/21 00:00:00"));
     EXPECT_EQ(account.PeriodBytes, 5000000);
     EXPECT_EQ(account.NoticeBytesLeft, 3192000);
 }
 
 TEST_F(UsageAccountTest, ThePeriodEndsAfterItsLastSecond) {
     account.ChargeDay = 32;
-    account.ReloadPeriodTotals(At("2008/02/10 12:00:00"));
-    EXPECT_EQ(account.PeriodEnd.Format("%Y/%m/%d %H:%M:%S"), "2008/02/29 23:59:59");
-    EXPECT_FALSE(account.IsPeriodOver(At("2008/02/29 23:59:59")));
-    EXPECT_TRUE(account.IsPeriodOver(At("2008/03/01 00:00:00")));
+    account.ReloadPeriodTotals(TimeAt("2008/02/10 12:00:00"));
+    EXPECT_EQ(TimeText(account.PeriodEnd), "2008/02/29 23:59:59");
+    EXPECT_FALSE(account.IsPeriodOver(TimeAt("2008/02/29 23:59:59")));
+    EXPECT_TRUE(account.IsPeriodOver(TimeAt("2008/03/01 00:00:00")));
 }
 
 TEST_F(UsageAccountTest, ChargeDayZeroCoversTheWholeHistoryAndNeverEnds) {
     ASSERT_EQ(Finish("2007/01/10 12:00:00", 100, 0), HistoryResult::Ok);
     ASSERT_EQ(Finish("2008/03/10 12:00:00", 20, 3), HistoryResult::Ok);
     account.ChargeDay = 0;
-    account.PeriodEnd = At("2000/01/01");
-    account.ReloadPeriodTotals(At("2008/05/20 12:00:00"));
+    account.PeriodEnd = TimeAt("2000/01/01");
+    account.ReloadPeriodTotals(TimeAt("2008/05/20 12:00:00"));
     EXPECT_EQ(account.PeriodBytes, 123);
-    EXPECT_EQ(account.PeriodEnd.Format("%Y/%m/%d"), "2000/01/01");
-    EXPECT_FALSE(account.IsPeriodOver(At("2030/01/01")));
+    EXPECT_EQ(TimeText(account.PeriodEnd, "%Y/%m/%d"), "2000/01/01");
+    EXPECT_FALSE(account.IsPeriodOver(TimeAt("2030/01/01")));
     // The history is still kept to fifteen calendar months.
     ASSERT_EQ(Finish("2008/05/20 12:00:00", 1, 0), HistoryResult::Ok);
     EXPECT_EQ(Rows().size(), 2u);
@@ -194,7 +194,7 @@ TEST_F(UsageAccountTest, ChargeDayZeroCoversTheWholeHistoryAndNeverEnds) {
 
 TEST_F(UsageAccountTest, TheNoticeIsDueOnceAPeriod) {
     UseTwoStagePlan();
-    account.ReloadPeriodTotals(At("2008/05/20 12:00:00"));
+    account.ReloadPeriodTotals(TimeAt("2008/05/20 12:00:00"));
     ASSERT_EQ(account.NoticeBytesLeft, 8192000);
     EXPECT_FALSE(account.CheckChargeNotice(8191999));
     EXPECT_TRUE(account.CheckChargeNotice(8192000));
@@ -202,10 +202,10 @@ TEST_F(UsageAccountTest, TheNoticeIsDueOnceAPeriod) {
     EXPECT_FALSE(account.CheckChargeNotice(9000000));
     ASSERT_EQ(Finish("2008/05/20 13:00:00", 9000000, 0), HistoryResult::Ok);
     EXPECT_FALSE(account.CheckChargeNotice(1));
-    account.ReloadPeriodTotals(At("2008/05/25 12:00:00"));
+    account.ReloadPeriodTotals(TimeAt("2008/05/25 12:00:00"));
     EXPECT_FALSE(account.CheckChargeNotice(1));
     // The next period gives it again.
-    account.ReloadPeriodTotals(At("2008/06/02 12:00:00"));
+    account.ReloadPeriodTotals(TimeAt("2008/06/02 12:00:00"));
     EXPECT_EQ(account.NoticeBytesLeft, 8192000);
     EXPECT_TRUE(account.CheckChargeNotice(8200000));
 }
@@ -285,12 +285,12 @@ TEST(UsageAccountWithoutHistory, RunsAndRecordsNothing) {
     account.ChargeType = 4;
     account.MaxCharge2 = 3000;
     account.RecomputePlan();
-    account.ReloadPeriodTotals(At("2008/05/20 12:00:00"));
+    account.ReloadPeriodTotals(TimeAt("2008/05/20 12:00:00"));
     EXPECT_EQ(account.PeriodBytes, 0);
     account.FollowConnection(Running("e", 10, 0, 1000));
-    account.SetConnectionEnd(At("2008/05/20 12:00:00"));
+    account.SetConnectionEnd(TimeAt("2008/05/20 12:00:00"));
     EXPECT_EQ(account.RecordConnection(false), HistoryResult::NotOpen);
-    EXPECT_EQ(account.ConnectionEnd().GetStatus(), COleDateTime::null);
+    EXPECT_FALSE(account.ConnectionEnd().has_value());
     EXPECT_EQ(account.PeriodBytes, 10);
     std::vector<std::string> list;
     EXPECT_EQ(account.GetHistoryPeriods(list, 32), HistoryResult::NoRow);
@@ -298,11 +298,10 @@ TEST(UsageAccountWithoutHistory, RunsAndRecordsNothing) {
 
 TEST(UsageAccountWithoutHistory, AnEndThatIsNotValidRecordsNothing) {
     CUsageAccount account;
-    COleDateTime invalid;
-    invalid.SetStatus(COleDateTime::invalid);
-    account.SetConnectionEnd(invalid);
+    // A time the history cannot store: after the calendar's last second.
+    account.SetConnectionEnd(platform::kLastLocalTime + std::chrono::seconds(1));
     EXPECT_EQ(account.RecordConnection(false), HistoryResult::NoRow);
-    EXPECT_EQ(account.ConnectionEnd().GetStatus(), COleDateTime::null);
+    EXPECT_FALSE(account.ConnectionEnd().has_value());
 }
 
 }  // namespace
@@ -324,7 +323,7 @@ TEST(UsageSettings, LoadingThePlanDerivesItsFigures) {
     EXPECT_EQ(account.CapBytes, 64000);
     EXPECT_EQ(account.ChargeDay, 20);
     // Before any reload the period counts as over, so the first update reloads it.
-    EXPECT_TRUE(account.IsPeriodOver(At("2008/05/20 12:00:00")));
+    EXPECT_TRUE(account.IsPeriodOver(TimeAt("2008/05/20 12:00:00")));
 }
 
 }  // namespace

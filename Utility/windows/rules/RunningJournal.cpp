@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/base/OleDate.h"
+#include "platform/base/AutomationDate.h"
 #include "platform/process/ProcessName.h"
 #include "usage/CUsageAccount.h"
 #include "usage/RunningConnection.h"
@@ -26,7 +26,7 @@ int LoggedNumber(HistoryResult result) {
 void RunningJournal::SettleLeftBehind() {
     std::vector<std::string> said;
     const HistoryResult rc = usage_.SettleRunning(
-        platform::COleDateTime::GetCurrentTime(),
+        platform::LocalNow(),
         [](const RunningConnection& r) { return platform::IsProcessNamed(r.link, "pppd"); }, said);
     Say(said);
     if (rc != HistoryResult::Ok && rc != HistoryResult::NotOpen)
@@ -42,7 +42,7 @@ void RunningJournal::Keep(bool adopted, bool ownConnection) {
     if (!adopted && !RunningRefreshDue(lastWrite_, now)) return;
     const ConnectionSnapshot c = usage_.Connection();
     if (c.link == 0) return;
-    const platform::COleDateTime stamp = platform::COleDateTime::GetCurrentTime();
+    const platform::LocalTime stamp = platform::LocalNow();
     bool kept = usage_.RunningLink == c.link;
     if (adopted) {
         std::vector<std::string> said;
@@ -51,7 +51,10 @@ void RunningJournal::Keep(bool adopted, bool ownConnection) {
         (void)usage_.SettleRunning(
             stamp,
             [&](const RunningConnection& r) {
-                const bool sameLink = IsSameRunningLink(r, c.link, c.entry, c.start.m_dt);
+                // The row's start is stored; the link's is set beside it as stored (no start:
+                // the epoch's 0).
+                const double start = c.start ? platform::AutomationDateOf(*c.start) : 0.0;
+                const bool sameLink = IsSameRunningLink(r, c.link, c.entry, start);
                 if (sameLink) continued = r;
                 return sameLink;
             },

@@ -38,7 +38,6 @@
 
 namespace {
 
-using platform::COleDateTime;
 using ::testing::Contains;
 using ::testing::Not;
 
@@ -177,16 +176,16 @@ protected:
         found.hrasconn = kLinkHandle;
         found.szEntryName = entry;
         found.szDeviceName = "VOLANTE ZR5KA Modem";
-        held_.Adopt(found, COleDateTime::GetCurrentTime());
+        held_.Adopt(found, platform::LocalNow());
         platform::RasStats counters;
         counters.dwBytesXmited = sent;
         counters.dwBytesRcved = received;
         counters.dwConnectDuration = ms;
-        held_.Count(counters, COleDateTime::GetCurrentTime());
+        held_.Count(counters, platform::LocalNow());
         controller_.OnConnectionChange({ConnectionEvent::Up, held_.Snapshot()});
     }
     ConnectionChange Ended() {
-        held_.MarkEnded(COleDateTime::GetCurrentTime());
+        held_.MarkEnded(platform::LocalNow());
         return {ConnectionEvent::Down, held_.Snapshot()};
     }
 
