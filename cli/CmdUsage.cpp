@@ -300,7 +300,7 @@ int Totals(CliContext& ctx) {
         std::printf(
             "TIME_DURATION_SUM=%lld\nDATA_SEND_SUM=%lld\nDATA_RECV_SUM=%lld\n"
             "LEFT_FREE_SUM=%lld\nLEFT_LIMIT_SUM=%lld\nCHARGE_SUM=%d\n",
-            WholeSeconds(t.duration.GetTotalDays()), static_cast<long long>(t.sent),
+            WholeSeconds(t.duration.count()), static_cast<long long>(t.sent),
             static_cast<long long>(t.received), static_cast<long long>(t.freeLeft),
             static_cast<long long>(t.capLeft), t.charge);
         return Finish(rc);
@@ -308,7 +308,7 @@ int Totals(CliContext& ctx) {
     EntryTotals t;
     const HistoryResult rc = db.GetEntryTotals(a[1], t);
     std::printf("TIME_DURATION_SUM=%lld\nDATA_SEND_SUM=%lld\nDATA_RECV_SUM=%lld\n",
-                WholeSeconds(t.duration.GetTotalDays()), static_cast<long long>(t.sent),
+                WholeSeconds(t.duration.count()), static_cast<long long>(t.sent),
                 static_cast<long long>(t.received));
     return Finish(rc);
 }

@@ -74,12 +74,14 @@ void OleLinear(sqlite3_context* ctx, int, sqlite3_value** argv) {
 HistoryResult DayBounds(const std::string& start, const std::string& end, double& lo, double& hi,
                        bool& linear) {
     if (start.empty() || end.empty()) return HistoryResult::BadText;
-    COleDateTime first, last;
-    if (!first.ParseDateTime(start) || !last.ParseDateTime(end + " 23:59:59"))
-        return HistoryResult::BadText;
-    lo = first.LinearDays() - kHalfSecond;
-    hi = last.LinearDays() + kHalfSecond;
-    linear = first.LinearDays() < 1.0;
+    const std::optional<platform::LocalTime> first = platform::ParseLocalTime(start);
+    const std::optional<platform::LocalTime> last = platform::ParseLocalTime(end + " 23:59:59");
+    if (!first || !last) return HistoryResult::BadText;
+    // The days' times as the column stores them, counted straight through.
+    const double firstDays = platform::LinearDaysOf(platform::AutomationDateOf(*first));
+    lo = firstDays - kHalfSecond;
+    hi = platform::LinearDaysOf(platform::AutomationDateOf(*last)) + kHalfSecond;
+    linear = firstDays < 1.0;
     return HistoryResult::Ok;
 }
 
@@ -450,7 +452,7 @@ HistoryResult CHistoryDb::GetEntryTotals(const std::string& entry, EntryTotals& 
     const EngineCode rc = st.Step();
     if (rc.IsDone()) return HistoryResult::Ok;  // no row of that entry: every sum 0
     if (!rc.IsRow()) return MapEngineError(rc);
-    out.duration = COleDateTimeSpan(st.ColumnDouble(0));
+    out.duration = platform::DayCount(st.ColumnDouble(0));
     out.sent = st.ColumnInt64(1);
     out.received = st.ColumnInt64(2);
     return HistoryResult::Ok;
@@ -504,7 +506,7 @@ HistoryResult CHistoryDb::GetPeriodTotals(const std::string& start, const std::s
     if (rc.IsDone()) return HistoryResult::NoRow;
     if (!rc.IsRow()) return MapEngineError(rc);
     if (SumOrZero(st, 0) <= 0) return HistoryResult::Ok;  // no row in the range: every figure 0
-    out.duration = COleDateTimeSpan(st.ColumnDouble(1));
+    out.duration = platform::DayCount(st.ColumnDouble(1));
     out.sent = SumOrZero(st, 2);
     out.received = SumOrZero(st, 3);
     out.freeLeft = SumOrZero(st, 4);

@@ -23,14 +23,14 @@
 
 // The sums of one entry's rows.
 struct EntryTotals {
-    platform::COleDateTimeSpan duration;
+    platform::DayCount duration{0};
     std::int64_t sent = 0;
     std::int64_t received = 0;
 };
 
 // The sums of the rows whose TIME_END lies in a range of days.
 struct PeriodTotals {
-    platform::COleDateTimeSpan duration;
+    platform::DayCount duration{0};
     std::int64_t sent = 0;
     std::int64_t received = 0;
     std::int64_t freeLeft = 0;

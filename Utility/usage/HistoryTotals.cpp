@@ -22,7 +22,7 @@ bool ReadMonthFigures(CUsageAccount& account, const std::string& periodRange, Mo
         return false;
     std::int64_t freeLeft = 0, capLeft = 0;
     const std::int32_t charge = account.GetChargeForBytes(t.sent + t.received, freeLeft, capLeft);
-    out.time = HistoryDurationText(t.duration.GetTotalDays());
+    out.time = HistoryDurationText(t.duration.count());
     out.sent = Bytes(t.sent);
     out.received = Bytes(t.received);
     out.charge = HistoryChargeText(charge);
@@ -36,7 +36,7 @@ bool ReadEntryFigures(CUsageAccount& account, const std::string& entry, EntryFig
     if (entry.empty()) return false;
     EntryTotals t;
     if (account.HistoryDb.GetEntryTotals(entry, t) != HistoryResult::Ok) return false;
-    out.time = HistoryDurationText(t.duration.GetTotalDays());
+    out.time = HistoryDurationText(t.duration.count());
     out.sent = Bytes(t.sent);
     out.received = Bytes(t.received);
     return true;

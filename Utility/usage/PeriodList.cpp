@@ -1,8 +1,5 @@
 #include "usage/PeriodList.h"
 
-#include "platform/base/OleDate.h"
-
-using platform::IsCalendarDate;
 using platform::IsInCalendarRange;
 using platform::LocalTime;
 
@@ -25,9 +22,17 @@ std::string Range(LocalTime first, LocalTime last) {
            platform::FormatLocalTime(last, kPeriodDateFormat);
 }
 
+chr::year_month_day Date(int year, int month, int day) {
+    return chr::year(year) / chr::month(static_cast<unsigned>(month)) /
+           chr::day(static_cast<unsigned>(day));
+}
+
+bool IsCalendarDate(int year, int month, int day) {
+    return Date(year, month, day).ok();
+}
+
 LocalTime DayOf(int year, int month, int day) {
-    return chr::local_days{chr::year(year) / chr::month(static_cast<unsigned>(month)) /
-                           chr::day(static_cast<unsigned>(day))};
+    return chr::local_days{Date(year, month, day)};
 }
 
 }  // namespace

@@ -178,7 +178,7 @@ TEST_F(HistoryBadFileTest, TextsThatAreNoNumbersAndValuesThatAreNoDates) {
     EXPECT_EQ(t.freeLeft, 1000);                            // "-3"
     EXPECT_EQ(t.capLeft, 2000);                             // " 7"
     EXPECT_EQ(t.charge, 10);                                // "5yen"
-    EXPECT_NEAR(t.duration.GetTotalSeconds(), 60.0, 1e-6);  // "x" is no span
+    EXPECT_NEAR(std::chrono::duration<double>(t.duration).count(), 60.0, 1e-6);  // "x" is no span
 
     std::optional<platform::LocalTime> first, last;
     ASSERT_EQ(db.GetEndTimeRange(first, last), HistoryResult::Ok);

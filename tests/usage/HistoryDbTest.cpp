@@ -189,7 +189,7 @@ TEST_F(HistoryDbTest, PeriodSumsAndDeletionIncludeBothBoundDays) {
     EXPECT_EQ(t.charge, 10 * inside);
     EXPECT_EQ(t.freeLeft, 1000 * inside);
     EXPECT_EQ(t.capLeft, 2000 * inside);
-    EXPECT_NEAR(t.duration.GetTotalSeconds(), 60.0 * inside, 1e-6);
+    EXPECT_NEAR(std::chrono::duration<double>(t.duration).count(), 60.0 * inside, 1e-6);
 
     ASSERT_EQ(db.DeletePeriod("2008/05/20", "2008/06/20"), HistoryResult::Ok);
     // The sums forget the deleted rows.
@@ -198,7 +198,8 @@ TEST_F(HistoryDbTest, PeriodSumsAndDeletionIncludeBothBoundDays) {
     EntryTotals e;
     ASSERT_EQ(db.GetEntryTotals("mopera.net", e), HistoryResult::Ok);
     EXPECT_EQ(e.sent, (std::int64_t{1} << std::size(kBounds)) - 1 - sent);
-    EXPECT_NEAR(e.duration.GetTotalSeconds(), 60.0 * (std::size(kBounds) - inside), 1e-6);
+    EXPECT_NEAR(std::chrono::duration<double>(e.duration).count(),
+                60.0 * (std::size(kBounds) - inside), 1e-6);
     const auto rows = AllRows(db);
     std::vector<std::string> left;
     for (const auto& r : rows) left.push_back(r.TIME_END.Format("%Y/%m/%d %H:%M:%S"));
@@ -223,7 +224,7 @@ TEST_F(HistoryDbTest, RangesWithoutRowsAndBadTexts) {
     EXPECT_EQ(db.GetPeriodTotals("2008/06/01", "2008/06/30", t), HistoryResult::Ok);
     EXPECT_EQ(t.sent, 0);
     EXPECT_EQ(t.charge, 0);
-    EXPECT_EQ(t.duration.GetTotalDays(), 0.0);
+    EXPECT_EQ(t.duration.count(), 0.0);
 
     EXPECT_EQ(db.GetPeriodTotals("", "2008/06/30", t), HistoryResult::BadText);
     EXPECT_EQ(db.GetPeriodTotals("2008/06/01", "", t), HistoryResult::BadText);
@@ -253,10 +254,10 @@ TEST_F(HistoryDbTest, EntryNamesAndTotalsTakeTheNameAsAParameter) {
     ASSERT_EQ(db.GetEntryTotals(odd, e), HistoryResult::Ok);
     EXPECT_EQ(e.sent, 11);
     EXPECT_EQ(e.received, 22);
-    EXPECT_NEAR(e.duration.GetTotalSeconds(), 120.0, 1e-6);
+    EXPECT_NEAR(std::chrono::duration<double>(e.duration).count(), 120.0, 1e-6);
     ASSERT_EQ(db.GetEntryTotals("nobody", e), HistoryResult::Ok);
     EXPECT_EQ(e.sent, 0);
-    EXPECT_EQ(e.duration.GetTotalDays(), 0.0);
+    EXPECT_EQ(e.duration.count(), 0.0);
     EXPECT_EQ(AllRows(db).size(), 3u);
 }
 

@@ -99,7 +99,7 @@ void ExpectSame(CHistoryDb& db, const char* start, const char* end) {
     EXPECT_EQ(t.freeLeft, walk.freeLeft);
     EXPECT_EQ(t.capLeft, walk.capLeft);
     EXPECT_EQ(t.charge, walk.charge);
-    EXPECT_NEAR(t.duration.GetTotalSeconds(), walk.seconds, 1e-3);
+    EXPECT_NEAR(std::chrono::duration<double>(t.duration).count(), walk.seconds, 1e-3);
 }
 
 TEST_F(HistoryFileTest, KeptSumsEqualTheSumsOverTheRows) {
@@ -136,7 +136,7 @@ TEST_F(HistoryFileTest, KeptSumsEqualTheSumsOverTheRows) {
         ASSERT_EQ(db.GetEntryTotals(entry, e), HistoryResult::Ok);
         EXPECT_EQ(e.sent, walk.sent);
         EXPECT_EQ(e.received, walk.received);
-        EXPECT_NEAR(e.duration.GetTotalSeconds(), walk.seconds, 1e-3);
+        EXPECT_NEAR(std::chrono::duration<double>(e.duration).count(), walk.seconds, 1e-3);
     }
 }
 

@@ -57,13 +57,13 @@ TEST_F(HistoryFileTest, NegativeOrAbsurdFiguresNeverMakeANegativeSum) {
     EXPECT_EQ(t.charge, 10);
     EXPECT_GE(t.freeLeft, 0);
     EXPECT_GE(t.capLeft, 0);
-    EXPECT_NEAR(t.duration.GetTotalSeconds(), 60.0, 1e-6);
+    EXPECT_NEAR(std::chrono::duration<double>(t.duration).count(), 60.0, 1e-6);
     // The linear walk of the rows reads them the same way (dates before 1899-12-31 use it).
     EntryTotals e;
     ASSERT_EQ(db.GetEntryTotals("a", e), HistoryResult::Ok);
     EXPECT_EQ(e.sent, 0);
     EXPECT_EQ(e.received, 0);
-    EXPECT_EQ(e.duration.GetTotalSeconds(), 0.0);
+    EXPECT_EQ(std::chrono::duration<double>(e.duration).count(), 0.0);
     db.OpenTable();
     int negative = 0;
     for (auto* r = db.Table(); !r->IsEOF(); r->MoveNext())

@@ -7,8 +7,6 @@
 #include "usage/CUsageAccount.h"
 #include "usage/RunningConnection.h"
 
-using platform::COleDateTime;
-
 namespace {
 
 constexpr double kSec = 1.0 / 86400.0;

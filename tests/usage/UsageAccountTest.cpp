@@ -5,9 +5,6 @@
 #include "HistoryTestUtil.h"
 #include "usage/PeriodList.h"
 
-using platform::COleDateTime;
-using platform::COleDateTimeSpan;
-
 namespace {
 
 // The running connection as the monitor's snapshot gives it.

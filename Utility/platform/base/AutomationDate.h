@@ -14,6 +14,8 @@
 namespace platform {
 
 using LocalTime = std::chrono::local_seconds;
+// A span in days, its fraction included: how the history stores and sums durations.
+using DayCount = std::chrono::duration<double, std::ratio<86400>>;
 
 // 1899-12-30 00:00, day 0 of the automation dates.
 inline constexpr std::chrono::local_days kAutomationEpoch{std::chrono::year{1899} / 12 / 30};
