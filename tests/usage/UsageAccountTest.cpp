@@ -61,6 +61,41 @@ protected:
     CUsageAccount account;
 };
 
+// The stored values of a recorded connection, bit for bit as the files have always held them:
+// the start is the end less the duration in the stored dates' own arithmetic, which is not
+// always the stored value of the start's second (the first two rows).
+TEST_F(UsageAccountTest, RecordedRowsHoldTheStoredValuesOfBefore) {
+    const struct {
+        const char* end;
+        std::uint64_t ms;
+        double start, endStored, duration;
+    } cases[] = {
+        {"2008/02/22 12:00:10", 3599000, 0x1.3498eabb5aa49p+15, 0x1.3499000f2b9d6p+15,
+         0x1.553d0f8cb4870p-5},
+        {"2008/02/22 01:01:01", 61000, 0x1.3498155555556p+15, 0x1.349815b1df624p+15,
+         0x1.722833944a55bp-11},
+        {"2008/05/20 12:00:00", 90061, 0x1.3548ff7777777p+15, 0x1.3549000000000p+15,
+         0x1.1111111111111p-10},
+        {"1899/12/29 06:00:00", 3723456, -0x1.34f8091a2b3c5p+0, -0x1.4000000000000p+0,
+         0x1.60fedcba98765p-5},
+        {"1899/12/30 00:00:30", 45000, -0x1.fff49f49f49f4p+0, 0x1.6c16c16c16c17p-12,
+         0x1.1111111111111p-11},
+        {"2026/12/18 23:59:59", 86399999, 0x1.6a4c000000000p+15, 0x1.6a4dfffe7ba37p+15,
+         0x1.fffe7ba375f32p-1},
+        {"2008/03/31 23:59:59", 1, 0x1.34e5fffe7ba37p+15, 0x1.34e5fffe7ba37p+15, 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.end);
+        ASSERT_EQ(account.HistoryDb.DeleteAll(), HistoryResult::Ok);
+        ASSERT_EQ(Finish(c.end, 1, 2, c.ms), HistoryResult::Ok);
+        const auto rows = Rows();
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].TIME_START.m_dt, c.start);
+        EXPECT_EQ(rows[0].TIME_END.m_dt, c.endStored);
+        EXPECT_EQ(rows[0].TIME_DURATION.m_dt, c.duration);
+    }
+}
+
 TEST_F(UsageAccountTest, RecordsWholeSecondsOnceAndClearsTheEnd) {
     ASSERT_EQ(Finish("2008/05/20 12:00:00", 10, 20, 90061), HistoryResult::Ok);
     EXPECT_FALSE(account.ConnectionEnd().has_value());
