@@ -48,7 +48,8 @@ struct History {
     }
     // kRowsPerMonth rows spread over the month monthsBack months before now's.
     void FillMonth(const COleDateTime& now, int monthsBack) {
-        int year = now.GetYear(), month = now.GetMonth() - monthsBack;
+        const platform::DateTimeFields f = now.Fields().value_or(platform::DateTimeFields{});
+        int year = f.year, month = f.month - monthsBack;
         while (month < 1) {
             month += 12;
             --year;

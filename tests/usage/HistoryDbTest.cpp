@@ -277,13 +277,13 @@ TEST_F(HistoryDbTest, TableWalkCanDeleteTheCurrentRow) {
         ASSERT_EQ(AddRow(db, end), HistoryResult::Ok);
     db.OpenTable();
     for (auto* t = db.Table(); !t->IsEOF(); t->MoveNext())
-        if (t->Current().TIME_END.GetDay() == 21) {
+        if (t->Current().TIME_END.Fields().value_or(platform::DateTimeFields{}).day == 21) {
             EXPECT_TRUE(t->Delete().IsDone());
         }
     db.CloseTable();
     const auto rows = AllRows(db);
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[1].TIME_END.GetDay(), 22);
+    EXPECT_EQ(rows[1].TIME_END.Fields().value_or(platform::DateTimeFields{}).day, 22);
 }
 
 TEST_F(HistoryDbTest, DaysBeforeTheAutomationEpochAreComparedAsTimes) {

@@ -45,26 +45,25 @@ std::optional<LocalTime> COleDateTime::ToLocalTime() const {
 }
 
 COleDateTime::COleDateTime(int year, int month, int day, int hour, int minute, int second) {
-    SetDateTime(year, month, day, hour, minute, second);
+    Assign(year, month, day, hour, minute, second);
 }
 
 COleDateTime COleDateTime::GetCurrentTime() {
     return FromLocalTime(LocalNow());
 }
 
-int COleDateTime::SetDateTime(int year, int month, int day, int hour, int minute, int second) {
+void COleDateTime::Assign(int year, int month, int day, int hour, int minute, int second) {
     if (year < 100 || year > 9999 || !IsCalendarDate(year, month, day) || hour < 0 || hour > 23 ||
         minute < 0 || minute > 59 || second < 0 || second > 59) {
         m_dt = 0.0;
         m_status = invalid;
-        return 1;
+        return;
     }
     const chr::year_month_day date{chr::year(year), chr::month(static_cast<unsigned>(month)),
                                    chr::day(static_cast<unsigned>(day))};
     m_dt = AutomationDateOf(chr::local_days(date) + chr::hours(hour) + chr::minutes(minute) +
                             chr::seconds(second));
     m_status = valid;
-    return 0;
 }
 
 double COleDateTime::LinearDays() const {
@@ -75,43 +74,20 @@ COleDateTime COleDateTime::FromLinearDays(double days) {
     return COleDateTime(AutomationDateOfLinearDays(days));
 }
 
-bool COleDateTime::GetFields(DateTimeFields& out) const {
+std::optional<DateTimeFields> COleDateTime::Fields() const {
     const std::optional<LocalTime> t = ToLocalTime();
-    if (!t) return false;
+    if (!t) return std::nullopt;
     const chr::local_days day = chr::floor<chr::days>(*t);
     const chr::year_month_day date(day);
     const chr::hh_mm_ss<chr::seconds> time(*t - day);
+    DateTimeFields out;
     out.year = static_cast<int>(date.year());
     out.month = static_cast<int>(static_cast<unsigned>(date.month()));
     out.day = static_cast<int>(static_cast<unsigned>(date.day()));
     out.hour = static_cast<int>(time.hours().count());
     out.minute = static_cast<int>(time.minutes().count());
     out.second = static_cast<int>(time.seconds().count());
-    return true;
-}
-
-int COleDateTime::Field(int DateTimeFields::*field) const {
-    DateTimeFields f;
-    return GetFields(f) ? f.*field : -1;
-}
-
-int COleDateTime::GetYear() const {
-    return Field(&DateTimeFields::year);
-}
-int COleDateTime::GetMonth() const {
-    return Field(&DateTimeFields::month);
-}
-int COleDateTime::GetDay() const {
-    return Field(&DateTimeFields::day);
-}
-int COleDateTime::GetHour() const {
-    return Field(&DateTimeFields::hour);
-}
-int COleDateTime::GetMinute() const {
-    return Field(&DateTimeFields::minute);
-}
-int COleDateTime::GetSecond() const {
-    return Field(&DateTimeFields::second);
+    return out;
 }
 
 std::string COleDateTime::Format(std::string_view format) const {

@@ -70,22 +70,12 @@ public:
     std::optional<LocalTime> ToLocalTime() const;
     static COleDateTime Null() { return COleDateTime(); }
 
-    // Each returns 0 and sets the status to valid, or 1 and sets it to invalid (value 0.0).
-    int SetDateTime(int year, int month, int day, int hour, int minute, int second);
-    int SetDate(int year, int month, int day) { return SetDateTime(year, month, day, 0, 0, 0); }
-
     DateTimeStatus GetStatus() const { return m_status; }
     void SetStatus(DateTimeStatus status) { m_status = status; }
     bool IsValid() const { return m_status == valid; }
 
-    // The calendar fields of a valid value, rounded to the nearest second; false otherwise.
-    bool GetFields(DateTimeFields& out) const;
-    int GetYear() const;    // -1 when not valid
-    int GetMonth() const;   // -1 when not valid
-    int GetDay() const;     // -1 when not valid
-    int GetHour() const;    // -1 when not valid
-    int GetMinute() const;  // -1 when not valid
-    int GetSecond() const;  // -1 when not valid
+    // The calendar fields of a valid value, rounded to the nearest second; none otherwise.
+    std::optional<DateTimeFields> Fields() const;
 
     // %Y %m %d %H %M %S %y and %%; other characters are copied. Empty when not valid.
     std::string Format(std::string_view format) const;
@@ -114,7 +104,9 @@ public:
     DateTimeStatus m_status = null;
 
 private:
-    int Field(int DateTimeFields::*field) const;
+    // Valid with the value of the fields, or invalid (value 0.0) when they form no date and time
+    // of the range.
+    void Assign(int year, int month, int day, int hour, int minute, int second);
 };
 
 }  // namespace platform
