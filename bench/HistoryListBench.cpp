@@ -31,7 +31,7 @@ double Median(std::vector<double> v) {
 
 // A figure over rows that were not stored would mean nothing: the run stops instead.
 void Insert(CHistoryDb& db, const std::vector<HistoryRecord>& rows) {
-    if (db.InsertRecords(rows) == kHistoryOk) return;
+    if (db.InsertRecords(rows) == HistoryResult::Ok) return;
     std::fprintf(stderr, "the rows could not be stored\n");
     std::exit(1);
 }

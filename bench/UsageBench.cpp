@@ -27,7 +27,7 @@ struct History {
         if (!::mkdtemp(tmpl.data())) std::abort();
         folder = tmpl;
         path = folder + "/ZR5KAUTL.mdb";
-        if (account.HistoryDb.Open(path, std::string(kPassword)) != kHistoryOk) std::abort();
+        if (account.HistoryDb.Open(path, std::string(kPassword)) != HistoryResult::Ok) std::abort();
         account.ChargeType = 3;
         account.PacketSize = 128;
         account.PacketCharge2 = 0.05;
@@ -42,13 +42,14 @@ struct History {
         const COleDateTime now = COleDateTime::GetCurrentTime();
         for (int m = kMonths - 1; m >= 0; --m) FillMonth(now, m);
         std::vector<std::string> list;
-        BuildPeriodList(list, 32, now, now);
+        BuildPeriodList(list, 32, now.ToLocalTime(), now.ToLocalTime());
         currentStart = PeriodStartText(list[0]);
         currentEnd = PeriodEndText(list[0]);
     }
     // kRowsPerMonth rows spread over the month monthsBack months before now's.
     void FillMonth(const COleDateTime& now, int monthsBack) {
-        int year = now.GetYear(), month = now.GetMonth() - monthsBack;
+        const platform::DateTimeFields f = now.Fields().value_or(platform::DateTimeFields{});
+        int year = f.year, month = f.month - monthsBack;
         while (month < 1) {
             month += 12;
             --year;
@@ -68,11 +69,11 @@ struct History {
             r.LEFT_LIMIT = std::to_string(100000 + i);
             r.CHARGE = std::to_string(i % 5000);
         }
-        if (account.HistoryDb.InsertRecords(rows) != kHistoryOk) std::abort();
+        if (account.HistoryDb.InsertRecords(rows) != HistoryResult::Ok) std::abort();
     }
 
     ~History() {
-        account.HistoryDb.Close();
+        (void)account.HistoryDb.Close();  // a close always succeeds; the folder goes anyway
         std::error_code ec;
         std::filesystem::remove_all(folder, ec);
     }
@@ -80,7 +81,7 @@ struct History {
     std::string folder, path, currentStart, currentEnd;
     // A connection of `ms` that ended at `end`, as the monitor tells it.
     void Ended(std::int64_t sent, std::int64_t received, std::uint64_t ms,
-               const COleDateTime& end) {
+               platform::LocalTime end) {
         ConnectionSnapshot c;
         c.state = ConnectionState::Ended;
         c.entry = "mopera.net";
@@ -103,8 +104,9 @@ void BM_RecordConnection(benchmark::State& state) {
     History& h = TheHistory();
     h.account.ReloadPeriodTotals();
     for (auto _ : state) {
-        h.Ended(123456, 654321, 600000, COleDateTime::GetCurrentTime());
-        if (h.account.RecordConnection(false) != kHistoryOk) state.SkipWithError("insert failed");
+        h.Ended(123456, 654321, 600000, platform::LocalNow());
+        if (h.account.RecordConnection(false) != HistoryResult::Ok)
+            state.SkipWithError("insert failed");
     }
 }
 
@@ -118,7 +120,8 @@ void BM_GetPeriodTotals(benchmark::State& state) {
     History& h = TheHistory();
     PeriodTotals t;
     for (auto _ : state)
-        if (h.account.HistoryDb.GetPeriodTotals(h.currentStart, h.currentEnd, t) != kHistoryOk)
+        if (h.account.HistoryDb.GetPeriodTotals(h.currentStart, h.currentEnd, t) !=
+            HistoryResult::Ok)
             state.SkipWithError("query failed");
     benchmark::DoNotOptimize(t.sent);
 }
@@ -127,7 +130,7 @@ void BM_GetEntryTotals(benchmark::State& state) {
     History& h = TheHistory();
     EntryTotals t;
     for (auto _ : state)
-        if (h.account.HistoryDb.GetEntryTotals("plala.or.jp", t) != kHistoryOk)
+        if (h.account.HistoryDb.GetEntryTotals("plala.or.jp", t) != HistoryResult::Ok)
             state.SkipWithError("query failed");
     benchmark::DoNotOptimize(t.sent);
 }
@@ -154,8 +157,9 @@ void BM_RecordConnectionPruning(benchmark::State& state) {
         state.PauseTiming();
         h.FillMonth(now, kMonths);
         state.ResumeTiming();
-        h.Ended(1, 0, 1000, now);
-        if (h.account.RecordConnection(false) != kHistoryOk) state.SkipWithError("insert failed");
+        h.Ended(1, 0, 1000, *now.ToLocalTime());
+        if (h.account.RecordConnection(false) != HistoryResult::Ok)
+            state.SkipWithError("insert failed");
     }
 }
 
@@ -165,8 +169,8 @@ void BM_ClearHistory(benchmark::State& state) {
         state.PauseTiming();
         auto h = std::make_unique<History>();
         state.ResumeTiming();
-        if (h->account.HistoryDb.DeleteAll() != kHistoryOk ||
-            h->account.HistoryDb.Compact() != kHistoryOk)
+        if (h->account.HistoryDb.DeleteAll() != HistoryResult::Ok ||
+            h->account.HistoryDb.Compact() != HistoryResult::Ok)
             state.SkipWithError("clear failed");
         state.PauseTiming();
         h.reset();

@@ -4,7 +4,10 @@
 #include <cstdint>
 #include <string>
 
+#include "usage/HistoryResult.h"
+
 // Records the finished connection (ending now) with the running figures of its period and the
-// settings file's plan; prints recorded=RESULT. The history's result code.
-std::int32_t RecordFinishedConnection(const std::string& entry, std::uint64_t milliseconds,
-                                      std::int64_t sent, std::int64_t received);
+// settings file's plan; prints recorded=RESULT. The history's result.
+[[nodiscard]] HistoryResult RecordFinishedConnection(const std::string& entry,
+                                                     std::uint64_t milliseconds, std::int64_t sent,
+                                                     std::int64_t received);

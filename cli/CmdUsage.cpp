@@ -23,7 +23,7 @@
 #include "usage/PlanFieldRules.h"
 #include "usage/UsageSettings.h"
 
-using platform::COleDateTime;
+using platform::LocalTime;
 
 namespace {
 
@@ -45,8 +45,10 @@ bool ParseReal(const std::string& text, double& out) {
 enum class DateForm { Day, DayAndTime, Either };
 
 // "YYYY/MM/DD" (Day), "YYYY/MM/DD HH:MM:SS" (DayAndTime), or either.
-bool ParseDate(const std::string& text, DateForm form, COleDateTime& out) {
-    if (!out.ParseDateTime(text)) return false;
+bool ParseDate(const std::string& text, DateForm form, LocalTime& out) {
+    const std::optional<LocalTime> t = platform::ParseLocalTime(text);
+    if (!t) return false;
+    out = *t;
     const bool hasTime = text.find(':') != std::string::npos;
     return form == DateForm::Either || hasTime == (form == DateForm::DayAndTime);
 }
@@ -144,21 +146,21 @@ bool OpenHistory(CHistoryDb& db, const DataPaths& paths, Access access = Access:
         const auto [end, ec] = std::from_chars(wait, wait + std::strlen(wait), ms);
         if (ec == std::errc() && *end == '\0' && ms >= 0) db.BusyTimeoutMs = ms;
     }
-    std::int32_t rc = kHistoryNoFile;
+    HistoryResult rc = HistoryResult::NoFile;
     if (access == Access::Read) rc = OpenHistoryFileForReading(db, paths.mdb);
-    if (rc == kHistoryNoFile) rc = OpenHistoryFile(db, paths.mdb);
-    if (rc == kHistoryOk) return true;
+    if (rc == HistoryResult::NoFile) rc = OpenHistoryFile(db, paths.mdb);
+    if (rc == HistoryResult::Ok) return true;
     std::fprintf(stderr, "zr5ka-cli: %s: %s; it was left as it is\n", paths.mdb.c_str(),
                  HistoryResultText(rc));
     std::printf("result=%d\n", ResultNumber(rc));
     return false;
 }
 
-int Finish(std::int32_t result) {
+int Finish(HistoryResult result) {
     std::printf("result=%d\n", ResultNumber(result));
-    if (result != kHistoryOk && result != kHistoryNoRow)
+    if (result != HistoryResult::Ok && result != HistoryResult::NoRow)
         std::fprintf(stderr, "zr5ka-cli: %s\n", HistoryResultText(result));
-    return result == kHistoryOk ? 0 : 1;
+    return result == HistoryResult::Ok ? 0 : 1;
 }
 
 // One field of a history line: tabs and line breaks would split the line.
@@ -183,7 +185,7 @@ int PrintHistory(const HistoryRowSet& rows) {
         line += '\n';
         std::fputs(line.c_str(), stdout);
     }
-    return Finish(kHistoryOk);
+    return Finish(HistoryResult::Ok);
 }
 
 // history --csv [FILE]: to standard output (nothing else is printed there), or to FILE whole
@@ -196,15 +198,14 @@ int ExportHistory(const HistoryRowSet& rows, const std::string& file) {
         if (!ok) std::fprintf(stderr, "zr5ka-cli: the CSV could not be written\n");
         return ok ? 0 : 1;
     }
-    int error = 0;
-    const std::int32_t rc = WriteHistoryCsv(rows, file, error);
-    if (rc != kCsvOk) {
+    const HistoryCsvWrite written = WriteHistoryCsv(rows, file);
+    if (written.result != HistoryCsvResult::Ok) {
         std::fprintf(stderr, "zr5ka-cli: %s: %s; nothing was written\n", file.c_str(),
-                     std::strerror(error));
+                     std::strerror(written.osError));
         return 1;
     }
     std::printf("file=%s\nrows=%zu\n", file.c_str(), rows.Size());
-    return Finish(kHistoryOk);
+    return Finish(HistoryResult::Ok);
 }
 
 int History(CliContext& ctx) {
@@ -216,15 +217,15 @@ int History(CliContext& ctx) {
     // Read whole first: the file is not held while the output is written (to a pipe that may
     // be slow to drain).
     HistoryRowSet rows;
-    const std::int32_t rc = LoadHistoryRows(db, rows);
-    db.Close();
-    if (rc != kHistoryOk) return Finish(rc);
+    const HistoryResult rc = LoadHistoryRows(db, rows);
+    (void)db.Close();  // a reader's close writes nothing: what was read is what counts
+    if (rc != HistoryResult::Ok) return Finish(rc);
     return csv ? ExportHistory(rows, a.size() == 2 ? a[1] : std::string()) : PrintHistory(rows);
 }
 
 // A connection that ended at `end`, recorded as the utility records a line that dropped.
-std::int32_t RecordEnded(CUsageAccount& account, const std::string& entry, const COleDateTime& end,
-                         std::uint64_t milliseconds, std::int64_t sent, std::int64_t received) {
+HistoryResult RecordEnded(CUsageAccount& account, const std::string& entry, LocalTime end,
+                          std::uint64_t milliseconds, std::int64_t sent, std::int64_t received) {
     ConnectionSnapshot connection;
     connection.state = ConnectionState::Ended;
     connection.entry = entry;
@@ -242,7 +243,7 @@ int HistoryAdd(CliContext& ctx) {
     const DataPaths paths = CurrentDataPaths();
     std::vector<std::string> a;
     if (!LoadPlan(ctx, account, paths, a) || a.size() != 5) return CliUsageError("history-add");
-    COleDateTime end;
+    LocalTime end;
     std::uint64_t ms = 0;
     std::int64_t sent = 0, received = 0;
     if (a[0].empty() || !ParseDate(a[1], DateForm::DayAndTime, end) || !ParseWhole(a[2], ms) ||
@@ -256,19 +257,19 @@ int HistoryAdd(CliContext& ctx) {
 
 }  // namespace
 
-std::int32_t RecordFinishedConnection(const std::string& entry, std::uint64_t milliseconds,
-                                      std::int64_t sent, std::int64_t received) {
+HistoryResult RecordFinishedConnection(const std::string& entry, std::uint64_t milliseconds,
+                                       std::int64_t sent, std::int64_t received) {
     CUsageAccount account;
     const DataPaths paths = CurrentDataPaths();
     CliContext none;
     std::vector<std::string> rest;
     LoadPlan(none, account, paths, rest);
-    if (!OpenHistory(account.HistoryDb, paths)) return kHistoryNotOpen;
-    const COleDateTime end = COleDateTime::GetCurrentTime();
+    if (!OpenHistory(account.HistoryDb, paths)) return HistoryResult::NotOpen;
+    const LocalTime end = platform::LocalNow();
     account.ReloadPeriodTotals(end);
-    const std::int32_t rc = RecordEnded(account, entry, end, milliseconds, sent, received);
+    const HistoryResult rc = RecordEnded(account, entry, end, milliseconds, sent, received);
     std::printf("recorded=%d\n", ResultNumber(rc));
-    if (rc != kHistoryOk) std::fprintf(stderr, "zr5ka-cli: %s\n", HistoryResultText(rc));
+    if (rc != HistoryResult::Ok) std::fprintf(stderr, "zr5ka-cli: %s\n", HistoryResultText(rc));
     return rc;
 }
 
@@ -278,8 +279,8 @@ int HistoryClear(CliContext& ctx) {
     if (!ctx.args.empty()) return CliUsageError("history-clear");
     CHistoryDb db;
     if (!OpenHistory(db, CurrentDataPaths())) return 1;
-    std::int32_t rc = db.DeleteAll();
-    if (rc == kHistoryOk) rc = db.Compact();
+    HistoryResult rc = db.DeleteAll();
+    if (rc == HistoryResult::Ok) rc = db.Compact();
     return Finish(rc);
 }
 
@@ -287,7 +288,7 @@ int Totals(CliContext& ctx) {
     const auto& a = ctx.args;
     const bool period = a.size() == 3 && a[0] == "--period";
     const bool entry = a.size() == 2 && a[0] == "--entry";
-    COleDateTime d;
+    LocalTime d;
     if (!period && !entry) return CliUsageError("totals");
     if (period && (!ParseDate(a[1], DateForm::Day, d) || !ParseDate(a[2], DateForm::Day, d)))
         return CliUsageError("totals");
@@ -295,19 +296,19 @@ int Totals(CliContext& ctx) {
     if (!OpenHistory(db, CurrentDataPaths(), Access::Read)) return 1;
     if (period) {
         PeriodTotals t;
-        const std::int32_t rc = db.GetPeriodTotals(a[1], a[2], t);
+        const HistoryResult rc = db.GetPeriodTotals(a[1], a[2], t);
         std::printf(
             "TIME_DURATION_SUM=%lld\nDATA_SEND_SUM=%lld\nDATA_RECV_SUM=%lld\n"
             "LEFT_FREE_SUM=%lld\nLEFT_LIMIT_SUM=%lld\nCHARGE_SUM=%d\n",
-            WholeSeconds(t.duration.GetTotalDays()), static_cast<long long>(t.sent),
+            WholeSeconds(t.duration.count()), static_cast<long long>(t.sent),
             static_cast<long long>(t.received), static_cast<long long>(t.freeLeft),
             static_cast<long long>(t.capLeft), t.charge);
         return Finish(rc);
     }
     EntryTotals t;
-    const std::int32_t rc = db.GetEntryTotals(a[1], t);
+    const HistoryResult rc = db.GetEntryTotals(a[1], t);
     std::printf("TIME_DURATION_SUM=%lld\nDATA_SEND_SUM=%lld\nDATA_RECV_SUM=%lld\n",
-                WholeSeconds(t.duration.GetTotalDays()), static_cast<long long>(t.sent),
+                WholeSeconds(t.duration.count()), static_cast<long long>(t.sent),
                 static_cast<long long>(t.received));
     return Finish(rc);
 }
@@ -317,7 +318,7 @@ int Periods(CliContext& ctx) {
     const DataPaths paths = CurrentDataPaths();
     std::vector<std::string> a;
     if (!LoadPlan(ctx, account, paths, a)) return CliUsageError("periods");
-    COleDateTime from, to;
+    LocalTime from, to;
     bool haveFrom = false, haveTo = false;
     for (std::size_t i = 0; i < a.size(); i += 2) {
         if (i + 1 == a.size()) return CliUsageError("periods");
@@ -330,8 +331,8 @@ int Periods(CliContext& ctx) {
     }
     if (haveFrom != haveTo) return CliUsageError("periods");
     std::vector<std::string> list;
-    COleDateTime periodEnd;
-    std::int32_t rc = kHistoryOk;
+    std::optional<LocalTime> periodEnd;
+    HistoryResult rc = HistoryResult::Ok;
     if (haveFrom) {
         account.BuildPeriodList(list, account.ChargeDay, from, to, &periodEnd);
     } else {
@@ -339,7 +340,9 @@ int Periods(CliContext& ctx) {
         rc = account.GetHistoryPeriods(list, account.ChargeDay);
     }
     for (const auto& p : list) std::printf("period=%s\n", p.c_str());
-    std::printf("period_end=%s\n", periodEnd.Format(kDateTimeFormat).c_str());
+    const std::string endText =
+        periodEnd ? platform::FormatLocalTime(*periodEnd, kDateTimeFormat) : std::string();
+    std::printf("period_end=%s\n", endText.c_str());
     return Finish(rc);
 }
 

@@ -6,13 +6,13 @@ namespace {
 
 // The printed numbers are part of the command line's interface: scripts compare them.
 constexpr std::pair<HistoryResult, int> kHistoryNumbers[] = {
-    {kHistoryOk, 0},          {kHistoryCreateFailed, 1},
-    {kHistoryBadText, 2},     {kHistoryCompactFailed, 3},
-    {kHistoryNoRow, -1},      {kHistoryNotOpen, 4},
-    {kHistoryEngineError, 5}, {kHistoryWrongPassword, 6},
-    {kHistoryNotHistory, 7},  {kHistoryNewerVersion, 8},
-    {kHistoryInUse, 9},       {kHistoryDamaged, 10},
-    {kHistoryReadOnly, 11},   {kHistoryNoFile, 12},
+    {HistoryResult::Ok, 0},          {HistoryResult::CreateFailed, 1},
+    {HistoryResult::BadText, 2},     {HistoryResult::CompactFailed, 3},
+    {HistoryResult::NoRow, -1},      {HistoryResult::NotOpen, 4},
+    {HistoryResult::EngineError, 5}, {HistoryResult::WrongPassword, 6},
+    {HistoryResult::NotHistory, 7},  {HistoryResult::NewerVersion, 8},
+    {HistoryResult::InUse, 9},       {HistoryResult::Damaged, 10},
+    {HistoryResult::ReadOnly, 11},   {HistoryResult::NoFile, 12},
 };
 
 // The dial-up side's own outcomes; the remote access layer's failures print as its own numbers.
@@ -82,8 +82,6 @@ std::optional<int> FindResultNumber(HistoryResult result) {
 int ResultNumber(HistoryResult result) {
     return FindResultNumber(result).value_or(static_cast<int>(result));
 }
-
-int ResultNumber(std::int32_t result) { return ResultNumber(static_cast<HistoryResult>(result)); }
 
 std::optional<int> FindResultNumber(DialupCode code) {
     for (const auto& [known, number] : kDialupNumbers)

@@ -1,7 +1,6 @@
 #pragma once
 // The numbers the command line prints after "result=": one table per layer's result type, so
 // that scripts reading them see the same number wherever a result is printed.
-#include <cstdint>
 #include <optional>
 #include <type_traits>
 
@@ -17,7 +16,6 @@
 
 // The number printed for a result; a value outside the table prints as its raw value.
 [[nodiscard]] int ResultNumber(HistoryResult result);
-[[nodiscard]] int ResultNumber(std::int32_t result);
 
 // --- The dial-up side's results (the entries' commands).
 

@@ -54,7 +54,7 @@ bool ConnectionMonitor::UpdateStatistics() {
         return false;
     platform::RasStats stats;
     if (platform::RasGetConnectionStatistics(conn, stats) != RasResult::Success) return false;
-    held_.Count(stats, platform::COleDateTime::GetCurrentTime());
+    held_.Count(stats, platform::LocalNow());
     return true;
 }
 
@@ -105,7 +105,7 @@ void ConnectionMonitor::Tell(ConnectionEvent event) {
 }
 
 void ConnectionMonitor::Adopt(const platform::RasConn& found, platform::Event& disconnectEvent) {
-    held_.Adopt(found, platform::COleDateTime::GetCurrentTime());
+    held_.Adopt(found, platform::LocalNow());
     // Refused only for an event that is not valid; this thread's own always is.
     (void)platform::RasConnectionNotification(found.handle, &disconnectEvent,
                                               platform::kRasNotifyDisconnection);
@@ -120,7 +120,7 @@ void ConnectionMonitor::OnDisconnect() {
         // Frees the layer's handle of the finished connection.
         if (HangUpAndRelease(conn, stopEvent_.get())) held_.ReleaseHandle();
     }
-    held_.MarkEnded(platform::COleDateTime::GetCurrentTime());
+    held_.MarkEnded(platform::LocalNow());
     Tell(ConnectionEvent::Down);
 }
 

@@ -1,12 +1,12 @@
 #include "dialup/HeldConnection.h"
 
-using platform::COleDateTime;
+using platform::LocalTime;
 
 namespace {
 
 // The moment a connection `milliseconds` long came up, by whole seconds as its row counts them.
-COleDateTime StartOf(const COleDateTime& now, std::uint64_t milliseconds) {
-    return now - platform::COleDateTimeSpan(static_cast<double>(milliseconds / 1000) / 86400.0);
+LocalTime StartOf(LocalTime now, std::uint64_t milliseconds) {
+    return now - std::chrono::seconds(static_cast<std::int64_t>(milliseconds / 1000));
 }
 
 }  // namespace
@@ -50,7 +50,7 @@ void HeldConnection::ReleaseHandle() {
     SetHandle(0);
 }
 
-void HeldConnection::Adopt(const platform::RasConn& found, const COleDateTime& now) {
+void HeldConnection::Adopt(const platform::RasConn& found, LocalTime now) {
     std::lock_guard<std::mutex> lock(mutex_);
     monitored_ = found;
     if (handle_ == 0) handle_ = found.handle;
@@ -59,7 +59,7 @@ void HeldConnection::Adopt(const platform::RasConn& found, const COleDateTime& n
     connection_.start = now;
     connection_.sent = connection_.received = 0;
     connection_.milliseconds = 0;
-    connection_.end = COleDateTime();
+    connection_.end.reset();
     last_ = {};
 }
 
@@ -68,13 +68,13 @@ void HeldConnection::SetMonitored(const platform::RasConn& record) {
     monitored_ = record;
 }
 
-void HeldConnection::MarkEnded(const COleDateTime& end) {
+void HeldConnection::MarkEnded(LocalTime end) {
     std::lock_guard<std::mutex> lock(mutex_);
     connection_.state = ConnectionState::Ended;
     connection_.end = end;
 }
 
-void HeldConnection::Count(const platform::RasStats& now, const COleDateTime& at) {
+void HeldConnection::Count(const platform::RasStats& now, LocalTime at) {
     std::lock_guard<std::mutex> lock(mutex_);
     StatisticsTotals totals{connection_.sent, connection_.received, connection_.milliseconds};
     AccumulateStatistics(now, last_, totals);

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "dialup/StatisticsUpdate.h"
-#include "platform/base/OleDate.h"
+#include "platform/base/AutomationDate.h"
 #include "platform/ppp/RasTypes.h"
 #include "usage/ConnectionSnapshot.h"
 
@@ -26,13 +26,13 @@ public:
     void ReleaseHandle();
     // The monitor found `found` up: held unless a handle is (so a connection dialled elsewhere
     // is adopted), its figures from zero, its entry that of the record.
-    void Adopt(const platform::RasConn& found, const platform::COleDateTime& now);
+    void Adopt(const platform::RasConn& found, platform::LocalTime now);
     // The record the statistics read from now on.
     void SetMonitored(const platform::RasConn& record);
     // The monitor saw the connection end at `end`.
-    void MarkEnded(const platform::COleDateTime& end);
+    void MarkEnded(platform::LocalTime end);
     // Adds the link's counters `now` to the figures; `at` is the moment they were read.
-    void Count(const platform::RasStats& now, const platform::COleDateTime& at);
+    void Count(const platform::RasStats& now, platform::LocalTime at);
 
 private:
     mutable std::mutex mutex_;

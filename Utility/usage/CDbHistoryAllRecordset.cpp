@@ -34,7 +34,7 @@ CDbHistoryAllRecordset::CDbHistoryAllRecordset(sqlite3* db)
               "SELECT rowid, ENTRY, TIME_START, TIME_END, TIME_DURATION, DATA_SEND, DATA_RECV, "
               "LEFT_FREE, LEFT_LIMIT, CHARGE FROM RAS_HISTORY WHERE rowid > ?1 ORDER BY rowid "
               "LIMIT ?2") {
-    open_ = select_.PrepareResult() == SQLITE_OK;
+    open_ = select_.PrepareResult().IsOk();
     if (!open_) {
         error_ = select_.PrepareResult();
         return;
@@ -45,8 +45,8 @@ CDbHistoryAllRecordset::CDbHistoryAllRecordset(sqlite3* db)
 }
 
 void CDbHistoryAllRecordset::Load() {
-    int rc = select_.Step();
-    if (rc == SQLITE_DONE && inChunk_ == kChunkRows) {
+    EngineCode rc = select_.Step();
+    if (rc.IsDone() && inChunk_ == kChunkRows) {
         // The walk goes on in a new read from the row after the last: between the reads no
         // lock is held, so a writer of the file never waits for a long walk.
         select_.Reset();
@@ -54,8 +54,8 @@ void CDbHistoryAllRecordset::Load() {
         inChunk_ = 0;
         rc = select_.Step();
     }
-    eof_ = rc != SQLITE_ROW;
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) error_ = rc;
+    eof_ = !rc.IsRow();
+    if (!rc.IsRow() && !rc.IsDone()) error_ = rc;
     if (eof_) {
         select_.Reset();
         return;
@@ -81,8 +81,8 @@ void CDbHistoryAllRecordset::MoveNext() {
     if (!eof_) Load();
 }
 
-int CDbHistoryAllRecordset::Delete() {
-    if (eof_) return SQLITE_MISUSE;
+EngineCode CDbHistoryAllRecordset::Delete() {
+    if (eof_) return EngineCode(SQLITE_MISUSE);
     CHistoryStatement del(db_, "DELETE FROM RAS_HISTORY WHERE rowid = ?1");
     del.BindInt64(1, rowid_);
     return del.Step();

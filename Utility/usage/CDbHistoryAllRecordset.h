@@ -18,10 +18,10 @@ public:
     bool IsEOF() const { return eof_; }
     const HistoryRecord& Current() const { return record_; }
     void MoveNext();
-    // Deletes the current row; SQLITE_DONE when deleted.
-    int Delete();
-    // The SQLite error that ended the walk early, or SQLITE_OK.
-    int LastError() const { return error_; }
+    // Deletes the current row; done when deleted.
+    [[nodiscard]] EngineCode Delete();
+    // The engine's error that ended the walk early, or Ok.
+    [[nodiscard]] EngineCode LastError() const { return error_; }
 
 private:
     void Load();
@@ -33,7 +33,7 @@ private:
     std::int64_t inChunk_ = 0;
     bool open_ = false;
     bool eof_ = true;
-    int error_ = SQLITE_OK;
+    EngineCode error_{SQLITE_OK};
     std::int64_t rowid_ = 0;
     HistoryRecord record_;
 };

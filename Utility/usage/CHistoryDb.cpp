@@ -39,17 +39,17 @@ constexpr int kOpenFlags = SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_NOMUTEX;
 constexpr int kWriterWaitMs = 3000;
 constexpr int kReaderWaitMs = 3000;
 
-HistoryResult MapEngineError(int rc) {
-    switch (rc & 0xff) {
+HistoryResult MapEngineError(EngineCode rc) {
+    switch (rc.Primary()) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
-            return kHistoryInUse;
+            return HistoryResult::InUse;
         case SQLITE_NOTADB:
-            return kHistoryNotHistory;
+            return HistoryResult::NotHistory;
         case SQLITE_CORRUPT:
-            return kHistoryDamaged;
+            return HistoryResult::Damaged;
         default:
-            return kHistoryEngineError;
+            return HistoryResult::EngineError;
     }
 }
 
@@ -73,14 +73,16 @@ void OleLinear(sqlite3_context* ctx, int, sqlite3_value** argv) {
 // bounds are straight day counts to be compared with ole_linear(TIME_END).
 HistoryResult DayBounds(const std::string& start, const std::string& end, double& lo, double& hi,
                        bool& linear) {
-    if (start.empty() || end.empty()) return kHistoryBadText;
-    COleDateTime first, last;
-    if (!first.ParseDateTime(start) || !last.ParseDateTime(end + " 23:59:59"))
-        return kHistoryBadText;
-    lo = first.LinearDays() - kHalfSecond;
-    hi = last.LinearDays() + kHalfSecond;
-    linear = first.LinearDays() < 1.0;
-    return kHistoryOk;
+    if (start.empty() || end.empty()) return HistoryResult::BadText;
+    const std::optional<platform::LocalTime> first = platform::ParseLocalTime(start);
+    const std::optional<platform::LocalTime> last = platform::ParseLocalTime(end + " 23:59:59");
+    if (!first || !last) return HistoryResult::BadText;
+    // The days' times as the column stores them, counted straight through.
+    const double firstDays = platform::LinearDaysOf(platform::AutomationDateOf(*first));
+    lo = firstDays - kHalfSecond;
+    hi = platform::LinearDaysOf(platform::AutomationDateOf(*last)) + kHalfSecond;
+    linear = firstDays < 1.0;
+    return HistoryResult::Ok;
 }
 
 void BindDateOrNull(CHistoryStatement& st, int index, const COleDateTime& d) {
@@ -140,89 +142,90 @@ std::string CompactionTempPath(const std::string& path) {
 }
 
 CHistoryDb::~CHistoryDb() {
-    Close();
+    Release();
     if (handedLockFd_ >= 0) ::close(handedLockFd_);
 }
 
 HistoryResult CHistoryDb::Exec(const char* sql) {
-    if (!db_) return kHistoryNotOpen;
-    const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
-    return rc == SQLITE_OK ? kHistoryOk : MapEngineError(rc);
+    if (!db_) return HistoryResult::NotOpen;
+    const EngineCode rc(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr));
+    return rc.IsOk() ? HistoryResult::Ok : MapEngineError(rc);
 }
 
 HistoryResult CHistoryDb::Open(const std::string& path, const std::optional<std::string>& password) {
-    Close();
+    Release();
     path_ = path;
     password_ = password.value_or(std::string());
     readOnly_ = false;
     lastOpenResult_ = OpenOrCreate();
     // The journal's table joins any file a writer opens (older files lack it; readers do not
     // need it).
-    if (lastOpenResult_ == kHistoryOk) lastOpenResult_ = Exec(RunningTableSql());
-    if (lastOpenResult_ != kHistoryOk) Close();
+    if (lastOpenResult_ == HistoryResult::Ok) lastOpenResult_ = Exec(RunningTableSql());
+    if (lastOpenResult_ != HistoryResult::Ok) Release();
     return lastOpenResult_;
 }
 
 HistoryResult CHistoryDb::OpenForReading(const std::string& path,
                                         const std::optional<std::string>& password) {
-    Close();
+    Release();
     path_ = path;
     password_ = password.value_or(std::string());
     readOnly_ = true;
     struct stat st {};
     if (::lstat(path_.c_str(), &st) != 0)
-        lastOpenResult_ = errno == ENOENT ? kHistoryNoFile : kHistoryEngineError;
+        lastOpenResult_ = errno == ENOENT ? HistoryResult::NoFile : HistoryResult::EngineError;
     else if (!S_ISREG(st.st_mode))
-        lastOpenResult_ = kHistoryNotHistory;
+        lastOpenResult_ = HistoryResult::NotHistory;
     else if (st.st_size == 0)
-        lastOpenResult_ = kHistoryNoFile;  // a writer is creating it right now
+        lastOpenResult_ = HistoryResult::NoFile;  // a writer is creating it right now
     else if (sqlite3_open_v2(path_.c_str(), &db_, kOpenFlags | SQLITE_OPEN_READONLY,
                              nullptr) != SQLITE_OK)
-        lastOpenResult_ = kHistoryNotHistory;
+        lastOpenResult_ = HistoryResult::NotHistory;
     else {
         sqlite3_busy_timeout(db_, kReaderWaitMs);
         lastOpenResult_ = CheckFile();
     }
-    if (lastOpenResult_ != kHistoryOk) Close();
+    if (lastOpenResult_ != HistoryResult::Ok) Release();
     return lastOpenResult_;
 }
 
 HistoryResult CHistoryDb::OpenOrCreate() {
     struct stat st {};
-    if (::lstat(path_.c_str(), &st) != 0) return errno == ENOENT ? Create() : kHistoryEngineError;
-    if (!S_ISREG(st.st_mode)) return kHistoryNotHistory;
+    if (::lstat(path_.c_str(), &st) != 0)
+        return errno == ENOENT ? Create() : HistoryResult::EngineError;
+    if (!S_ISREG(st.st_mode)) return HistoryResult::NotHistory;
     // An empty file is what an interrupted creation leaves: it holds nothing to keep.
     if (st.st_size == 0) return Create();
     return OpenExisting();
 }
 
 HistoryResult CHistoryDb::TakeWriterLock(int fd) {
-    if (fd < 0) return errno == EACCES ? kHistoryReadOnly : kHistoryEngineError;
+    if (fd < 0) return errno == EACCES ? HistoryResult::ReadOnly : HistoryResult::EngineError;
     lockFd_ = fd;
     // Writers take turns: one that finds the file taken waits a while for it.
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(BusyTimeoutMs);
     for (int attempt = 0;; ++attempt) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return kHistoryOk;
-        if (errno != EWOULDBLOCK) return kHistoryEngineError;
-        if (std::chrono::steady_clock::now() >= until) return kHistoryInUse;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return HistoryResult::Ok;
+        if (errno != EWOULDBLOCK) return HistoryResult::EngineError;
+        if (std::chrono::steady_clock::now() >= until) return HistoryResult::InUse;
         platform::PauseFor(std::chrono::milliseconds(5 + (attempt % 8) * 5));
     }
 }
 
 HistoryResult CHistoryDb::OpenExisting() {
-    HistoryResult r = kHistoryOk;
+    HistoryResult r = HistoryResult::Ok;
     if (handedLockFd_ >= 0) {
         lockFd_ = handedLockFd_;
         handedLockFd_ = -1;
     } else {
         r = TakeWriterLock(::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-        if (r != kHistoryOk) return r;
+        if (r != HistoryResult::Ok) return r;
     }
-    int rc =
-        sqlite3_open_v2(path_.c_str(), &db_, kOpenFlags | SQLITE_OPEN_READWRITE, nullptr);
-    if (rc != SQLITE_OK) return MapEngineError(rc);
+    const EngineCode rc(
+        sqlite3_open_v2(path_.c_str(), &db_, kOpenFlags | SQLITE_OPEN_READWRITE, nullptr));
+    if (!rc.IsOk()) return MapEngineError(rc);
     // The engine falls back to reading a file it may not write; connections would go unrecorded.
-    if (sqlite3_db_readonly(db_, "main") == 1) return kHistoryReadOnly;
+    if (sqlite3_db_readonly(db_, "main") == 1) return HistoryResult::ReadOnly;
     sqlite3_busy_timeout(db_, kWriterWaitMs);
     return CheckFile();
 }
@@ -230,59 +233,60 @@ HistoryResult CHistoryDb::OpenExisting() {
 // The marks, the password gate and the tables of a history file, read in one transaction.
 HistoryResult CHistoryDb::CheckFile() {
     HistoryResult r = Exec("BEGIN");
-    if (r != kHistoryOk) return r;
+    if (r != HistoryResult::Ok) return r;
     // The read lock goes with the transaction whatever the checks find.
     struct EndRead {
         CHistoryDb& db;
         ~EndRead() {
-            if (db.db_ && !sqlite3_get_autocommit(db.db_)) db.Exec("ROLLBACK");
+            if (db.db_ && !sqlite3_get_autocommit(db.db_))
+                (void)db.Exec("ROLLBACK");  // a read only: nothing to undo but the lock
         }
     } endRead{*this};
-    int rc;
     std::int64_t appId = 0, version = 0;
     {
         CHistoryStatement a(db_, "PRAGMA application_id");
-        rc = a.Step();
-        if (rc != SQLITE_ROW) return MapEngineError(rc);
+        const EngineCode rc = a.Step();
+        if (!rc.IsRow()) return MapEngineError(rc);
         appId = a.ColumnInt64(0);
         CHistoryStatement v(db_, "PRAGMA user_version");
-        rc = v.Step();
-        if (rc != SQLITE_ROW) return MapEngineError(rc);
+        const EngineCode rv = v.Step();
+        if (!rv.IsRow()) return MapEngineError(rv);
         version = v.ColumnInt64(0);
     }
-    if (appId != kHistoryApplicationId || version < 1) return kHistoryNotHistory;
-    if (version > kHistorySchemaVersion) return kHistoryNewerVersion;
+    if (appId != kHistoryApplicationId || version < 1) return HistoryResult::NotHistory;
+    if (version > kHistorySchemaVersion) return HistoryResult::NewerVersion;
 
     HistoryGate gate;
     {
         CHistoryStatement g(db_, "SELECT SALT, ITERATIONS, HASH FROM HISTORY_GATE LIMIT 1");
         // No such table: some other SQLite file with our marks. Anything else: the engine's.
-        if (g.PrepareResult() == SQLITE_ERROR) return kHistoryNotHistory;
-        if (g.PrepareResult() != SQLITE_OK) return MapEngineError(g.PrepareResult());
-        rc = g.Step();
-        if (rc == SQLITE_DONE) return kHistoryNotHistory;
-        if (rc != SQLITE_ROW) return MapEngineError(rc);
+        if (g.PrepareResult().Code() == SQLITE_ERROR) return HistoryResult::NotHistory;
+        if (!g.PrepareResult().IsOk()) return MapEngineError(g.PrepareResult());
+        const EngineCode rc = g.Step();
+        if (rc.IsDone()) return HistoryResult::NotHistory;
+        if (!rc.IsRow()) return MapEngineError(rc);
         gate.salt = g.ColumnText(0);
         const std::int64_t n = g.ColumnInt64(1);
         gate.iterations = n > 0 && n < INT32_MAX ? static_cast<int>(n) : 0;
         gate.hash = g.ColumnText(2);
     }
-    if (!HistoryGateAccepts(gate, password_)) return kHistoryWrongPassword;
+    if (!HistoryGateAccepts(gate, password_)) return HistoryResult::WrongPassword;
     {
         CHistoryStatement t(db_, kHistorySchemaCheckSql);
-        rc = t.Step();
-        if (rc != SQLITE_ROW) return MapEngineError(rc);
-        if (t.ColumnInt64(0) != kHistorySchemaObjects) return kHistoryNotHistory;
+        const EngineCode rc = t.Step();
+        if (!rc.IsRow()) return MapEngineError(rc);
+        if (t.ColumnInt64(0) != kHistorySchemaObjects) return HistoryResult::NotHistory;
     }
     if (version < kHistorySchemaVersion) {
         r = Exec(HistoryUpgradeSql().c_str());
-        if (r != kHistoryOk) return r;
+        if (r != HistoryResult::Ok) return r;
     }
     r = Exec("COMMIT");
-    if (r != kHistoryOk) return r;
-    rc = sqlite3_create_function(db_, "ole_linear", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
-                                 OleLinear, nullptr, nullptr);
-    return rc == SQLITE_OK ? kHistoryOk : MapEngineError(rc);
+    if (r != HistoryResult::Ok) return r;
+    const EngineCode rc(sqlite3_create_function(db_, "ole_linear", 1,
+                                                SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                                OleLinear, nullptr, nullptr));
+    return rc.IsOk() ? HistoryResult::Ok : MapEngineError(rc);
 }
 
 HistoryResult CHistoryDb::Create() {
@@ -290,7 +294,7 @@ HistoryResult CHistoryDb::Create() {
     int fd = ::open(path_.c_str(), O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0660);
     if (fd >= 0) ::fchmod(fd, 0660);  // shared with the data folder's group whatever the umask
     if (fd < 0) {
-        if (errno != EEXIST) return kHistoryCreateFailed;
+        if (errno != EEXIST) return HistoryResult::CreateFailed;
         struct stat st {};
         if (::lstat(path_.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != 0)
             return OpenExisting();
@@ -298,7 +302,8 @@ HistoryResult CHistoryDb::Create() {
         fd = ::open(path_.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     }
     const HistoryResult locked = TakeWriterLock(fd);
-    if (locked != kHistoryOk) return locked == kHistoryInUse ? locked : kHistoryCreateFailed;
+    if (locked != HistoryResult::Ok)
+        return locked == HistoryResult::InUse ? locked : HistoryResult::CreateFailed;
     struct stat now {};
     if (::fstat(lockFd_, &now) == 0 && now.st_size != 0) {
         // Another writer made the file while this one waited for it: theirs is used, never undone.
@@ -311,39 +316,43 @@ HistoryResult CHistoryDb::Create() {
     ok = ok && sqlite3_open_v2(path_.c_str(), &db_, kOpenFlags | SQLITE_OPEN_READWRITE,
                                nullptr) == SQLITE_OK;
     if (ok) sqlite3_busy_timeout(db_, kWriterWaitMs);
-    ok = ok && Exec("BEGIN EXCLUSIVE") == kHistoryOk;
+    ok = ok && Exec("BEGIN EXCLUSIVE") == HistoryResult::Ok;
     ok = ok && Exec(("PRAGMA application_id=" + std::to_string(kHistoryApplicationId) +
                      ";PRAGMA user_version=" + std::to_string(kHistorySchemaVersion))
-                        .c_str()) == kHistoryOk;
-    ok = ok && Exec(HistorySchemaSql().c_str()) == kHistoryOk;
+                        .c_str()) == HistoryResult::Ok;
+    ok = ok && Exec(HistorySchemaSql().c_str()) == HistoryResult::Ok;
     if (ok) {
         CHistoryStatement ins(db_,
                               "INSERT INTO HISTORY_GATE(SALT, ITERATIONS, HASH) VALUES(?1,?2,?3)");
         ins.BindBlob(1, gate.salt);
         ins.BindInt64(2, gate.iterations);
         ins.BindBlob(3, gate.hash);
-        ok = ins.Step() == SQLITE_DONE;
+        ok = ins.Step().IsDone();
     }
-    ok = ok && Exec("COMMIT") == kHistoryOk;
+    ok = ok && Exec("COMMIT") == HistoryResult::Ok;
     ok = ok && sqlite3_create_function(db_, "ole_linear", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
                                        nullptr, OleLinear, nullptr, nullptr) == SQLITE_OK;
     if (!ok) {
         // The file is ours and holds nothing yet: take it away so the next start tries again.
-        Close();
+        Release();
         ::unlink(path_.c_str());
-        return kHistoryCreateFailed;
+        return HistoryResult::CreateFailed;
     }
     platform::SetFileAttributesOf(path_, platform::kFileAttributeHidden);
-    return kHistoryOk;
+    return HistoryResult::Ok;
 }
 
 HistoryResult CHistoryDb::Close() {
+    Release();
+    return HistoryResult::Ok;
+}
+
+void CHistoryDb::Release() {
     table_.reset();
-    if (db_) sqlite3_close_v2(db_);
+    if (db_) sqlite3_close_v2(db_);  // a statement still open only defers the close
     db_ = nullptr;
     if (lockFd_ >= 0) ::close(lockFd_);
     lockFd_ = -1;
-    return kHistoryOk;
 }
 
 void CHistoryDb::OpenTable() {
@@ -357,23 +366,23 @@ void CHistoryDb::CloseTable() {
 
 HistoryResult CHistoryDb::GetEntryNames(std::vector<std::string>& names) {
     names.clear();
-    if (!db_) return kHistoryNotOpen;
+    if (!db_) return HistoryResult::NotOpen;
     CHistoryStatement st(db_, "SELECT ENTRY FROM RAS_HISTORY_ENTRIES WHERE ROWS > 0");
-    int rc;
-    while ((rc = st.Step()) == SQLITE_ROW) names.push_back(st.ColumnText(0));
-    return rc == SQLITE_DONE ? kHistoryOk : MapEngineError(rc);
+    EngineCode rc = st.Step();
+    for (; rc.IsRow(); rc = st.Step()) names.push_back(st.ColumnText(0));
+    return rc.IsDone() ? HistoryResult::Ok : MapEngineError(rc);
 }
 
 HistoryResult CHistoryDb::DeleteAll() {
     CloseTable();
-    if (!db_) return kHistoryNotOpen;
+    if (!db_) return HistoryResult::NotOpen;
     // Row by row the trigger would take each out of the sums; all go, and the sums with them.
     const std::string sql =
         "BEGIN;DROP TRIGGER RAS_HISTORY_REMOVE;DELETE FROM RAS_HISTORY;"
         "DELETE FROM RAS_HISTORY_DAYS;DELETE FROM RAS_HISTORY_ENTRIES;" +
         HistoryRemoveTriggerSql() + "COMMIT;";
     const HistoryResult r = Exec(sql.c_str());
-    if (r != kHistoryOk) Exec("ROLLBACK");
+    if (r != HistoryResult::Ok) (void)Exec("ROLLBACK");  // the failure said is the first one
     return r;
 }
 
@@ -382,7 +391,7 @@ HistoryResult CHistoryDb::InsertRecord(const std::string& entry, const COleDateT
                                       std::int64_t sent, std::int64_t received,
                                       std::int64_t freeLeft, std::int64_t capLeft,
                                       std::int32_t charge) {
-    if (!db_) return kHistoryNotOpen;
+    if (!db_) return HistoryResult::NotOpen;
     CHistoryStatement st(db_,
                          "INSERT INTO RAS_HISTORY(ENTRY, TIME_START, TIME_END, TIME_DURATION, "
                          "DATA_SEND, DATA_RECV, LEFT_FREE, LEFT_LIMIT, CHARGE) "
@@ -396,13 +405,13 @@ HistoryResult CHistoryDb::InsertRecord(const std::string& entry, const COleDateT
     BindCountOrNull(st, 7, freeLeft);
     BindCountOrNull(st, 8, capLeft);
     BindCountOrNull(st, 9, charge);
-    const int rc = st.Step();
-    return rc == SQLITE_DONE ? kHistoryOk : MapEngineError(rc);
+    const EngineCode rc = st.Step();
+    return rc.IsDone() ? HistoryResult::Ok : MapEngineError(rc);
 }
 
 HistoryResult CHistoryDb::InsertRecords(const std::vector<HistoryRecord>& rows) {
     HistoryResult r = Exec("BEGIN");
-    if (r != kHistoryOk) return r;
+    if (r != HistoryResult::Ok) return r;
     {
         CHistoryStatement st(db_,
                              "INSERT INTO RAS_HISTORY(ENTRY, TIME_START, TIME_END, TIME_DURATION, "
@@ -418,16 +427,16 @@ HistoryResult CHistoryDb::InsertRecords(const std::vector<HistoryRecord>& rows) 
             BindOptionalText(st, 7, row.LEFT_FREE);
             BindOptionalText(st, 8, row.LEFT_LIMIT);
             BindOptionalText(st, 9, row.CHARGE);
-            const int rc = st.Step();
+            const EngineCode rc = st.Step();
             st.Reset();
-            if (rc != SQLITE_DONE) {
+            if (!rc.IsDone()) {
                 r = MapEngineError(rc);
                 break;
             }
         }
     }
-    if (r != kHistoryOk) {
-        Exec("ROLLBACK");
+    if (r != HistoryResult::Ok) {
+        (void)Exec("ROLLBACK");  // the failure said is the first one
         return r;
     }
     return Exec("COMMIT");
@@ -435,40 +444,40 @@ HistoryResult CHistoryDb::InsertRecords(const std::vector<HistoryRecord>& rows) 
 
 HistoryResult CHistoryDb::GetEntryTotals(const std::string& entry, EntryTotals& out) {
     out = EntryTotals();
-    if (entry.empty()) return kHistoryBadText;
-    if (!db_) return kHistoryNotOpen;
+    if (entry.empty()) return HistoryResult::BadText;
+    if (!db_) return HistoryResult::NotOpen;
     CHistoryStatement st(db_,
                          "SELECT DURATION, SENT, RECV FROM RAS_HISTORY_ENTRIES WHERE ENTRY = ?1");
     st.BindText(1, entry);
-    const int rc = st.Step();
-    if (rc == SQLITE_DONE) return kHistoryOk;  // no row of that entry: every sum 0
-    if (rc != SQLITE_ROW) return MapEngineError(rc);
-    out.duration = COleDateTimeSpan(st.ColumnDouble(0));
+    const EngineCode rc = st.Step();
+    if (rc.IsDone()) return HistoryResult::Ok;  // no row of that entry: every sum 0
+    if (!rc.IsRow()) return MapEngineError(rc);
+    out.duration = platform::DayCount(st.ColumnDouble(0));
     out.sent = st.ColumnInt64(1);
     out.received = st.ColumnInt64(2);
-    return kHistoryOk;
+    return HistoryResult::Ok;
 }
 
-HistoryResult CHistoryDb::GetEndTimeRange(COleDateTime& earliest, COleDateTime& latest) {
-    earliest = COleDateTime();
-    latest = COleDateTime();
-    if (!db_) return kHistoryNotOpen;
+HistoryResult CHistoryDb::GetEndTimeRange(std::optional<platform::LocalTime>& earliest,
+                                          std::optional<platform::LocalTime>& latest) {
+    earliest.reset();
+    latest.reset();
+    if (!db_) return HistoryResult::NotOpen;
     // Only values that are dates count; the index answers each in a step.
-    const COleDateTime hi(9999, 12, 31, 23, 59, 59);
     const char* sql[2] = {
         "SELECT min(TIME_END) FROM RAS_HISTORY WHERE TIME_END >= ?1 AND TIME_END <= ?2",
         "SELECT max(TIME_END) FROM RAS_HISTORY WHERE TIME_END >= ?1 AND TIME_END <= ?2"};
-    COleDateTime* out[2] = {&earliest, &latest};
+    std::optional<platform::LocalTime>* out[2] = {&earliest, &latest};
     for (int i = 0; i < 2; ++i) {
         CHistoryStatement st(db_, sql[i]);
         st.BindDouble(1, -657434.99999);  // 0100-01-01 23:59:59 is the smallest raw value
-        st.BindDouble(2, hi.m_dt);
-        const int rc = st.Step();
-        if (rc != SQLITE_ROW) return MapEngineError(rc);
-        *out[i] = ReadDateColumn(st, 0);
+        st.BindDouble(2, platform::AutomationDateOf(platform::kLastLocalTime));
+        const EngineCode rc = st.Step();
+        if (!rc.IsRow()) return MapEngineError(rc);
+        *out[i] = ReadDateColumn(st, 0).ToLocalTime();
     }
-    // An empty table gives one row of no values: both bounds null, result 0.
-    return kHistoryOk;
+    // An empty table gives one row of no values: both bounds none, the result Ok.
+    return HistoryResult::Ok;
 }
 
 HistoryResult CHistoryDb::GetPeriodTotals(const std::string& start, const std::string& end,
@@ -477,8 +486,8 @@ HistoryResult CHistoryDb::GetPeriodTotals(const std::string& start, const std::s
     double lo, hi;
     bool linear;
     HistoryResult r = DayBounds(start, end, lo, hi, linear);
-    if (r != kHistoryOk) return r;
-    if (!db_) return kHistoryNotOpen;
+    if (r != HistoryResult::Ok) return r;
+    if (!db_) return HistoryResult::NotOpen;
     // From 1899-12-31 on, the sums per day answer; before it, where the stored values are not
     // ordered as numbers, the rows themselves.
     const char* sql =
@@ -493,25 +502,25 @@ HistoryResult CHistoryDb::GetPeriodTotals(const std::string& start, const std::s
         st.BindInt64(1, std::llround(lo + kHalfSecond));
         st.BindInt64(2, static_cast<std::int64_t>(std::floor(hi)));
     }
-    const int rc = st.Step();
-    if (rc == SQLITE_DONE) return kHistoryNoRow;
-    if (rc != SQLITE_ROW) return MapEngineError(rc);
-    if (SumOrZero(st, 0) <= 0) return kHistoryOk;  // no row in the range: every figure 0
-    out.duration = COleDateTimeSpan(st.ColumnDouble(1));
+    const EngineCode rc = st.Step();
+    if (rc.IsDone()) return HistoryResult::NoRow;
+    if (!rc.IsRow()) return MapEngineError(rc);
+    if (SumOrZero(st, 0) <= 0) return HistoryResult::Ok;  // no row in the range: every figure 0
+    out.duration = platform::DayCount(st.ColumnDouble(1));
     out.sent = SumOrZero(st, 2);
     out.received = SumOrZero(st, 3);
     out.freeLeft = SumOrZero(st, 4);
     out.capLeft = SumOrZero(st, 5);
     out.charge = ClampTo32(SumOrZero(st, 6));
-    return kHistoryOk;
+    return HistoryResult::Ok;
 }
 
 HistoryResult CHistoryDb::DeletePeriod(const std::string& start, const std::string& end) {
     double lo, hi;
     bool linear;
     HistoryResult r = DayBounds(start, end, lo, hi, linear);
-    if (r != kHistoryOk) return r;
-    if (!db_) return kHistoryNotOpen;
+    if (r != HistoryResult::Ok) return r;
+    if (!db_) return HistoryResult::NotOpen;
     CloseTable();
     if (linear) {
         CHistoryStatement st(db_,
@@ -519,15 +528,15 @@ HistoryResult CHistoryDb::DeletePeriod(const std::string& start, const std::stri
                              "ole_linear(TIME_END) < ?2");
         st.BindDouble(1, lo);
         st.BindDouble(2, hi);
-        const int rc = st.Step();
-        return rc == SQLITE_DONE ? kHistoryOk : MapEngineError(rc);
+        const EngineCode rc = st.Step();
+        return rc.IsDone() ? HistoryResult::Ok : MapEngineError(rc);
     }
     // Whole days go: their sums go with them, the entries' sums lose what the days held, and
     // the rows are deleted without taking each out of the sums one by one.
     r = Exec("BEGIN");
-    if (r != kHistoryOk) return r;
+    if (r != HistoryResult::Ok) return r;
     auto step = [&](const std::string& sql, bool days) {
-        if (r != kHistoryOk) return;
+        if (r != HistoryResult::Ok) return;
         CHistoryStatement st(db_, sql.c_str());
         if (days) {
             st.BindInt64(1, std::llround(lo + kHalfSecond));
@@ -536,8 +545,8 @@ HistoryResult CHistoryDb::DeletePeriod(const std::string& start, const std::stri
             st.BindDouble(1, lo);
             st.BindDouble(2, hi);
         }
-        const int rc = st.Step();
-        if (rc != SQLITE_DONE) r = MapEngineError(rc);
+        const EngineCode rc = st.Step();
+        if (!rc.IsDone()) r = MapEngineError(rc);
     };
     step(
         "UPDATE RAS_HISTORY_ENTRIES SET ROWS = ROWS - d.N, DURATION = DURATION - d.D, "
@@ -548,12 +557,12 @@ HistoryResult CHistoryDb::DeletePeriod(const std::string& start, const std::stri
         "WHERE TIME_END >= ?1 AND TIME_END < ?2 AND ENTRY IS NOT NULL GROUP BY ENTRY) AS d "
         "WHERE RAS_HISTORY_ENTRIES.ENTRY = d.NAME",
         false);
-    if (r == kHistoryOk) r = Exec("DROP TRIGGER RAS_HISTORY_REMOVE");
+    if (r == HistoryResult::Ok) r = Exec("DROP TRIGGER RAS_HISTORY_REMOVE");
     step("DELETE FROM RAS_HISTORY WHERE TIME_END >= ?1 AND TIME_END < ?2", false);
     step("DELETE FROM RAS_HISTORY_DAYS WHERE DAY >= ?1 AND DAY <= ?2", true);
-    if (r == kHistoryOk) r = Exec(HistoryRemoveTriggerSql().c_str());
-    if (r == kHistoryOk) r = Exec("COMMIT");
-    if (r != kHistoryOk) Exec("ROLLBACK");
+    if (r == HistoryResult::Ok) r = Exec(HistoryRemoveTriggerSql().c_str());
+    if (r == HistoryResult::Ok) r = Exec("COMMIT");
+    if (r != HistoryResult::Ok) (void)Exec("ROLLBACK");  // the failure said is the first one
     return r;
 }
 
@@ -566,22 +575,22 @@ HistoryResult CHistoryDb::Compact(const std::optional<std::string>& path,
     if (!ours) {
         struct stat st {};
         if (::lstat(source.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0)
-            return kHistoryCompactFailed;
+            return HistoryResult::CompactFailed;
         if (other.Open(source, path ? password : std::optional<std::string>(password_)) !=
-            kHistoryOk)
-            return kHistoryCompactFailed;
+            HistoryResult::Ok)
+            return HistoryResult::CompactFailed;
         db = other.db_;
     }
     CloseTable();
     const std::string temp = CompactionTempPath(source);
     // A copy left by an earlier compaction that could not replace the file.
-    if (::unlink(temp.c_str()) != 0 && errno != ENOENT) return kHistoryCompactFailed;
+    if (::unlink(temp.c_str()) != 0 && errno != ENOENT) return HistoryResult::CompactFailed;
     {
         CHistoryStatement vacuum(db, "VACUUM INTO ?1");
         vacuum.BindText(1, temp);
-        if (vacuum.Step() != SQLITE_DONE || !SettleCopy(temp, source)) {
+        if (!vacuum.Step().IsDone() || !SettleCopy(temp, source)) {
             ::unlink(temp.c_str());
-            return kHistoryCompactFailed;
+            return HistoryResult::CompactFailed;
         }
     }
     // The copy carries the writer lock before it takes the file's place, so that no other
@@ -592,9 +601,9 @@ HistoryResult CHistoryDb::Compact(const std::optional<std::string>& path,
         copyLock = -1;
     }
     if (ours)
-        Close();
+        Release();
     else
-        other.Close();
+        other.Release();
     platform::SetFileAttributesOf(source, platform::kFileAttributeNormal);
     const bool replaced = ::rename(temp.c_str(), source.c_str()) == 0;
     if (replaced)
@@ -605,5 +614,5 @@ HistoryResult CHistoryDb::Compact(const std::optional<std::string>& path,
     if (ours && replaced) handedLockFd_ = copyLock;
     else if (copyLock >= 0) ::close(copyLock);
     if (ours) (void)Open(path_, password_);  // its result stays in LastOpenResult()
-    return replaced ? kHistoryOk : kHistoryCompactFailed;
+    return replaced ? HistoryResult::Ok : HistoryResult::CompactFailed;
 }

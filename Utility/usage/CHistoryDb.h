@@ -5,7 +5,7 @@
 // refused as in use. Readers (OpenForReading) may look at it meanwhile; they never write, never
 // create it, and hold the engine's read lock only for short steps, so the writer is never held
 // up for long. Every operation reports a HistoryResult code; nothing throws. While the file is
-// not open (it could not be opened or created) every operation returns kHistoryNotOpen.
+// not open (it could not be opened or created) every operation returns HistoryResult::NotOpen.
 #include <sqlite3.h>
 
 #include <cstdint>
@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/AutomationDate.h"
 #include "platform/base/OleDate.h"
 #include "usage/CDbHistoryAllRecordset.h"
 #include "usage/HistoryRecord.h"
@@ -22,14 +23,14 @@
 
 // The sums of one entry's rows.
 struct EntryTotals {
-    platform::COleDateTimeSpan duration;
+    platform::DayCount duration{0};
     std::int64_t sent = 0;
     std::int64_t received = 0;
 };
 
 // The sums of the rows whose TIME_END lies in a range of days.
 struct PeriodTotals {
-    platform::COleDateTimeSpan duration;
+    platform::DayCount duration{0};
     std::int64_t sent = 0;
     std::int64_t received = 0;
     std::int64_t freeLeft = 0;
@@ -49,12 +50,13 @@ public:
     // left untouched and the database stays closed. password: none means the empty password.
     [[nodiscard]] HistoryResult Open(const std::string& path,
                                     const std::optional<std::string>& password);
-    // Opens an existing file to read it only, also while a writer has it open. kHistoryNoFile
-    // when there is no file; nothing is ever created or changed.
+    // Opens an existing file to read it only, also while a writer has it open.
+    // HistoryResult::NoFile when there is no file; nothing is ever created or changed.
     [[nodiscard]] HistoryResult OpenForReading(const std::string& path,
                                               const std::optional<std::string>& password);
     bool IsReadOnly() const { return readOnly_; }
-    HistoryResult Close();
+    // Always HistoryResult::Ok: the engine defers a close until its last statement is done.
+    [[nodiscard]] HistoryResult Close();
     bool IsOpen() const { return db_ != nullptr; }
     // How long an open waits at most for another writer to close the file: writers take turns
     // instead of failing at once. While the utility keeps it open, the answer is still "in use",
@@ -95,9 +97,9 @@ public:
     // Many rows in one transaction (imports, benchmarks): all or none.
     [[nodiscard]] HistoryResult InsertRecords(const std::vector<HistoryRecord>& rows);
     [[nodiscard]] HistoryResult GetEntryTotals(const std::string& entry, EntryTotals& out);
-    // The earliest and latest TIME_END that are dates; both null when there is none.
-    [[nodiscard]] HistoryResult GetEndTimeRange(platform::COleDateTime& earliest,
-                                               platform::COleDateTime& latest);
+    // The times of the earliest and latest TIME_END that are dates; both none when there is none.
+    [[nodiscard]] HistoryResult GetEndTimeRange(std::optional<platform::LocalTime>& earliest,
+                                                std::optional<platform::LocalTime>& latest);
     // start, end: "YYYY/MM/DD"; both days inclusive, the end day to 23:59:59.
     [[nodiscard]] HistoryResult GetPeriodTotals(const std::string& start, const std::string& end,
                                                PeriodTotals& out);
@@ -113,14 +115,16 @@ private:
     [[nodiscard]] HistoryResult CheckFile();
     [[nodiscard]] HistoryResult TakeWriterLock(int fd);
     [[nodiscard]] HistoryResult Create();
-    HistoryResult Exec(const char* sql);
+    [[nodiscard]] HistoryResult Exec(const char* sql);
+    // Closes connection and writer lock (Close, the destructor, a failed open).
+    void Release();
     static const char* RunningTableSql();
 
     sqlite3* db_ = nullptr;
     std::string path_;
     std::string password_;
     std::unique_ptr<CDbHistoryAllRecordset> table_;
-    HistoryResult lastOpenResult_ = kHistoryNotOpen;
+    HistoryResult lastOpenResult_ = HistoryResult::NotOpen;
     bool readOnly_ = false;
     // The open file that carries the writer lock; closed only after the engine's connection,
     // since closing any descriptor of the file drops the process's engine locks on it.

@@ -8,8 +8,10 @@
 
 namespace {
 
-HistoryResult Done(int rc) {
-    return rc == SQLITE_DONE ? kHistoryOk : rc == SQLITE_BUSY ? kHistoryInUse : kHistoryEngineError;
+HistoryResult Done(EngineCode rc) {
+    return rc.IsDone()                ? HistoryResult::Ok
+           : rc.Code() == SQLITE_BUSY ? HistoryResult::InUse
+                                      : HistoryResult::EngineError;
 }
 
 }  // namespace
@@ -21,8 +23,8 @@ const char* CHistoryDb::RunningTableSql() {
 }
 
 HistoryResult CHistoryDb::WriteRunning(const RunningConnection& r) {
-    if (!db_) return kHistoryNotOpen;
-    if (readOnly_) return kHistoryReadOnly;
+    if (!db_) return HistoryResult::NotOpen;
+    if (readOnly_) return HistoryResult::ReadOnly;
     CHistoryStatement st(db_,
                          "INSERT OR REPLACE INTO RUNNING_CONNECTION(LINK, ENTRY, TIME_START, "
                          "TIME_REFRESH, DURATION_MS, DATA_SEND, DATA_RECV) "
@@ -39,13 +41,13 @@ HistoryResult CHistoryDb::WriteRunning(const RunningConnection& r) {
 
 HistoryResult CHistoryDb::ReadRunning(std::vector<RunningConnection>& rows) {
     rows.clear();
-    if (!db_) return kHistoryNotOpen;
+    if (!db_) return HistoryResult::NotOpen;
     CHistoryStatement st(db_,
                          "SELECT LINK, ENTRY, TIME_START, TIME_REFRESH, DURATION_MS, DATA_SEND, "
                          "DATA_RECV FROM RUNNING_CONNECTION ORDER BY LINK");
-    if (st.PrepareResult() != SQLITE_OK) return kHistoryOk;  // a file from before the journal
-    int rc = SQLITE_ROW;
-    while ((rc = st.Step()) == SQLITE_ROW) {
+    if (!st.PrepareResult().IsOk()) return HistoryResult::Ok;  // a file from before the journal
+    EngineCode rc = st.Step();
+    for (; rc.IsRow(); rc = st.Step()) {
         RunningConnection r;
         r.link = st.ColumnInt64(0);
         r.complete = st.ColumnType(1) == SQLITE_TEXT && st.ColumnType(2) == SQLITE_FLOAT &&
@@ -63,8 +65,8 @@ HistoryResult CHistoryDb::ReadRunning(std::vector<RunningConnection>& rows) {
 }
 
 HistoryResult CHistoryDb::DeleteRunning(std::int64_t link) {
-    if (!db_) return kHistoryNotOpen;
-    if (readOnly_) return kHistoryReadOnly;
+    if (!db_) return HistoryResult::NotOpen;
+    if (readOnly_) return HistoryResult::ReadOnly;
     CHistoryStatement st(db_, "DELETE FROM RUNNING_CONNECTION WHERE LINK = ?1");
     st.BindInt64(1, link);
     return Done(st.Step());
@@ -78,12 +80,13 @@ HistoryResult CHistoryDb::InsertRecordEndingRunning(
     if (link == 0)
         return InsertRecord(entry, start, end, duration, sent, received, freeLeft, capLeft, charge);
     HistoryResult r = Exec("SAVEPOINT record_running");
-    if (r != kHistoryOk) return r;
+    if (r != HistoryResult::Ok) return r;
     r = InsertRecord(entry, start, end, duration, sent, received, freeLeft, capLeft, charge);
-    if (r == kHistoryOk) r = DeleteRunning(link);
-    if (r != kHistoryOk) {
-        Exec("ROLLBACK TO record_running");
-        Exec("RELEASE record_running");
+    if (r == HistoryResult::Ok) r = DeleteRunning(link);
+    if (r != HistoryResult::Ok) {
+        // Undone as far as it went; the failure said is the first one.
+        (void)Exec("ROLLBACK TO record_running");
+        (void)Exec("RELEASE record_running");
         return r;
     }
     return Exec("RELEASE record_running");

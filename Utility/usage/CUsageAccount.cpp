@@ -6,6 +6,7 @@
 
 using platform::COleDateTime;
 using platform::COleDateTimeSpan;
+using platform::LocalTime;
 
 namespace {
 
@@ -45,34 +46,33 @@ std::int32_t CUsageAccount::GetChargeForBytes(std::int64_t periodBytes, std::int
 }
 
 void CUsageAccount::BuildPeriodList(std::vector<std::string>& list, int chargeDay,
-                                    const COleDateTime& from, const COleDateTime& to,
-                                    COleDateTime* periodEnd) {
+                                    std::optional<LocalTime> from, std::optional<LocalTime> to,
+                                    std::optional<LocalTime>* periodEnd) {
     ::BuildPeriodList(list, chargeDay, from, to, periodEnd);
 }
 
 HistoryResult CUsageAccount::GetHistoryPeriods(std::vector<std::string>& list, int chargeDay) {
     list.clear();
-    COleDateTime first, last;
-    if (HistoryDb.GetEndTimeRange(first, last) != kHistoryOk || !first.IsValid() || !last.IsValid())
-        return kHistoryNoRow;
+    std::optional<LocalTime> first, last;
+    if (HistoryDb.GetEndTimeRange(first, last) != HistoryResult::Ok || !first || !last)
+        return HistoryResult::NoRow;
     BuildPeriodList(list, chargeDay, first, last);
-    return kHistoryOk;
+    return HistoryResult::Ok;
 }
 
 void CUsageAccount::ReloadPeriodTotals() {
-    ReloadPeriodTotals(COleDateTime::GetCurrentTime());
+    ReloadPeriodTotals(platform::LocalNow());
 }
 
-void CUsageAccount::ReloadPeriodTotals(const COleDateTime& now) {
+void CUsageAccount::ReloadPeriodTotals(LocalTime now) {
     ReloadTime = now;
-    COleDateTime from = now, to = now;
+    LocalTime from = now, to = now;
     if (ChargeDay <= 0) {
         // "Do not reset": the running figures cover every recorded connection.
-        COleDateTime first, last;
-        if (HistoryDb.GetEndTimeRange(first, last) == kHistoryOk && first.IsValid() &&
-            last.IsValid()) {
-            from = std::min(first, now);
-            to = std::max(last, now);
+        std::optional<LocalTime> first, last;
+        if (HistoryDb.GetEndTimeRange(first, last) == HistoryResult::Ok && first && last) {
+            from = std::min(*first, now);
+            to = std::max(*last, now);
         }
     }
     std::vector<std::string> list;
@@ -88,12 +88,12 @@ void CUsageAccount::ReloadPeriodTotals(const COleDateTime& now) {
 }
 
 bool CUsageAccount::IsPeriodOver() const {
-    return IsPeriodOver(COleDateTime::GetCurrentTime());
+    return IsPeriodOver(platform::LocalNow());
 }
 
-bool CUsageAccount::IsPeriodOver(const COleDateTime& now) const {
+bool CUsageAccount::IsPeriodOver(LocalTime now) const {
     // An end never computed (no reload yet) is over too: the reload computes it.
-    return ChargeDay > 0 && (!PeriodEnd.IsValid() || PeriodEnd < now);
+    return ChargeDay > 0 && (!PeriodEnd || *PeriodEnd < now);
 }
 
 std::int32_t CUsageAccount::GetCurrentCharge(std::int64_t& connectionBytes, std::int64_t& freeLeft,
@@ -105,29 +105,30 @@ std::int32_t CUsageAccount::GetCurrentCharge(std::int64_t& connectionBytes, std:
 }
 
 HistoryResult CUsageAccount::RecordConnection(bool stampNow) {
-    return RecordConnection(stampNow, COleDateTime::GetCurrentTime());
+    return RecordConnection(stampNow, platform::LocalNow());
 }
 
-HistoryResult CUsageAccount::RecordConnection(bool stampNow, const COleDateTime& now) {
+HistoryResult CUsageAccount::RecordConnection(bool stampNow, LocalTime now) {
     if (stampNow) connectionEnd_ = now;
-    HistoryResult result = kHistoryNoRow;
-    const COleDateTime end = connectionEnd_;
+    HistoryResult result = HistoryResult::NoRow;
+    // An end outside the calendar cannot be stored: nothing is recorded.
+    const COleDateTime end =
+        connectionEnd_ ? COleDateTime::FromLocalTime(*connectionEnd_) : COleDateTime();
     if (end.IsValid()) {
         result = RecordFigures(connection_.entry, end,
-                               ContinuedMilliseconds(connection_.milliseconds, end),
+                               ContinuedMilliseconds(connection_.milliseconds, end.m_dt),
                                connection_.sent, connection_.received, RunningLink);
         RunningLink = 0;
         RunningStart = 0;
     }
-    connectionEnd_ = COleDateTime();
+    connectionEnd_.reset();
     PruneHistory();
     return result;
 }
 
-std::uint64_t CUsageAccount::ContinuedMilliseconds(std::uint64_t measured,
-                                                  const COleDateTime& now) const {
-    if (RunningLink == 0 || RunningStart <= 0 || now.m_dt <= RunningStart) return measured;
-    return static_cast<std::uint64_t>((now.m_dt - RunningStart) * 86400000.0 + 0.5);
+std::uint64_t CUsageAccount::ContinuedMilliseconds(std::uint64_t measured, double nowStored) const {
+    if (RunningLink == 0 || RunningStart <= 0 || nowStored <= RunningStart) return measured;
+    return static_cast<std::uint64_t>((nowStored - RunningStart) * 86400000.0 + 0.5);
 }
 
 HistoryResult CUsageAccount::RecordFigures(const std::string& entry, const COleDateTime& end,
@@ -151,29 +152,33 @@ HistoryResult CUsageAccount::RecordFigures(const std::string& entry, const COleD
                                                freeLeft, capLeft, charge);
 }
 
-HistoryResult CUsageAccount::RefreshRunning(const COleDateTime& now) {
+HistoryResult CUsageAccount::RefreshRunning(LocalTime now) {
     const std::int64_t link = connection_.link;
     if (link != RunningLink) RunningStart = 0;
-    const std::uint64_t milliseconds = ContinuedMilliseconds(connection_.milliseconds, now);
+    // The journal's values as it stores them, its start in the stored dates' arithmetic.
+    const COleDateTime stamp = COleDateTime::FromLocalTime(now);
+    const std::uint64_t milliseconds = ContinuedMilliseconds(connection_.milliseconds, stamp.m_dt);
     RunningConnection r;
     r.link = link;
     r.entry = connection_.entry;
-    r.refresh = now.m_dt;
-    r.start = (now - COleDateTimeSpan(static_cast<double>(milliseconds / 1000) / 86400.0)).m_dt;
+    r.refresh = stamp.m_dt;
+    r.start = (stamp - COleDateTimeSpan(static_cast<double>(milliseconds / 1000) / 86400.0)).m_dt;
     r.milliseconds = static_cast<std::int64_t>(std::min<std::uint64_t>(milliseconds, INT64_MAX));
     r.sent = connection_.sent;
     r.received = connection_.received;
     const HistoryResult result = HistoryDb.WriteRunning(r);
-    if (result == kHistoryOk) RunningLink = link;
+    if (result == HistoryResult::Ok) RunningLink = link;
     return result;
 }
 
-HistoryResult CUsageAccount::SettleRunning(const COleDateTime& now,
-                                          const std::function<bool(const RunningConnection&)>& keep,
-                                          std::vector<std::string>& said) {
+HistoryResult CUsageAccount::SettleRunning(
+    LocalTime nowTime, const std::function<bool(const RunningConnection&)>& keep,
+    std::vector<std::string>& said) {
+    // The rows hold stored values: they are judged and recorded as stored values.
+    const COleDateTime now = COleDateTime::FromLocalTime(nowTime);
     std::vector<RunningConnection> rows;
     HistoryResult result = HistoryDb.ReadRunning(rows);
-    if (result != kHistoryOk) return result;
+    if (result != HistoryResult::Ok) return result;
     bool recorded = false;
     for (const RunningConnection& r : rows) {
         const RunningFault fault = CheckRunning(r, now.m_dt);
@@ -193,7 +198,7 @@ HistoryResult CUsageAccount::SettleRunning(const COleDateTime& now,
         const COleDateTime end(SettledEnd(r, now.m_dt));
         result = RecordFigures(r.entry, end, static_cast<std::uint64_t>(r.milliseconds), r.sent,
                                r.received, r.link);
-        if (result != kHistoryOk) return result;
+        if (result != HistoryResult::Ok) return result;
         recorded = true;
     }
     if (recorded) PruneHistory();  // as after any recorded connection
@@ -202,7 +207,7 @@ HistoryResult CUsageAccount::SettleRunning(const COleDateTime& now,
 
 void CUsageAccount::PruneHistory() {
     std::vector<std::string> list;
-    if (GetHistoryPeriods(list, ChargeDay < 1 ? 32 : ChargeDay) != kHistoryOk) return;
+    if (GetHistoryPeriods(list, ChargeDay < 1 ? 32 : ChargeDay) != HistoryResult::Ok) return;
     if (list.size() > kKeptPeriods)
         // Pruning is housekeeping: what stays is pruned on the next record.
         (void)HistoryDb.DeletePeriod(PeriodStartText(list.back()),

@@ -5,13 +5,14 @@
 // connection monitor publishes (FollowConnection). All of it runs on the user-interface thread.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/UtilityConfig.h"
-#include "usage/ConnectionSnapshot.h"
-#include "platform/base/OleDate.h"
+#include "platform/base/AutomationDate.h"
 #include "usage/CHistoryDb.h"
+#include "usage/ConnectionSnapshot.h"
 #include "usage/ChargeModel.h"
 
 // Periods kept in the history, counted back from the period of the latest connection.
@@ -24,17 +25,17 @@ public:
     void FollowConnection(const ConnectionSnapshot& connection) { connection_ = connection; }
     const ConnectionSnapshot& Connection() const { return connection_; }
 
-    // The end of the running connection, known once and recorded once: valid from the moment
-    // an end is known until the connection is recorded, null before and after. A new dial has
+    // The end of the running connection, known once and recorded once: there from the moment
+    // an end is known until the connection is recorded, none before and after. A new dial has
     // none (ForgetConnectionEnd); the user's hang-up ends it now (SetConnectionEnd); a line that
     // drops by itself ends when the monitor saw it, unless an end is known already
     // (ConnectionEndSeen).
-    void ForgetConnectionEnd() { connectionEnd_ = platform::COleDateTime(); }
-    void SetConnectionEnd(const platform::COleDateTime& end) { connectionEnd_ = end; }
-    void ConnectionEndSeen(const platform::COleDateTime& end) {
-        if (!connectionEnd_.IsValid()) connectionEnd_ = end;
+    void ForgetConnectionEnd() { connectionEnd_.reset(); }
+    void SetConnectionEnd(std::optional<platform::LocalTime> end) { connectionEnd_ = end; }
+    void ConnectionEndSeen(std::optional<platform::LocalTime> end) {
+        if (!connectionEnd_) connectionEnd_ = end;
     }
-    const platform::COleDateTime& ConnectionEnd() const { return connectionEnd_; }
+    const std::optional<platform::LocalTime>& ConnectionEnd() const { return connectionEnd_; }
 
     // The charge model (see ChargeModel.h). Run after the settings change, before a reload.
     void RecomputePlan();
@@ -45,54 +46,57 @@ public:
 
     // Billing periods (see PeriodList.h).
     static void BuildPeriodList(std::vector<std::string>& list, int chargeDay,
-                                const platform::COleDateTime& from,
-                                const platform::COleDateTime& to,
-                                platform::COleDateTime* periodEnd = nullptr);
-    // The periods from the earliest to the latest TIME_END, newest first. -1 when the history
+                                std::optional<platform::LocalTime> from,
+                                std::optional<platform::LocalTime> to,
+                                std::optional<platform::LocalTime>* periodEnd = nullptr);
+    // The periods from the earliest to the latest TIME_END, newest first. NoRow when the history
     // has no row with an end time (or is not open).
     [[nodiscard]] HistoryResult GetHistoryPeriods(std::vector<std::string>& list, int chargeDay);
 
     // Reloads the running figures of the period holding now. With ChargeDay 0 ("do not reset")
     // they cover the whole history.
     void ReloadPeriodTotals();
-    void ReloadPeriodTotals(const platform::COleDateTime& now);
+    void ReloadPeriodTotals(platform::LocalTime now);
     bool IsPeriodOver() const;
-    bool IsPeriodOver(const platform::COleDateTime& now) const;
+    bool IsPeriodOver(platform::LocalTime now) const;
     // The charge of the period so far, with the running connection when includeRunning is set;
     // connectionBytes: the running connection's bytes.
     std::int32_t GetCurrentCharge(std::int64_t& connectionBytes, std::int64_t& freeLeft,
                                   std::int64_t& capLeft, bool includeRunning) const;
-    // Records the running connection as it ended (once: its end becomes null), then keeps the
+    // Records the running connection as it ended (once: its end becomes none), then keeps the
     // history to kKeptPeriods periods. stampNow: the connection ends now. Returns the result of
-    // the insert, kHistoryNoRow when there was nothing to record.
+    // the insert, HistoryResult::NoRow when there was nothing to record.
     [[nodiscard]] HistoryResult RecordConnection(bool stampNow);
-    [[nodiscard]] HistoryResult RecordConnection(bool stampNow, const platform::COleDateTime& now);
+    [[nodiscard]] HistoryResult RecordConnection(bool stampNow, platform::LocalTime now);
 
     // The journal of the running connection (usage/RunningConnection.h). RunningLink is the link
     // it is kept for (0: none); recording the connection removes its row in the same step.
     std::int64_t RunningLink = 0;
     // The start of a row taken up again (its pppd adopted after a crash), 0 for none: the
-    // connection goes on from it, so its row and its record keep the start the row had.
+    // connection goes on from it, so its row and its record keep the start the row had. The
+    // journal's stored value (an automation date), kept as the row has it.
     double RunningStart = 0;
     void ContinueRunning(const RunningConnection& row) {
         RunningLink = row.link;
         RunningStart = row.start;
     }
     // Writes the running connection's row (its link, entry and figures) as of now.
-    [[nodiscard]] HistoryResult RefreshRunning(const platform::COleDateTime& now);
+    [[nodiscard]] HistoryResult RefreshRunning(platform::LocalTime now);
     // Records the rows an earlier run left behind, each once with the figures of its last
     // refresh, except those keep holds on to (a link that is still up, adopted again). A row
     // that cannot be true is dropped. Every row settled or dropped is said in said. The caller
     // reloads the period totals afterwards.
-    [[nodiscard]] HistoryResult SettleRunning(const platform::COleDateTime& now,
-                               const std::function<bool(const RunningConnection&)>& keep,
-                               std::vector<std::string>& said);
+    [[nodiscard]] HistoryResult SettleRunning(
+        platform::LocalTime now, const std::function<bool(const RunningConnection&)>& keep,
+        std::vector<std::string>& said);
     // True when the charge notice is due now; it is given once a period (NoticeBytesLeft is 0
     // afterwards, before the caller shows it).
     bool CheckChargeNotice(std::int64_t connectionBytes);
 
-    platform::COleDateTime ReloadTime;
-    platform::COleDateTime PeriodEnd;
+    // When the period figures were last reloaded, and the last second of their period (none
+    // before the first reload, or with ChargeDay 0).
+    std::optional<platform::LocalTime> ReloadTime;
+    std::optional<platform::LocalTime> PeriodEnd;
     std::int64_t PeriodBytes = 0;
     std::int64_t FreeBytesLeft = 0;
     std::int64_t CapBytesLeft = 0;
@@ -102,13 +106,15 @@ public:
 
 private:
     void PruneHistory();
-    // The duration of a connection going on from RunningStart, else as measured.
-    std::uint64_t ContinuedMilliseconds(std::uint64_t measured,
-                                        const platform::COleDateTime& now) const;
+    // The duration of a connection going on from RunningStart, else as measured; now as the
+    // journal stores it.
+    std::uint64_t ContinuedMilliseconds(std::uint64_t measured, double nowStored) const;
+    // Records a connection that ended at end, as the history stores it: the start is the end
+    // less the whole seconds, in the stored dates' own arithmetic, as the file has always had.
     [[nodiscard]] HistoryResult RecordFigures(const std::string& entry, const platform::COleDateTime& end,
                                std::uint64_t milliseconds, std::int64_t sent,
                                std::int64_t received, std::int64_t link);
 
     ConnectionSnapshot connection_;
-    platform::COleDateTime connectionEnd_;
+    std::optional<platform::LocalTime> connectionEnd_;
 };

@@ -29,7 +29,8 @@ bool IsNumberColumn(int column) {
 }  // namespace
 
 std::string HistoryDateText(const COleDateTime& date) {
-    return date.IsValid() ? date.Format(kDateTimeFormat) : std::string();
+    const std::optional<platform::LocalTime> time = date.ToLocalTime();
+    return time ? platform::FormatLocalTime(*time, kDateTimeFormat) : std::string();
 }
 
 long long HistoryWholeSeconds(double days) {

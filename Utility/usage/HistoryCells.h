@@ -7,7 +7,7 @@
 #include "platform/base/OleDate.h"
 #include "usage/HistoryRowSet.h"
 
-// Empty for no value and for a value that is no date.
+// The local time a stored date stands for; empty for no value and for a value that is no date.
 std::string HistoryDateText(const platform::COleDateTime& date);
 // A span in days, rounded to the second: "%d時間%02d分%02d秒" from one hour on, "%d分%02d秒" from
 // one minute on, else "%d秒"; a negative span is the same text after a minus sign. Empty when

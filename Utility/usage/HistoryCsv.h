@@ -18,13 +18,20 @@ std::vector<std::uint32_t> HistoryEndTimeOrder(const HistoryRowSet& rows);
 // The whole text.
 std::string HistoryCsvText(const HistoryRowSet& rows);
 
-enum HistoryCsvResult : std::int32_t {
-    kCsvOk = 0,
-    kCsvCannotCreate = 1,  // no file can be made in the folder (missing, not writable)
-    kCsvWriteFailed = 2,   // writing or renaming failed (disk full, ...); nothing is left
-    kCsvNotAFile = 3,      // the path names something that is not a regular file
+enum class HistoryCsvResult : std::int32_t {
+    Ok = 0,
+    CannotCreate = 1,  // no file can be made in the folder (missing, not writable)
+    WriteFailed = 2,   // writing or renaming failed (disk full, ...); nothing is left
+    NotAFile = 3,      // the path names something that is not a regular file
+};
+
+// What writing the CSV came to: the result, and the errno of the failing call (0 when written),
+// which the user is told.
+struct [[nodiscard]] HistoryCsvWrite {
+    HistoryCsvResult result = HistoryCsvResult::Ok;
+    int osError = 0;
 };
 
 // Writes the CSV to path: a temporary file beside it, flushed, then renamed over path, so a
-// failure leaves no file or the old one. osError gets errno of the failing call.
-std::int32_t WriteHistoryCsv(const HistoryRowSet& rows, const std::string& path, int& osError);
+// failure leaves no file or the old one.
+[[nodiscard]] HistoryCsvWrite WriteHistoryCsv(const HistoryRowSet& rows, const std::string& path);

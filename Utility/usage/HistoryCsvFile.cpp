@@ -26,19 +26,14 @@ bool WriteFully(int fd, std::string_view data) {
 
 }  // namespace
 
-std::int32_t WriteHistoryCsv(const HistoryRowSet& rows, const std::string& path, int& osError) {
-    osError = 0;
+HistoryCsvWrite WriteHistoryCsv(const HistoryRowSet& rows, const std::string& path) {
     struct stat st {};
     mode_t mode = 0666;
     if (::lstat(path.c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode)) {
-            osError = EISDIR;
-            return kCsvNotAFile;
-        }
+        if (!S_ISREG(st.st_mode)) return {HistoryCsvResult::NotAFile, EISDIR};
         mode = st.st_mode & 07777;
     } else if (errno != ENOENT) {
-        osError = errno;
-        return kCsvCannotCreate;
+        return {HistoryCsvResult::CannotCreate, errno};
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
@@ -52,10 +47,8 @@ std::int32_t WriteHistoryCsv(const HistoryRowSet& rows, const std::string& path,
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) {
-        osError = errno;
-        return kCsvCannotCreate;
-    }
+    if (fd < 0) return {HistoryCsvResult::CannotCreate, errno};
+    int osError = 0;
     bool ok = ::fchmod(fd, mode) == 0 && WriteFully(fd, text) && ::fsync(fd) == 0;
     if (!ok) osError = errno;
     if (::close(fd) != 0 && ok) {
@@ -68,12 +61,12 @@ std::int32_t WriteHistoryCsv(const HistoryRowSet& rows, const std::string& path,
     }
     if (!ok) {
         ::unlink(name.data());
-        return kCsvWriteFailed;
+        return {HistoryCsvResult::WriteFailed, osError};
     }
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         ::fsync(dir);
         ::close(dir);
     }
-    return kCsvOk;
+    return {HistoryCsvResult::Ok, 0};
 }

@@ -6,7 +6,7 @@
 #include "usage/CHistoryDb.h"
 
 // Opens (or creates) the history database at mdbPath with the built-in password. A result other
-// than kHistoryOk means the utility runs without history: the caller tells the user once.
+// than HistoryResult::Ok means the utility runs without history: the caller tells the user once.
 [[nodiscard]] HistoryResult OpenHistoryFile(CHistoryDb& db, const std::string& mdbPath);
-// The same to read only (the CLI while the utility runs); kHistoryNoFile when there is none.
+// The same to read only (the CLI while the utility runs); HistoryResult::NoFile when there is none.
 [[nodiscard]] HistoryResult OpenHistoryFileForReading(CHistoryDb& db, const std::string& mdbPath);

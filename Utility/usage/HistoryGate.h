@@ -14,7 +14,7 @@ struct HistoryGate {
 inline constexpr int kHistoryGateIterations = 10000;
 
 // A new gate for the password with a fresh random salt; false when no random bytes are available.
-bool MakeHistoryGate(std::string_view password, HistoryGate& gate);
+[[nodiscard]] bool MakeHistoryGate(std::string_view password, HistoryGate& gate);
 
 // True when the password gives the gate's hash (compared in constant time).
-bool HistoryGateAccepts(const HistoryGate& gate, std::string_view password);
+[[nodiscard]] bool HistoryGateAccepts(const HistoryGate& gate, std::string_view password);

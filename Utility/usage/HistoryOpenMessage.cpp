@@ -3,19 +3,19 @@
 #include "res/StringIds.h"
 #include "usage/HistoryResult.h"
 
-int HistoryOpenMessageId(std::int32_t openResult) {
+int HistoryOpenMessageId(HistoryResult openResult) {
     switch (openResult) {
-        case kHistoryDamaged:
+        case HistoryResult::Damaged:
             return IDS_HISTORY_DAMAGED_TEXT;
-        case kHistoryWrongPassword:
+        case HistoryResult::WrongPassword:
             return IDS_HISTORY_WRONG_PASSWORD_TEXT;
-        case kHistoryNotHistory:
+        case HistoryResult::NotHistory:
             return IDS_HISTORY_FOREIGN_TEXT;
-        case kHistoryNewerVersion:
+        case HistoryResult::NewerVersion:
             return IDS_HISTORY_NEWER_TEXT;
-        case kHistoryInUse:
+        case HistoryResult::InUse:
             return IDS_HISTORY_IN_USE_TEXT;
-        case kHistoryReadOnly:
+        case HistoryResult::ReadOnly:
             return IDS_HISTORY_READ_ONLY_TEXT;
         default:
             return IDS_HISTORY_UNUSABLE_TEXT;

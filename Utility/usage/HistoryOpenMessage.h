@@ -1,7 +1,7 @@
 #pragma once
 // What the history windows tell the user when the history file could not be opened: the
 // string of the open's result.
-#include <cstdint>
+#include "usage/HistoryResult.h"
 
-// The string id of the text for an open result other than kHistoryOk.
-int HistoryOpenMessageId(std::int32_t openResult);
+// The string id of the text for an open result other than HistoryResult::Ok.
+int HistoryOpenMessageId(HistoryResult openResult);

@@ -1,6 +1,8 @@
 #pragma once
 // One row of RAS_HISTORY as the table recordset binds it: texts as strings (no value = empty
-// optional), dates and the duration as date/time values with their status.
+// optional), dates and the duration as the stored automation dates with their status (a row of
+// a hand-edited file may hold no number, a fraction of a second or a value beyond the calendar:
+// it is listed, sorted and copied as it stands; HistoryDateText gives its local time).
 #include <optional>
 #include <string>
 

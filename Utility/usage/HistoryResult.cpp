@@ -1,36 +1,35 @@
 #include "usage/HistoryResult.h"
 
-const char* HistoryResultText(std::int32_t result) {
+const char* HistoryResultText(HistoryResult result) {
     switch (result) {
-        case kHistoryOk:
+        case HistoryResult::Ok:
             return "done";
-        case kHistoryCreateFailed:
+        case HistoryResult::CreateFailed:
             return "the history database could not be created";
-        case kHistoryBadText:
+        case HistoryResult::BadText:
             return "a date or name is empty or not a date";
-        case kHistoryCompactFailed:
+        case HistoryResult::CompactFailed:
             return "the history database could not be compacted";
-        case kHistoryNoRow:
+        case HistoryResult::NoRow:
             return "no row";
-        case kHistoryNotOpen:
+        case HistoryResult::NotOpen:
             return "the history database is not open";
-        case kHistoryEngineError:
+        case HistoryResult::EngineError:
             return "the database engine reported an error";
-        case kHistoryWrongPassword:
+        case HistoryResult::WrongPassword:
             return "the history database has another password";
-        case kHistoryNotHistory:
+        case HistoryResult::NotHistory:
             return "the file is not a history database";
-        case kHistoryNewerVersion:
+        case HistoryResult::NewerVersion:
             return "the history database is from a newer version";
-        case kHistoryInUse:
+        case HistoryResult::InUse:
             return "the history database is in use by another program";
-        case kHistoryDamaged:
+        case HistoryResult::Damaged:
             return "the history database is damaged";
-        case kHistoryReadOnly:
+        case HistoryResult::ReadOnly:
             return "the history database cannot be written";
-        case kHistoryNoFile:
+        case HistoryResult::NoFile:
             return "there is no history database yet";
-        default:
-            return "unknown result";
     }
+    return "unknown result";  // a value no enumerator names (read from a number)
 }

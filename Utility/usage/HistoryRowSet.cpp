@@ -96,9 +96,9 @@ HistoryResult LoadHistoryRows(CHistoryDb& db, HistoryRowSet& rows) {
     rows.Clear();
     db.OpenTable();
     CDbHistoryAllRecordset* t = db.Table();
-    if (!t) return kHistoryNotOpen;
+    if (!t) return HistoryResult::NotOpen;
     for (; !t->IsEOF(); t->MoveNext()) rows.Append(t->Current());
-    const int error = t->IsOpen() ? t->LastError() : SQLITE_ERROR;
+    const bool ok = t->IsOpen() && t->LastError().IsOk();
     db.CloseTable();
-    return error == SQLITE_OK ? kHistoryOk : kHistoryEngineError;
+    return ok ? HistoryResult::Ok : HistoryResult::EngineError;
 }

@@ -70,6 +70,7 @@ private:
 };
 
 // Reads every row of the open history (in stored order) into rows; the result of the walk
-// (kHistoryNotOpen, kHistoryEngineError, or kHistoryOk). rows holds what was read either way.
+// (HistoryResult::NotOpen, HistoryResult::EngineError, or HistoryResult::Ok). rows holds what was
+// read either way.
 class CHistoryDb;
 [[nodiscard]] HistoryResult LoadHistoryRows(CHistoryDb& db, HistoryRowSet& rows);

@@ -29,8 +29,8 @@ void CHistoryStatement::BindNull(int index) {
     sqlite3_bind_null(stmt_, index);
 }
 
-int CHistoryStatement::Step() {
-    return stmt_ ? sqlite3_step(stmt_) : prepareRc_;
+EngineCode CHistoryStatement::Step() {
+    return EngineCode(stmt_ ? sqlite3_step(stmt_) : prepareRc_);
 }
 
 void CHistoryStatement::Reset() {

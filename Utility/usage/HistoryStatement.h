@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "usage/EngineCode.h"
+
 class CHistoryStatement {
 public:
     CHistoryStatement(sqlite3* db, const char* sql);
@@ -14,8 +16,8 @@ public:
     CHistoryStatement(const CHistoryStatement&) = delete;
     CHistoryStatement& operator=(const CHistoryStatement&) = delete;
 
-    // SQLITE_OK when prepared.
-    int PrepareResult() const { return prepareRc_; }
+    // Ok when prepared.
+    [[nodiscard]] EngineCode PrepareResult() const { return EngineCode(prepareRc_); }
 
     // Parameters count from 1.
     void BindText(int index, std::string_view text);
@@ -24,11 +26,11 @@ public:
     void BindInt64(int index, std::int64_t value);
     void BindNull(int index);
 
-    // SQLITE_ROW, SQLITE_DONE or an error code; an error when the statement was not prepared.
-    int Step();
+    // A row, done, or an error; the preparing's error when the statement was not prepared.
+    [[nodiscard]] EngineCode Step();
     void Reset();
 
-    // Columns count from 0.
+    // Columns count from 0. The type is the engine's (SQLITE_NULL, SQLITE_TEXT, ...).
     int ColumnType(int column) const;
     double ColumnDouble(int column) const;
     std::int64_t ColumnInt64(int column) const;

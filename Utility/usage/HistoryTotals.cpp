@@ -17,12 +17,12 @@ bool ReadMonthFigures(CUsageAccount& account, const std::string& periodRange, Mo
     out = MonthFigures();
     if (periodRange.empty()) return false;
     PeriodTotals t;
-    if (account.HistoryDb.GetPeriodTotals(PeriodStartText(periodRange),
-                                          PeriodEndText(periodRange), t) != kHistoryOk)
+    if (account.HistoryDb.GetPeriodTotals(PeriodStartText(periodRange), PeriodEndText(periodRange),
+                                          t) != HistoryResult::Ok)
         return false;
     std::int64_t freeLeft = 0, capLeft = 0;
     const std::int32_t charge = account.GetChargeForBytes(t.sent + t.received, freeLeft, capLeft);
-    out.time = HistoryDurationText(t.duration.GetTotalDays());
+    out.time = HistoryDurationText(t.duration.count());
     out.sent = Bytes(t.sent);
     out.received = Bytes(t.received);
     out.charge = HistoryChargeText(charge);
@@ -35,8 +35,8 @@ bool ReadEntryFigures(CUsageAccount& account, const std::string& entry, EntryFig
     out = EntryFigures();
     if (entry.empty()) return false;
     EntryTotals t;
-    if (account.HistoryDb.GetEntryTotals(entry, t) != kHistoryOk) return false;
-    out.time = HistoryDurationText(t.duration.GetTotalDays());
+    if (account.HistoryDb.GetEntryTotals(entry, t) != HistoryResult::Ok) return false;
+    out.time = HistoryDurationText(t.duration.count());
     out.sent = Bytes(t.sent);
     out.received = Bytes(t.received);
     return true;
@@ -55,7 +55,7 @@ std::vector<PeriodUse> ReadPeriodUse(CUsageAccount& account) {
         u.range = *it;
         PeriodTotals t;
         if (account.HistoryDb.GetPeriodTotals(PeriodStartText(*it), PeriodEndText(*it), t) ==
-            kHistoryOk) {
+            HistoryResult::Ok) {
             u.sent = t.sent;
             u.received = t.received;
         }

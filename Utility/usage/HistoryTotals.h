@@ -17,8 +17,10 @@ struct EntryFigures {
 
 // The figures of one PeriodRange text under the plan in force now; false (nothing to show)
 // when the text is empty or the totals could not be read.
-bool ReadMonthFigures(CUsageAccount& account, const std::string& periodRange, MonthFigures& out);
-bool ReadEntryFigures(CUsageAccount& account, const std::string& entry, EntryFigures& out);
+[[nodiscard]] bool ReadMonthFigures(CUsageAccount& account, const std::string& periodRange,
+                                    MonthFigures& out);
+[[nodiscard]] bool ReadEntryFigures(CUsageAccount& account, const std::string& entry,
+                                    EntryFigures& out);
 
 // One billing period of the chart.
 struct PeriodUse {

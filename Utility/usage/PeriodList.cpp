@@ -1,10 +1,11 @@
 #include "usage/PeriodList.h"
 
-using platform::COleDateTime;
-using platform::COleDateTimeSpan;
-using platform::IsCalendarDate;
+using platform::IsInCalendarRange;
+using platform::LocalTime;
 
 namespace {
+
+namespace chr = std::chrono;
 
 void NormaliseMonth(int& month, int& year) {
     if (month < 1) {
@@ -16,15 +17,32 @@ void NormaliseMonth(int& month, int& year) {
     }
 }
 
-std::string Range(const COleDateTime& first, const COleDateTime& last) {
-    return first.Format(kPeriodDateFormat) + " - " + last.Format(kPeriodDateFormat);
+std::string Range(LocalTime first, LocalTime last) {
+    return platform::FormatLocalTime(first, kPeriodDateFormat) + " - " +
+           platform::FormatLocalTime(last, kPeriodDateFormat);
+}
+
+chr::year_month_day Date(int year, int month, int day) {
+    return chr::year(year) / chr::month(static_cast<unsigned>(month)) /
+           chr::day(static_cast<unsigned>(day));
+}
+
+bool IsCalendarDate(int year, int month, int day) {
+    return Date(year, month, day).ok();
+}
+
+LocalTime DayOf(int year, int month, int day) {
+    return chr::local_days{Date(year, month, day)};
 }
 
 }  // namespace
 
-void BuildPeriodList(std::vector<std::string>& list, int chargeDay, const COleDateTime& from,
-                     const COleDateTime& to, COleDateTime* periodEnd) {
-    if (!from.IsValid() || !to.IsValid()) return;
+void BuildPeriodList(std::vector<std::string>& list, int chargeDay,
+                     std::optional<LocalTime> fromTime, std::optional<LocalTime> toTime,
+                     std::optional<LocalTime>* periodEnd) {
+    if (!fromTime || !toTime || !IsInCalendarRange(*fromTime) || !IsInCalendarRange(*toTime))
+        return;
+    const LocalTime from = *fromTime, to = *toTime;
     if (chargeDay <= 0) {
         list.push_back(Range(from, to));
         return;
@@ -32,14 +50,15 @@ void BuildPeriodList(std::vector<std::string>& list, int chargeDay, const COleDa
     // Above 32 every day count gives calendar months, as 32 does; a hand-edited value of
     // millions must not count down day by day.
     if (chargeDay > 32) chargeDay = 32;
-    platform::DateTimeFields t;
-    to.GetFields(t);
-    int endMonth = t.month + (t.day > chargeDay ? 1 : 0);
+    const chr::year_month_day t{chr::floor<chr::days>(to)};
+    const int toYear = static_cast<int>(t.year());
+    const int toDay = static_cast<int>(static_cast<unsigned>(t.day()));
+    int endMonth = static_cast<int>(static_cast<unsigned>(t.month())) + (toDay > chargeDay ? 1 : 0);
     int startMonth = endMonth - 1;
-    int endYear = t.year, startYear = t.year;
-    const COleDateTimeSpan lastSecond(0, 23, 59, 59);
+    int endYear = toYear, startYear = toYear;
+    const chr::seconds lastSecond = chr::hours(23) + chr::minutes(59) + chr::seconds(59);
 
-    COleDateTime working = to;
+    LocalTime working = to;
     while (!(working < from)) {
         NormaliseMonth(startMonth, startYear);
         // The day after the charge day, moving into the next month past day 31.
@@ -67,11 +86,11 @@ void BuildPeriodList(std::vector<std::string>& list, int chargeDay, const COleDa
             }
             if (IsCalendarDate(endYear, endMonth, endDay)) break;
         }
-        const COleDateTime first(startYear, startMonth, startDay, 0, 0, 0);
-        working = COleDateTime(endYear, endMonth, endDay, 0, 0, 0);
+        const LocalTime first = DayOf(startYear, startMonth, startDay);
+        working = DayOf(endYear, endMonth, endDay);
         // Outside the calendar's range there is nothing more to list.
-        if (!first.IsValid() || !working.IsValid()) return;
-        const COleDateTime end = working + lastSecond;
+        if (!IsInCalendarRange(first) || !IsInCalendarRange(working)) return;
+        const LocalTime end = working + lastSecond;
         if (end < from) return;
         list.push_back(Range(first, working));
         if (periodEnd) *periodEnd = end;

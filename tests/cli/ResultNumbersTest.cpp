@@ -11,11 +11,13 @@ namespace {
 
 // The numbers the command line has always printed.
 const std::map<HistoryResult, int> kPrinted = {
-    {kHistoryOk, 0},           {kHistoryCreateFailed, 1},  {kHistoryBadText, 2},
-    {kHistoryCompactFailed, 3}, {kHistoryNoRow, -1},        {kHistoryNotOpen, 4},
-    {kHistoryEngineError, 5},  {kHistoryWrongPassword, 6}, {kHistoryNotHistory, 7},
-    {kHistoryNewerVersion, 8}, {kHistoryInUse, 9},         {kHistoryDamaged, 10},
-    {kHistoryReadOnly, 11},    {kHistoryNoFile, 12},
+    {HistoryResult::Ok, 0},          {HistoryResult::CreateFailed, 1},
+    {HistoryResult::BadText, 2},     {HistoryResult::CompactFailed, 3},
+    {HistoryResult::NoRow, -1},      {HistoryResult::NotOpen, 4},
+    {HistoryResult::EngineError, 5}, {HistoryResult::WrongPassword, 6},
+    {HistoryResult::NotHistory, 7},  {HistoryResult::NewerVersion, 8},
+    {HistoryResult::InUse, 9},       {HistoryResult::Damaged, 10},
+    {HistoryResult::ReadOnly, 11},   {HistoryResult::NoFile, 12},
 };
 
 TEST(ResultNumbers, EveryHistoryResultHasItsPrintedNumber) {

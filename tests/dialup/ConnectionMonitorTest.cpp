@@ -17,12 +17,13 @@
 
 namespace {
 
-using platform::COleDateTime;
+using platform::FormatLocalTime;
+using platform::LocalTime;
 
 // A handle of no connection: no process has this id.
 constexpr platform::HRasConn kGoneHandle = 0x7FFFFFF0;
 
-const COleDateTime kNoon(2026, 12, 18, 12, 0, 0);
+const LocalTime kNoon = platform::ParseLocalTime("2026/12/18 12:00:00").value();
 
 using ChangeRecorder = Recorder<ConnectionChange>;
 
@@ -85,15 +86,15 @@ TEST(HeldConnection, ItsStartFollowsTheTimeOnLineInWholeSeconds) {
     HeldConnection held;
     held.Adopt(Found(1, "e"), kNoon);
     held.Count(Counters(0, 0, 90999), kNoon);
-    EXPECT_EQ(held.Snapshot().start.Format("%H:%M:%S"), "11:58:30");
-    held.MarkEnded(COleDateTime(2026, 12, 18, 12, 0, 5));
+    EXPECT_EQ(FormatLocalTime(held.Snapshot().start.value(), "%H:%M:%S"), "11:58:30");
+    held.MarkEnded(kNoon + std::chrono::seconds(5));
     const ConnectionSnapshot s = held.Snapshot();
     EXPECT_EQ(s.state, ConnectionState::Ended);
-    EXPECT_EQ(s.end.Format("%H:%M:%S"), "12:00:05");
+    EXPECT_EQ(FormatLocalTime(s.end.value(), "%H:%M:%S"), "12:00:05");
     // A new dial starts afresh: no end, nothing counted, not up.
     held.BeginDial("next.example");
     EXPECT_EQ(held.Snapshot().state, ConnectionState::Idle);
-    EXPECT_EQ(held.Snapshot().end.GetStatus(), COleDateTime::null);
+    EXPECT_FALSE(held.Snapshot().end.has_value());
     EXPECT_EQ(held.Snapshot().entry, "next.example");
 }
 
@@ -103,7 +104,7 @@ TEST(ConnectionSide, StartsIdle) {
     EXPECT_EQ(s.state, ConnectionState::Idle);
     EXPECT_EQ(s.link, 0);
     EXPECT_EQ(s.sent, 0);
-    EXPECT_EQ(s.end.GetStatus(), COleDateTime::null);
+    EXPECT_FALSE(s.end.has_value());
     EXPECT_EQ(d.Dialing().Handle(), 0u);
     EXPECT_FALSE(d.Monitor().Running());
     d.Monitor().Stop();
@@ -149,7 +150,7 @@ TEST(ConnectionSide, DialOfAMissingEntryFailsAndStartsTheConnectionAfresh) {
     const ConnectionSnapshot s = held.Snapshot();
     EXPECT_EQ(s.entry, "no.such.entry");
     EXPECT_EQ(s.sent, 0);
-    EXPECT_EQ(s.end.GetStatus(), COleDateTime::null);
+    EXPECT_FALSE(s.end.has_value());
     // The last counters start from zero too: the next 1000 ms count whole.
     held.Count(Counters(0, 0, 1000), kNoon);
     EXPECT_EQ(held.Snapshot().milliseconds, 1000u);

@@ -146,8 +146,8 @@ TEST_F(Dial, ConnectCountHangUp) {
     EXPECT_EQ(Events(events_), (std::vector<unsigned>{0, 2, 1}));
     EXPECT_EQ(manager_.Dialing().Handle(), 0u);
     EXPECT_EQ(Now().state, ConnectionState::Ended);
-    EXPECT_TRUE(Now().end.IsValid());
-    EXPECT_TRUE(events_.Items()[2].snapshot.end.IsValid());
+    EXPECT_TRUE(Now().end.has_value());
+    EXPECT_TRUE(events_.Items()[2].snapshot.end.has_value());
     manager_.Dialing().HangUp(true);
     EXPECT_EQ(manager_.Dialing().Handle(), 0u);  // a second hang-up finds nothing to do
     EXPECT_FALSE(manager_.Monitor().UpdateStatistics());
@@ -197,7 +197,7 @@ TEST_F(Dial, ALineThatDroppedBeforeTheMonitorLookedIsReported) {
     EXPECT_EQ(Events(events_), (std::vector<unsigned>{0, 1}));
     EXPECT_EQ(manager_.Dialing().Handle(), 0u);
     EXPECT_EQ(Now().entry, kApn);
-    EXPECT_TRUE(Now().end.IsValid());
+    EXPECT_TRUE(Now().end.has_value());
 }
 
 TEST_F(Dial, WrongPasswordIsAnAuthenticationError) {

@@ -580,7 +580,7 @@ TEST_F(MainJob, SessionManagerEndRecordsOnceAndHangsUp) {
     // Written once the monitor has seen the connection come up.
     ASSERT_TRUE(WaitFor(
         [&] {
-            return app_->Dialup().Usage().HistoryDb.ReadRunning(running) == kHistoryOk &&
+            return app_->Dialup().Usage().HistoryDb.ReadRunning(running) == HistoryResult::Ok &&
                    running.size() == 1;
         },
         30000))
@@ -592,7 +592,7 @@ TEST_F(MainJob, SessionManagerEndRecordsOnceAndHangsUp) {
     Q_EMIT qApp->commitDataRequest(*manager);
     ASSERT_TRUE(WaitFor([&] { return State() == Ready; }, 30000)) << "not hung up: " << State();
     EXPECT_TRUE(WaitFor([&] { return ::kill(pid, 0) != 0; }, 30000)) << "pppd still runs";
-    ASSERT_EQ(app_->Dialup().Usage().HistoryDb.ReadRunning(running), kHistoryOk);
+    ASSERT_EQ(app_->Dialup().Usage().HistoryDb.ReadRunning(running), HistoryResult::Ok);
     EXPECT_TRUE(running.empty()) << "the journal row outlived the record";
     Stop();
     ASSERT_EQ(History().size(), 1u);

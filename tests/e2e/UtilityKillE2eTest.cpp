@@ -166,7 +166,7 @@ public:
         std::optional<RunningConnection> row;
         WaitUntil([&] {
             const HistoryFileNow f = ReadHistoryFile(paths_.mdb);
-            if (f.result == kHistoryOk && f.running.size() == 1) row = f.running[0];
+            if (f.result == HistoryResult::Ok && f.running.size() == 1) row = f.running[0];
             return row.has_value();
         }, timeoutMs);
         return row;
@@ -203,7 +203,7 @@ public:
         utility_.Kill();
         ++g_figures.kills;
         const HistoryFileNow f = ReadHistoryFile(paths_.mdb);
-        EXPECT_EQ(f.result, kHistoryOk);
+        EXPECT_EQ(f.result, HistoryResult::Ok);
         EXPECT_EQ(f.running.size(), 1u) << "the running connection is not in the journal";
         if (f.running.empty()) return {};
         const RunningConnection r = f.running[0];

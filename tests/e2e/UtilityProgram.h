@@ -90,13 +90,13 @@ private:
 
 // The history file as it is on disk now.
 struct HistoryFileNow {
-    std::int32_t result = kHistoryNotOpen;
+    HistoryResult result = HistoryResult::NotOpen;
     std::vector<RunningConnection> running;
 };
 inline HistoryFileNow ReadHistoryFile(const std::string& mdb) {
     HistoryFileNow now;
     CHistoryDb db;
     now.result = OpenHistoryFileForReading(db, mdb);
-    if (now.result == kHistoryOk) now.result = db.ReadRunning(now.running);
+    if (now.result == HistoryResult::Ok) now.result = db.ReadRunning(now.running);
     return now;
 }

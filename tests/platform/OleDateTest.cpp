@@ -41,14 +41,14 @@ TEST(OleDate, CalendarFieldsAndValuesConvertBothWays) {
         COleDateTime d(f.year, f.month, f.day, f.hour, f.minute, f.second);
         ASSERT_EQ(d.GetStatus(), COleDateTime::valid);
         EXPECT_DOUBLE_EQ(d.m_dt, c.dt);
-        DateTimeFields back;
-        ASSERT_TRUE(COleDateTime(c.dt).GetFields(back));
-        EXPECT_EQ(back.year, f.year);
-        EXPECT_EQ(back.month, f.month);
-        EXPECT_EQ(back.day, f.day);
-        EXPECT_EQ(back.hour, f.hour);
-        EXPECT_EQ(back.minute, f.minute);
-        EXPECT_EQ(back.second, f.second);
+        const std::optional<DateTimeFields> back = COleDateTime(c.dt).Fields();
+        ASSERT_TRUE(back.has_value());
+        EXPECT_EQ(back->year, f.year);
+        EXPECT_EQ(back->month, f.month);
+        EXPECT_EQ(back->day, f.day);
+        EXPECT_EQ(back->hour, f.hour);
+        EXPECT_EQ(back->minute, f.minute);
+        EXPECT_EQ(back->second, f.second);
     }
 }
 
@@ -65,7 +65,7 @@ TEST(OleDate, FieldsOutOfRangeGiveInvalid) {
         COleDateTime d(f.year, f.month, f.day, f.hour, f.minute, f.second);
         EXPECT_EQ(d.GetStatus(), COleDateTime::invalid);
         EXPECT_EQ(d.Format("%Y/%m/%d"), "");
-        EXPECT_EQ(d.GetYear(), -1);
+        EXPECT_FALSE(d.Fields().has_value());
     }
     EXPECT_TRUE(COleDateTime(2000, 2, 29, 0, 0, 0).IsValid());  // 400-year leap
 }
@@ -166,7 +166,7 @@ TEST(OleDate, SpansCountDays) {
 TEST(OleDate, CurrentTimeIsValidInWholeSeconds) {
     const COleDateTime now = COleDateTime::GetCurrentTime();
     ASSERT_TRUE(now.IsValid());
-    EXPECT_GE(now.GetYear(), 2020);
+    EXPECT_GE(now.Fields().value_or(DateTimeFields{}).year, 2020);
     const double seconds = now.m_dt * 86400.0;
     EXPECT_NEAR(seconds, std::round(seconds), 1e-3);
 }

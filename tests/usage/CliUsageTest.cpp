@@ -203,7 +203,7 @@ TEST_F(CliUsageTest, CsvRoundTripEqualsTheListingWhileTheFileIsInUse) {
         ++i;
     }
     CHistoryDb utility;
-    ASSERT_EQ(OpenHistoryFile(utility, Mdb()), kHistoryOk);
+    ASSERT_EQ(OpenHistoryFile(utility, Mdb()), HistoryResult::Ok);
     // Writing stays with the utility.
     CliRun r = Cli({"history-add", "late", "2008/05/25 12:00:00", "1", "2", "3"});
     EXPECT_EQ(r.status, 1);
@@ -249,8 +249,8 @@ TEST_F(CliUsageTest, AnExportThatCannotBeWrittenSaysSoAndLeavesNothing) {
     {
         std::filesystem::create_directories(std::filesystem::path(Mdb()).parent_path());
         CHistoryDb db;
-        ASSERT_EQ(OpenHistoryFile(db, Mdb()), kHistoryOk);
-        ASSERT_EQ(db.InsertRecords(rows), kHistoryOk);
+        ASSERT_EQ(OpenHistoryFile(db, Mdb()), HistoryResult::Ok);
+        ASSERT_EQ(db.InsertRecords(rows), HistoryResult::Ok);
     }
     const std::string out = dir.path() + "/out";
     std::filesystem::create_directories(out);

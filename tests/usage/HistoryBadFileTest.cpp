@@ -15,7 +15,7 @@ namespace {
 
 void MakeHistory(const std::string& path, int rows) {
     CHistoryDb db;
-    ASSERT_EQ(db.Open(path, std::string(kTestPassword)), kHistoryOk);
+    ASSERT_EQ(db.Open(path, std::string(kTestPassword)), HistoryResult::Ok);
     std::vector<HistoryRecord> batch(static_cast<std::size_t>(rows));
     for (int i = 0; i < rows; ++i) {
         auto& r = batch[static_cast<std::size_t>(i)];
@@ -26,7 +26,7 @@ void MakeHistory(const std::string& path, int rows) {
         r.DATA_RECV = std::to_string(2 * i);
         r.CHARGE = "1";
     }
-    ASSERT_EQ(db.InsertRecords(batch), kHistoryOk);
+    ASSERT_EQ(db.InsertRecords(batch), HistoryResult::Ok);
 }
 
 void Overwrite(const std::string& path, std::size_t offset, std::size_t length) {
@@ -36,64 +36,66 @@ void Overwrite(const std::string& path, std::size_t offset, std::size_t length) 
     WriteBytes(path, bytes);
 }
 
-constexpr std::int32_t kAnyFailure = -100;
+// Where the engine's answer depends on the bytes cut away: any failure will do.
+constexpr std::optional<HistoryResult> kAnyFailure;
 
 struct BadFileCase {
     const char* name;
     std::function<void(const std::string& path, const std::string& folder)> plant;
-    std::int32_t expected;
+    std::optional<HistoryResult> expected;
 };
 
 const BadFileCase kBadFiles[] = {
     {"plain text", [](auto& p, auto&) { WriteBytes(p, "this is not a database\r\n"); },
-     kHistoryNotHistory},
+     HistoryResult::NotHistory},
     {"binary junk", [](auto& p, auto&) { WriteBytes(p, std::string(8192, '\x9c')); },
-     kHistoryNotHistory},
+     HistoryResult::NotHistory},
     {"SQLite file of another program", [](auto& p, auto&) { RawExec(p, "CREATE TABLE t(x)"); },
-     kHistoryNotHistory},
+     HistoryResult::NotHistory},
     {"history without its gate",
      [](auto& p, auto&) {
          MakeHistory(p, 1);
          RawExec(p, "DROP TABLE HISTORY_GATE");
      },
-     kHistoryNotHistory},
+     HistoryResult::NotHistory},
     {"history without its table",
      [](auto& p, auto&) {
          MakeHistory(p, 1);
          RawExec(p, "DROP TABLE RAS_HISTORY");
      },
-     kHistoryNotHistory},
+     HistoryResult::NotHistory},
     {"history of a newer version",
      [](auto& p, auto&) {
          MakeHistory(p, 3);
          RawExec(p, "PRAGMA user_version=" + std::to_string(kHistorySchemaVersion + 1));
      },
-     kHistoryNewerVersion},
+     HistoryResult::NewerVersion},
     {"damaged schema page",
      [](auto& p, auto&) {
          MakeHistory(p, 3);
          Overwrite(p, 100, 600);
      },
-     kHistoryDamaged},
+     HistoryResult::Damaged},
     {"damaged header",
      [](auto& p, auto&) {
          MakeHistory(p, 3);
          Overwrite(p, 0, 16);
      },
-     kHistoryNotHistory},
+     HistoryResult::NotHistory},
     {"cut short",
      [](auto& p, auto&) {
          MakeHistory(p, 3000);
          std::filesystem::resize_file(p, 1500);
      },
      kAnyFailure},
-    {"a folder", [](auto& p, auto&) { std::filesystem::create_directory(p); }, kHistoryNotHistory},
+    {"a folder", [](auto& p, auto&) { std::filesystem::create_directory(p); },
+     HistoryResult::NotHistory},
     {"a link to a history file",
      [](auto& p, auto& folder) {
          MakeHistory(folder + "/elsewhere.mdb", 1);
          std::filesystem::create_symlink(folder + "/elsewhere.mdb", p);
      },
-     kHistoryNotHistory},
+     HistoryResult::NotHistory},
 };
 
 using HistoryBadFileTest = HistoryFileTest;
@@ -109,15 +111,15 @@ TEST_F(HistoryBadFileTest, UnusableFilesAreRefusedAndLeftUntouched) {
         const std::string elsewhere = ReadBytes(folder.path() + "/elsewhere.mdb");
 
         CHistoryDb db;
-        const std::int32_t rc = db.Open(path, std::string(kTestPassword));
+        const HistoryResult rc = db.Open(path, std::string(kTestPassword));
         if (c.expected == kAnyFailure)
-            EXPECT_NE(rc, kHistoryOk);
+            EXPECT_NE(rc, HistoryResult::Ok);
         else
-            EXPECT_EQ(rc, c.expected) << HistoryResultText(rc);
+            EXPECT_EQ(rc, *c.expected) << HistoryResultText(rc);
         EXPECT_FALSE(db.IsOpen());
-        EXPECT_EQ(AddRow(db, "2008/05/20 10:00:00"), kHistoryNotOpen);
-        EXPECT_EQ(db.Compact(), kHistoryCompactFailed);
-        db.Close();
+        EXPECT_EQ(AddRow(db, "2008/05/20 10:00:00"), HistoryResult::NotOpen);
+        EXPECT_EQ(db.Compact(), HistoryResult::CompactFailed);
+        EXPECT_EQ(db.Close(), HistoryResult::Ok);
         if (isFile) {
             EXPECT_EQ(ReadBytes(path), before);
         }
@@ -131,12 +133,12 @@ TEST_F(HistoryBadFileTest, DamagedDataPagesGiveEngineResultsNotCrashes) {
     const auto size = std::filesystem::file_size(Path());
     Overwrite(Path(), static_cast<std::size_t>(size / 2), 8192);
     CHistoryDb db;
-    const std::int32_t open = db.Open(Path(), std::string(kTestPassword));
-    ASSERT_EQ(open, kHistoryOk) << HistoryResultText(open);
+    const HistoryResult open = db.Open(Path(), std::string(kTestPassword));
+    ASSERT_EQ(open, HistoryResult::Ok) << HistoryResultText(open);
     PeriodTotals t;
     EntryTotals e;
     std::vector<std::string> names;
-    std::int32_t results[] = {
+    HistoryResult results[] = {
         db.GetPeriodTotals("2008/01/01", "2009/12/31", t),
         db.GetEntryTotals("entry-3", e),
         db.GetEntryNames(names),
@@ -144,8 +146,9 @@ TEST_F(HistoryBadFileTest, DamagedDataPagesGiveEngineResultsNotCrashes) {
     };
     bool sawDamage = false;
     for (auto rc : results) {
-        EXPECT_TRUE(rc == kHistoryOk || rc == kHistoryDamaged) << HistoryResultText(rc);
-        sawDamage = sawDamage || rc == kHistoryDamaged;
+        EXPECT_TRUE(rc == HistoryResult::Ok || rc == HistoryResult::Damaged)
+            << HistoryResultText(rc);
+        sawDamage = sawDamage || rc == HistoryResult::Damaged;
     }
     EXPECT_TRUE(sawDamage);
 }
@@ -153,8 +156,8 @@ TEST_F(HistoryBadFileTest, DamagedDataPagesGiveEngineResultsNotCrashes) {
 TEST_F(HistoryBadFileTest, TextsThatAreNoNumbersAndValuesThatAreNoDates) {
     {
         CHistoryDb db;
-        ASSERT_EQ(db.Open(Path(), std::string(kTestPassword)), kHistoryOk);
-        ASSERT_EQ(AddRow(db, "2008/05/20 10:00:00", 100, 200, 10), kHistoryOk);
+        ASSERT_EQ(db.Open(Path(), std::string(kTestPassword)), HistoryResult::Ok);
+        ASSERT_EQ(AddRow(db, "2008/05/20 10:00:00", 100, 200, 10), HistoryResult::Ok);
     }
     // What a hand or another tool could leave in the file.
     RawExec(Path(),
@@ -165,22 +168,22 @@ TEST_F(HistoryBadFileTest, TextsThatAreNoNumbersAndValuesThatAreNoDates) {
             "INSERT INTO RAS_HISTORY VALUES('d', NULL, -1e6, 0.001, '1', '1', '1', '1', '1');"
             "INSERT INTO RAS_HISTORY VALUES('e', NULL, x'00ff', 0.001, '1', '1', '1', '1', '1');");
     CHistoryDb db;
-    ASSERT_EQ(db.Open(Path(), std::string(kTestPassword)), kHistoryOk);
+    ASSERT_EQ(db.Open(Path(), std::string(kTestPassword)), HistoryResult::Ok);
 
     PeriodTotals t;
-    ASSERT_EQ(db.GetPeriodTotals("2008/05/20", "2008/05/20", t), kHistoryOk);
+    ASSERT_EQ(db.GetPeriodTotals("2008/05/20", "2008/05/20", t), HistoryResult::Ok);
     // A figure that is not a plain whole number counts as no value: never a negative sum.
     EXPECT_EQ(t.sent, 100);                                 // "abc"
     EXPECT_EQ(t.received, 200);                             // "12abc"
     EXPECT_EQ(t.freeLeft, 1000);                            // "-3"
     EXPECT_EQ(t.capLeft, 2000);                             // " 7"
     EXPECT_EQ(t.charge, 10);                                // "5yen"
-    EXPECT_NEAR(t.duration.GetTotalSeconds(), 60.0, 1e-6);  // "x" is no span
+    EXPECT_NEAR(std::chrono::duration<double>(t.duration).count(), 60.0, 1e-6);  // "x" is no span
 
-    COleDateTime first, last;
-    ASSERT_EQ(db.GetEndTimeRange(first, last), kHistoryOk);
-    EXPECT_EQ(first.Format("%Y/%m/%d %H:%M:%S"), "2008/05/20 10:00:00");
-    EXPECT_EQ(last.Format("%Y/%m/%d %H:%M:%S"), "2008/05/20 12:00:00");
+    std::optional<platform::LocalTime> first, last;
+    ASSERT_EQ(db.GetEndTimeRange(first, last), HistoryResult::Ok);
+    EXPECT_EQ(TimeText(first), "2008/05/20 10:00:00");
+    EXPECT_EQ(TimeText(last), "2008/05/20 12:00:00");
 
     db.OpenTable();
     std::vector<COleDateTime::DateTimeStatus> ends;
@@ -192,28 +195,28 @@ TEST_F(HistoryBadFileTest, TextsThatAreNoNumbersAndValuesThatAreNoDates) {
                         COleDateTime::invalid, COleDateTime::invalid, COleDateTime::invalid}));
 
     // Only rows whose end is a date in the range go.
-    ASSERT_EQ(db.DeletePeriod("0100/01/01", "9999/12/31"), kHistoryOk);
+    ASSERT_EQ(db.DeletePeriod("0100/01/01", "9999/12/31"), HistoryResult::Ok);
     std::vector<std::string> names;
-    ASSERT_EQ(db.GetEntryNames(names), kHistoryOk);
+    ASSERT_EQ(db.GetEntryNames(names), HistoryResult::Ok);
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"b", "c", "d", "e"}));
 
     // A date out of range given to a query is a bad text, not a row.
-    EXPECT_EQ(db.GetPeriodTotals("2008/05/20", "10000/01/01", t), kHistoryBadText);
-    EXPECT_EQ(db.DeletePeriod("0099/12/31", "2008/05/20"), kHistoryBadText);
+    EXPECT_EQ(db.GetPeriodTotals("2008/05/20", "10000/01/01", t), HistoryResult::BadText);
+    EXPECT_EQ(db.DeletePeriod("0099/12/31", "2008/05/20"), HistoryResult::BadText);
 }
 
 TEST_F(HistoryBadFileTest, AnEmptyFileLeftByAnInterruptedCreationIsCreatedAgain) {
     WriteBytes(Path(), "");
     CHistoryDb db;
-    ASSERT_EQ(db.Open(Path(), std::string(kTestPassword)), kHistoryOk);
-    EXPECT_EQ(AddRow(db, "2008/05/20 10:00:00"), kHistoryOk);
+    ASSERT_EQ(db.Open(Path(), std::string(kTestPassword)), HistoryResult::Ok);
+    EXPECT_EQ(AddRow(db, "2008/05/20 10:00:00"), HistoryResult::Ok);
 }
 
 TEST_F(HistoryBadFileTest, AFolderThatCannotBeWrittenGivesCreateFailed) {
     CHistoryDb db;
     EXPECT_EQ(db.Open(dir.path() + "/missing/ZR5KAUTL.mdb", std::string(kTestPassword)),
-              kHistoryCreateFailed);
+              HistoryResult::CreateFailed);
     EXPECT_FALSE(db.IsOpen());
 }
 
@@ -224,35 +227,35 @@ namespace {
 TEST_F(HistoryBadFileTest, ChangesByAnotherToolKeepTheSumsRight) {
     {
         CHistoryDb db;
-        ASSERT_EQ(db.Open(Path(), std::string(kTestPassword)), kHistoryOk);
-        ASSERT_EQ(AddRow(db, "2008/05/20 10:00:00", 100, 1, 10, "a"), kHistoryOk);
-        ASSERT_EQ(AddRow(db, "2008/05/21 10:00:00", 200, 2, 20, "b"), kHistoryOk);
-        ASSERT_EQ(AddRow(db, "2008/05/22 10:00:00", 400, 4, 40, "a"), kHistoryOk);
+        ASSERT_EQ(db.Open(Path(), std::string(kTestPassword)), HistoryResult::Ok);
+        ASSERT_EQ(AddRow(db, "2008/05/20 10:00:00", 100, 1, 10, "a"), HistoryResult::Ok);
+        ASSERT_EQ(AddRow(db, "2008/05/21 10:00:00", 200, 2, 20, "b"), HistoryResult::Ok);
+        ASSERT_EQ(AddRow(db, "2008/05/22 10:00:00", 400, 4, 40, "a"), HistoryResult::Ok);
     }
     RawExec(Path(),
             "UPDATE RAS_HISTORY SET DATA_SEND = '1000', TIME_END = 39591.5 WHERE DATA_SEND = '100';"
             "DELETE FROM RAS_HISTORY WHERE ENTRY = 'b';");
     CHistoryDb db;
-    ASSERT_EQ(db.Open(Path(), std::string(kTestPassword)), kHistoryOk);
+    ASSERT_EQ(db.Open(Path(), std::string(kTestPassword)), HistoryResult::Ok);
     PeriodTotals t;
-    ASSERT_EQ(db.GetPeriodTotals("2008/05/20", "2008/05/22", t), kHistoryOk);
+    ASSERT_EQ(db.GetPeriodTotals("2008/05/20", "2008/05/22", t), HistoryResult::Ok);
     EXPECT_EQ(t.sent, 400);  // the changed row moved to 2008/05/23
     EXPECT_EQ(t.charge, 40);
-    ASSERT_EQ(db.GetPeriodTotals("2008/05/23", "2008/05/23", t), kHistoryOk);
+    ASSERT_EQ(db.GetPeriodTotals("2008/05/23", "2008/05/23", t), HistoryResult::Ok);
     EXPECT_EQ(t.sent, 1000);
     EntryTotals e;
-    ASSERT_EQ(db.GetEntryTotals("a", e), kHistoryOk);
+    ASSERT_EQ(db.GetEntryTotals("a", e), HistoryResult::Ok);
     EXPECT_EQ(e.sent, 1400);
-    ASSERT_EQ(db.GetEntryTotals("b", e), kHistoryOk);
+    ASSERT_EQ(db.GetEntryTotals("b", e), HistoryResult::Ok);
     EXPECT_EQ(e.sent, 0);
     std::vector<std::string> names;
-    ASSERT_EQ(db.GetEntryNames(names), kHistoryOk);
+    ASSERT_EQ(db.GetEntryNames(names), HistoryResult::Ok);
     EXPECT_EQ(names, std::vector<std::string>{"a"});
-    ASSERT_EQ(db.DeleteAll(), kHistoryOk);
-    ASSERT_EQ(db.GetPeriodTotals("2008/05/01", "2008/05/31", t), kHistoryOk);
+    ASSERT_EQ(db.DeleteAll(), HistoryResult::Ok);
+    ASSERT_EQ(db.GetPeriodTotals("2008/05/01", "2008/05/31", t), HistoryResult::Ok);
     EXPECT_EQ(t.sent, 0);
-    ASSERT_EQ(AddRow(db, "2008/05/20 10:00:00", 7, 1, 10, "a"), kHistoryOk);
-    ASSERT_EQ(db.GetEntryTotals("a", e), kHistoryOk);
+    ASSERT_EQ(AddRow(db, "2008/05/20 10:00:00", 7, 1, 10, "a"), HistoryResult::Ok);
+    ASSERT_EQ(db.GetEntryTotals("a", e), HistoryResult::Ok);
     EXPECT_EQ(e.sent, 7);  // the trigger is back after emptying the table
 }
 
@@ -275,8 +278,8 @@ TEST_F(HistoryBadFileTest, AFileThatCannotBeWrittenIsRefused) {
     if (child == 0) {
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(100);
         CHistoryDb db;
-        const std::int32_t rc = db.Open(Path(), std::string(kTestPassword));
-        ::_exit(rc == kHistoryReadOnly && !db.IsOpen() ? 0 : 1);
+        const HistoryResult rc = db.Open(Path(), std::string(kTestPassword));
+        ::_exit(rc == HistoryResult::ReadOnly && !db.IsOpen() ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);

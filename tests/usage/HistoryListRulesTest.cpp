@@ -58,19 +58,20 @@ TEST(HistoryListRules, ControlsFollowTheSize) {
 
 TEST(HistoryListRules, EachOpenFailureHasItsMessage) {
     const struct {
-        std::int32_t result;
+        HistoryResult result;
         int text;
     } cases[] = {
-        {kHistoryDamaged, IDS_HISTORY_DAMAGED_TEXT},
-        {kHistoryWrongPassword, IDS_HISTORY_WRONG_PASSWORD_TEXT},
-        {kHistoryNotHistory, IDS_HISTORY_FOREIGN_TEXT},
-        {kHistoryNewerVersion, IDS_HISTORY_NEWER_TEXT},
-        {kHistoryInUse, IDS_HISTORY_IN_USE_TEXT},
-        {kHistoryReadOnly, IDS_HISTORY_READ_ONLY_TEXT},
-        {kHistoryCreateFailed, IDS_HISTORY_UNUSABLE_TEXT},
-        {kHistoryEngineError, IDS_HISTORY_UNUSABLE_TEXT},
+        {HistoryResult::Damaged, IDS_HISTORY_DAMAGED_TEXT},
+        {HistoryResult::WrongPassword, IDS_HISTORY_WRONG_PASSWORD_TEXT},
+        {HistoryResult::NotHistory, IDS_HISTORY_FOREIGN_TEXT},
+        {HistoryResult::NewerVersion, IDS_HISTORY_NEWER_TEXT},
+        {HistoryResult::InUse, IDS_HISTORY_IN_USE_TEXT},
+        {HistoryResult::ReadOnly, IDS_HISTORY_READ_ONLY_TEXT},
+        {HistoryResult::CreateFailed, IDS_HISTORY_UNUSABLE_TEXT},
+        {HistoryResult::EngineError, IDS_HISTORY_UNUSABLE_TEXT},
     };
-    for (const auto& c : cases) EXPECT_EQ(HistoryOpenMessageId(c.result), c.text) << c.result;
+    for (const auto& c : cases)
+        EXPECT_EQ(HistoryOpenMessageId(c.result), c.text) << HistoryResultText(c.result);
 }
 
 }  // namespace

@@ -93,19 +93,19 @@ void ExpectSame(CHistoryDb& db, const char* start, const char* end) {
     SCOPED_TRACE(std::string(start) + " - " + end);
     const Sums walk = ByWalk(db, start, end);
     PeriodTotals t;
-    ASSERT_EQ(db.GetPeriodTotals(start, end, t), kHistoryOk);
+    ASSERT_EQ(db.GetPeriodTotals(start, end, t), HistoryResult::Ok);
     EXPECT_EQ(t.sent, walk.sent);
     EXPECT_EQ(t.received, walk.received);
     EXPECT_EQ(t.freeLeft, walk.freeLeft);
     EXPECT_EQ(t.capLeft, walk.capLeft);
     EXPECT_EQ(t.charge, walk.charge);
-    EXPECT_NEAR(t.duration.GetTotalSeconds(), walk.seconds, 1e-3);
+    EXPECT_NEAR(std::chrono::duration<double>(t.duration).count(), walk.seconds, 1e-3);
 }
 
 TEST_F(HistoryFileTest, KeptSumsEqualTheSumsOverTheRows) {
     {
         CHistoryDb db;
-        ASSERT_EQ(db.Open(Path(), std::string(kTestPassword)), kHistoryOk);
+        ASSERT_EQ(db.Open(Path(), std::string(kTestPassword)), HistoryResult::Ok);
     }
     std::mt19937 rng(20080520);
     std::string sql = "BEGIN;";
@@ -120,23 +120,23 @@ TEST_F(HistoryFileTest, KeptSumsEqualTheSumsOverTheRows) {
     RawExec(Path(), sql);
 
     CHistoryDb db;
-    ASSERT_EQ(db.Open(Path(), std::string(kTestPassword)), kHistoryOk);
+    ASSERT_EQ(db.Open(Path(), std::string(kTestPassword)), HistoryResult::Ok);
     const char* ranges[][2] = {{"2008/04/24", "2008/04/24"}, {"2008/04/20", "2008/05/20"},
                                {"2008/05/01", "2008/05/31"}, {"2008/01/01", "2008/12/31"},
                                {"1899/12/29", "1899/12/31"}, {"1899/12/30", "2008/05/15"}};
     for (const auto& r : ranges) ExpectSame(db, r[0], r[1]);
 
-    ASSERT_EQ(db.DeletePeriod("2008/05/01", "2008/05/10"), kHistoryOk);
-    ASSERT_EQ(db.DeletePeriod("1899/12/29", "1899/12/29"), kHistoryOk);
+    ASSERT_EQ(db.DeletePeriod("2008/05/01", "2008/05/10"), HistoryResult::Ok);
+    ASSERT_EQ(db.DeletePeriod("1899/12/29", "1899/12/29"), HistoryResult::Ok);
     for (const auto& r : ranges) ExpectSame(db, r[0], r[1]);
     for (const char* entry : {"a", "b", "c"}) {
         SCOPED_TRACE(entry);
         const Sums walk = ByWalk(db, "2008/01/01", "2008/01/01", entry);
         EntryTotals e;
-        ASSERT_EQ(db.GetEntryTotals(entry, e), kHistoryOk);
+        ASSERT_EQ(db.GetEntryTotals(entry, e), HistoryResult::Ok);
         EXPECT_EQ(e.sent, walk.sent);
         EXPECT_EQ(e.received, walk.received);
-        EXPECT_NEAR(e.duration.GetTotalSeconds(), walk.seconds, 1e-3);
+        EXPECT_NEAR(std::chrono::duration<double>(e.duration).count(), walk.seconds, 1e-3);
     }
 }
 

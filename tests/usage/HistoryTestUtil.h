@@ -6,9 +6,11 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "TempDir.h"
+#include "platform/base/AutomationDate.h"
 #include "platform/base/OleDate.h"
 #include "usage/CHistoryDb.h"
 
@@ -44,14 +46,27 @@ inline platform::COleDateTime At(const char* text) {
     return d;
 }
 
+// The local time of a text, for the code that works with times (At gives the stored value).
+inline platform::LocalTime TimeAt(const char* text) {
+    const std::optional<platform::LocalTime> t = platform::ParseLocalTime(text);
+    EXPECT_TRUE(t.has_value()) << text;
+    return t.value_or(platform::LocalTime{});
+}
+
+// A time as the tests write it; "" for none.
+inline std::string TimeText(const std::optional<platform::LocalTime>& t,
+                            const char* format = "%Y/%m/%d %H:%M:%S") {
+    return t ? platform::FormatLocalTime(*t, format) : std::string();
+}
+
 class HistoryFileTest : public ::testing::Test {
 protected:
     std::string Path() const { return dir.path() + "/ZR5KAUTL.mdb"; }
 
     // A row ending at end, 60 seconds long, with the given byte counts and a charge.
-    std::int32_t AddRow(CHistoryDb& db, const char* end, std::int64_t sent = 100,
-                        std::int64_t received = 200, std::int32_t charge = 10,
-                        const std::string& entry = "mopera.net") {
+    HistoryResult AddRow(CHistoryDb& db, const char* end, std::int64_t sent = 100,
+                         std::int64_t received = 200, std::int32_t charge = 10,
+                         const std::string& entry = "mopera.net") {
         const platform::COleDateTimeSpan minute(0, 0, 1, 0);
         const platform::COleDateTime e = At(end);
         return db.InsertRecord(entry, e - minute, e, minute, sent, received, 1000, 2000, charge);

@@ -38,8 +38,8 @@ TEST(HistoryWriters, TwentyAtOnceAllRecordTheirRows) {
 TEST_F(HistoryFileTest, NegativeOrAbsurdFiguresNeverMakeANegativeSum) {
     {
         CHistoryDb db;
-        ASSERT_EQ(db.Open(Path(), std::string(kTestPassword)), kHistoryOk);
-        ASSERT_EQ(AddRow(db, "2008/05/20 10:00:00", 100, 200, 10), kHistoryOk);
+        ASSERT_EQ(db.Open(Path(), std::string(kTestPassword)), HistoryResult::Ok);
+        ASSERT_EQ(AddRow(db, "2008/05/20 10:00:00", 100, 200, 10), HistoryResult::Ok);
     }
     // Hand-edited rows: a negative duration (-4.9 days), absurd ones, negative and huge figures.
     RawExec(Path(),
@@ -49,21 +49,21 @@ TEST_F(HistoryFileTest, NegativeOrAbsurdFiguresNeverMakeANegativeSum) {
             "'99999999999999999999', '1e3', '0x10', '');"
             "INSERT INTO RAS_HISTORY VALUES('a', NULL, 39588.5, 'x', -5, 2.5, x'01', NULL, -1);");
     CHistoryDb db;
-    ASSERT_EQ(db.Open(Path(), std::string(kTestPassword)), kHistoryOk);
+    ASSERT_EQ(db.Open(Path(), std::string(kTestPassword)), HistoryResult::Ok);
     PeriodTotals t;
-    ASSERT_EQ(db.GetPeriodTotals("2008/05/20", "2008/05/20", t), kHistoryOk);
+    ASSERT_EQ(db.GetPeriodTotals("2008/05/20", "2008/05/20", t), HistoryResult::Ok);
     EXPECT_EQ(t.sent, 100);
     EXPECT_EQ(t.received, 200);
     EXPECT_EQ(t.charge, 10);
     EXPECT_GE(t.freeLeft, 0);
     EXPECT_GE(t.capLeft, 0);
-    EXPECT_NEAR(t.duration.GetTotalSeconds(), 60.0, 1e-6);
+    EXPECT_NEAR(std::chrono::duration<double>(t.duration).count(), 60.0, 1e-6);
     // The linear walk of the rows reads them the same way (dates before 1899-12-31 use it).
     EntryTotals e;
-    ASSERT_EQ(db.GetEntryTotals("a", e), kHistoryOk);
+    ASSERT_EQ(db.GetEntryTotals("a", e), HistoryResult::Ok);
     EXPECT_EQ(e.sent, 0);
     EXPECT_EQ(e.received, 0);
-    EXPECT_EQ(e.duration.GetTotalSeconds(), 0.0);
+    EXPECT_EQ(std::chrono::duration<double>(e.duration).count(), 0.0);
     db.OpenTable();
     int negative = 0;
     for (auto* r = db.Table(); !r->IsEOF(); r->MoveNext())
@@ -75,24 +75,24 @@ TEST_F(HistoryFileTest, NegativeOrAbsurdFiguresNeverMakeANegativeSum) {
 TEST_F(HistoryFileTest, AnOlderFileGetsItsSumsRecomputed) {
     {
         CHistoryDb db;
-        ASSERT_EQ(db.Open(Path(), std::string(kTestPassword)), kHistoryOk);
-        ASSERT_EQ(AddRow(db, "2008/05/20 10:00:00", 100, 200, 10), kHistoryOk);
+        ASSERT_EQ(db.Open(Path(), std::string(kTestPassword)), HistoryResult::Ok);
+        ASSERT_EQ(AddRow(db, "2008/05/20 10:00:00", 100, 200, 10), HistoryResult::Ok);
     }
     // As an older version left it: its own rules gave other sums.
     RawExec(Path(),
             "PRAGMA user_version=1; UPDATE RAS_HISTORY_DAYS SET SENT = -423300, CHARGE = -9; "
             "UPDATE RAS_HISTORY_ENTRIES SET SENT = -1;");
     CHistoryDb db;
-    ASSERT_EQ(db.Open(Path(), std::string(kTestPassword)), kHistoryOk);
+    ASSERT_EQ(db.Open(Path(), std::string(kTestPassword)), HistoryResult::Ok);
     PeriodTotals t;
-    ASSERT_EQ(db.GetPeriodTotals("2008/05/20", "2008/05/20", t), kHistoryOk);
+    ASSERT_EQ(db.GetPeriodTotals("2008/05/20", "2008/05/20", t), HistoryResult::Ok);
     EXPECT_EQ(t.sent, 100);
     EXPECT_EQ(t.charge, 10);
     std::vector<std::string> names;
-    ASSERT_EQ(db.GetEntryNames(names), kHistoryOk);
+    ASSERT_EQ(db.GetEntryNames(names), HistoryResult::Ok);
     ASSERT_FALSE(names.empty());
     EntryTotals e;
-    ASSERT_EQ(db.GetEntryTotals(names[0], e), kHistoryOk);
+    ASSERT_EQ(db.GetEntryTotals(names[0], e), HistoryResult::Ok);
     EXPECT_EQ(e.sent, 100);
 }
 

@@ -4,14 +4,14 @@
 
 #include <vector>
 
-using platform::COleDateTime;
+using platform::LocalTime;
 
 namespace {
 
-COleDateTime At(const char* text) {
-    COleDateTime d;
-    EXPECT_TRUE(d.ParseDateTime(text)) << text;
-    return d;
+LocalTime At(const char* text) {
+    const std::optional<LocalTime> t = platform::ParseLocalTime(text);
+    EXPECT_TRUE(t.has_value()) << text;
+    return t.value_or(LocalTime{});
 }
 
 struct PeriodCase {
@@ -114,20 +114,25 @@ TEST(PeriodList, BuildsThePeriodsNewestFirst) {
         SCOPED_TRACE(testing::Message()
                      << "charge day " << c.chargeDay << " from " << c.from << " to " << c.to);
         std::vector<std::string> list{"kept"};
-        COleDateTime end = At("2000/01/01");
+        std::optional<LocalTime> end = At("2000/01/01");
         BuildPeriodList(list, c.chargeDay, At(c.from), At(c.to), &end);
         std::vector<std::string> expected{"kept"};
         expected.insert(expected.end(), c.periods.begin(), c.periods.end());
         EXPECT_EQ(list, expected);
-        EXPECT_EQ(end.Format("%Y/%m/%d %H:%M:%S"),
+        ASSERT_TRUE(end.has_value());
+        EXPECT_EQ(platform::FormatLocalTime(*end, "%Y/%m/%d %H:%M:%S"),
                   *c.periodEnd ? c.periodEnd : "2000/01/01 00:00:00");
     }
 }
 
 TEST(PeriodList, InvalidBoundsListNothing) {
     std::vector<std::string> list;
-    BuildPeriodList(list, 32, COleDateTime(), At("2008/01/01"));
-    BuildPeriodList(list, 0, At("2008/01/01"), COleDateTime(1e300));
+    BuildPeriodList(list, 32, std::nullopt, At("2008/01/01"));
+    BuildPeriodList(list, 0, At("2008/01/01"), platform::LocalTimeOf(1e300));
+    // Times beyond the calendar's range are no bounds either.
+    BuildPeriodList(list, 32, platform::kFirstLocalTime - std::chrono::seconds(1),
+                    At("2008/01/01"));
+    BuildPeriodList(list, 0, At("2008/01/01"), platform::kLastLocalTime + std::chrono::seconds(1));
     EXPECT_TRUE(list.empty());
 }
 

@@ -7,8 +7,6 @@
 #include "usage/CUsageAccount.h"
 #include "usage/RunningConnection.h"
 
-using platform::COleDateTime;
-
 namespace {
 
 constexpr double kSec = 1.0 / 86400.0;
@@ -89,7 +87,7 @@ protected:
     // One run of the utility on the history file.
     struct Run {
         explicit Run(const std::string& path) {
-            EXPECT_EQ(account.HistoryDb.Open(path, std::string(kTestPassword)), kHistoryOk);
+            EXPECT_EQ(account.HistoryDb.Open(path, std::string(kTestPassword)), HistoryResult::Ok);
         }
         // The running connection as the monitor's snapshot gives it.
         void Follow(std::int64_t link, const char* entry, std::uint64_t ms, std::int64_t sent,
@@ -104,8 +102,8 @@ protected:
             account.FollowConnection(c);
         }
         // The journal's refresh with those figures.
-        std::int32_t Refresh(std::int64_t link, const char* entry, std::uint64_t ms,
-                             std::int64_t sent, std::int64_t received, const COleDateTime& now) {
+        HistoryResult Refresh(std::int64_t link, const char* entry, std::uint64_t ms,
+                              std::int64_t sent, std::int64_t received, platform::LocalTime now) {
             Follow(link, entry, ms, sent, received);
             return account.RefreshRunning(now);
         }
@@ -121,7 +119,7 @@ protected:
     }
     std::size_t JournalRows(CUsageAccount& a) {
         std::vector<RunningConnection> rows;
-        EXPECT_EQ(a.HistoryDb.ReadRunning(rows), kHistoryOk);
+        EXPECT_EQ(a.HistoryDb.ReadRunning(rows), HistoryResult::Ok);
         return rows.size();
     }
     static auto Gone() {
@@ -132,14 +130,15 @@ protected:
 TEST_F(RunningJournalTest, ACrashedConnectionIsRecordedOnceWithItsLastFigures) {
     {
         Run run(Path());
-        ASSERT_EQ(run.Refresh(4242, "mopera.net", 60000, 100, 200, At("2008/05/20 12:01:00")),
-                  kHistoryOk);
-        ASSERT_EQ(run.Refresh(4242, "mopera.net", 70000, 150, 300, At("2008/05/20 12:01:10")),
-                  kHistoryOk);
+        ASSERT_EQ(run.Refresh(4242, "mopera.net", 60000, 100, 200, TimeAt("2008/05/20 12:01:00")),
+                  HistoryResult::Ok);
+        ASSERT_EQ(run.Refresh(4242, "mopera.net", 70000, 150, 300, TimeAt("2008/05/20 12:01:10")),
+                  HistoryResult::Ok);
     }  // killed: nothing recorded
     Run next(Path());
     std::vector<std::string> said;
-    ASSERT_EQ(next.account.SettleRunning(At("2008/05/20 13:00:00"), Gone(), said), kHistoryOk);
+    ASSERT_EQ(next.account.SettleRunning(TimeAt("2008/05/20 13:00:00"), Gone(), said),
+              HistoryResult::Ok);
     ASSERT_EQ(said.size(), 1u);
     EXPECT_NE(said[0].find("mopera.net"), std::string::npos);
     const auto rows = Rows(next.account);
@@ -153,21 +152,23 @@ TEST_F(RunningJournalTest, ACrashedConnectionIsRecordedOnceWithItsLastFigures) {
     EXPECT_EQ(JournalRows(next.account), 0u);
     // A second look (this start again, or the adoption) records nothing more.
     said.clear();
-    ASSERT_EQ(next.account.SettleRunning(At("2008/05/20 13:00:05"), Gone(), said), kHistoryOk);
+    ASSERT_EQ(next.account.SettleRunning(TimeAt("2008/05/20 13:00:05"), Gone(), said),
+              HistoryResult::Ok);
     EXPECT_TRUE(said.empty());
     EXPECT_EQ(Rows(next.account).size(), 1u);
 }
 
 TEST_F(RunningJournalTest, ANormalEndRemovesItsRowInTheSameStep) {
     Run run(Path());
-    ASSERT_EQ(run.Refresh(4242, "mopera.net", 60000, 100, 200, At("2008/05/20 12:01:00")),
-              kHistoryOk);
+    ASSERT_EQ(run.Refresh(4242, "mopera.net", 60000, 100, 200, TimeAt("2008/05/20 12:01:00")),
+              HistoryResult::Ok);
     run.Follow(4242, "mopera.net", 65000, 120, 240);
-    ASSERT_EQ(run.account.RecordConnection(true, At("2008/05/20 12:01:05")), kHistoryOk);
+    ASSERT_EQ(run.account.RecordConnection(true, TimeAt("2008/05/20 12:01:05")), HistoryResult::Ok);
     EXPECT_EQ(run.account.RunningLink, 0);
     EXPECT_EQ(JournalRows(run.account), 0u);
     std::vector<std::string> said;
-    ASSERT_EQ(run.account.SettleRunning(At("2008/05/20 13:00:00"), Gone(), said), kHistoryOk);
+    ASSERT_EQ(run.account.SettleRunning(TimeAt("2008/05/20 13:00:00"), Gone(), said),
+              HistoryResult::Ok);
     EXPECT_TRUE(said.empty());
     ASSERT_EQ(Rows(run.account).size(), 1u);
     EXPECT_EQ(std::stoll(Rows(run.account)[0].DATA_SEND.value_or("-1")), 120);
@@ -178,33 +179,35 @@ TEST_F(RunningJournalTest, ANormalEndRemovesItsRowInTheSameStep) {
 TEST_F(RunningJournalTest, TwoKillsInARowWithThePppdAdoptedBetweenThem) {
     {
         Run run(Path());
-        ASSERT_EQ(run.Refresh(4242, "mopera.net", 10000, 10, 20, At("2008/05/20 12:00:10")),
-                  kHistoryOk);
+        ASSERT_EQ(run.Refresh(4242, "mopera.net", 10000, 10, 20, TimeAt("2008/05/20 12:00:10")),
+                  HistoryResult::Ok);
     }
     {
         Run run(Path());
         std::vector<std::string> said;
         auto up = [](const RunningConnection& r) { return r.link == 4242; };
-        ASSERT_EQ(run.account.SettleRunning(At("2008/05/20 12:00:30"), up, said), kHistoryOk);
+        ASSERT_EQ(run.account.SettleRunning(TimeAt("2008/05/20 12:00:30"), up, said),
+                  HistoryResult::Ok);
         EXPECT_TRUE(said.empty()) << "its pppd is still up";
         EXPECT_EQ(JournalRows(run.account), 1u);
         // Adopted: the bytes count from the link's start, so they go on; its time, measured
         // from the interface, is 5 s short, and the row keeps its own start.
         std::vector<RunningConnection> rows;
-        ASSERT_EQ(run.account.HistoryDb.ReadRunning(rows), kHistoryOk);
+        ASSERT_EQ(run.account.HistoryDb.ReadRunning(rows), HistoryResult::Ok);
         ASSERT_EQ(rows.size(), 1u);
         run.account.ContinueRunning(rows[0]);
-        ASSERT_EQ(run.Refresh(4242, "mopera.net", 35000, 50, 90, At("2008/05/20 12:00:40")),
-                  kHistoryOk);
+        ASSERT_EQ(run.Refresh(4242, "mopera.net", 35000, 50, 90, TimeAt("2008/05/20 12:00:40")),
+                  HistoryResult::Ok);
         EXPECT_TRUE(Rows(run.account).empty());
-        ASSERT_EQ(run.account.HistoryDb.ReadRunning(rows), kHistoryOk);
+        ASSERT_EQ(run.account.HistoryDb.ReadRunning(rows), HistoryResult::Ok);
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_NEAR(rows[0].start, At("2008/05/20 12:00:00").m_dt, 0.5 * kSec);
         EXPECT_EQ(rows[0].milliseconds, 40000);
     }
     Run last(Path());
     std::vector<std::string> said;
-    ASSERT_EQ(last.account.SettleRunning(At("2008/05/20 12:05:00"), Gone(), said), kHistoryOk);
+    ASSERT_EQ(last.account.SettleRunning(TimeAt("2008/05/20 12:05:00"), Gone(), said),
+              HistoryResult::Ok);
     const auto rows = Rows(last.account);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(std::stoll(rows[0].DATA_SEND.value_or("-1")), 50);
@@ -217,16 +220,16 @@ TEST_F(RunningJournalTest, TwoKillsInARowWithThePppdAdoptedBetweenThem) {
 TEST_F(RunningJournalTest, AContinuedConnectionIsRecordedFromTheStartOfItsRow) {
     {
         Run run(Path());
-        ASSERT_EQ(run.Refresh(4242, "mopera.net", 30000, 10, 20, At("2008/05/20 12:00:30")),
-                  kHistoryOk);
+        ASSERT_EQ(run.Refresh(4242, "mopera.net", 30000, 10, 20, TimeAt("2008/05/20 12:00:30")),
+                  HistoryResult::Ok);
     }
     Run run(Path());
     std::vector<RunningConnection> rows;
-    ASSERT_EQ(run.account.HistoryDb.ReadRunning(rows), kHistoryOk);
+    ASSERT_EQ(run.account.HistoryDb.ReadRunning(rows), HistoryResult::Ok);
     ASSERT_EQ(rows.size(), 1u);
     run.account.ContinueRunning(rows[0]);
     run.Follow(4242, "mopera.net", 55000, 70, 80);  // the adopted link's own time, 5 s short
-    ASSERT_EQ(run.account.RecordConnection(true, At("2008/05/20 12:01:00")), kHistoryOk);
+    ASSERT_EQ(run.account.RecordConnection(true, TimeAt("2008/05/20 12:01:00")), HistoryResult::Ok);
     EXPECT_EQ(run.account.RunningStart, 0);
     EXPECT_EQ(JournalRows(run.account), 0u);
     const auto recorded = Rows(run.account);
@@ -234,8 +237,9 @@ TEST_F(RunningJournalTest, AContinuedConnectionIsRecordedFromTheStartOfItsRow) {
     EXPECT_NEAR(recorded[0].TIME_START.m_dt, At("2008/05/20 12:00:00").m_dt, 0.5 * kSec);
     EXPECT_EQ(std::stoll(recorded[0].DATA_SEND.value_or("-1")), 70);
     // The next connection is measured as it is.
-    ASSERT_EQ(run.Refresh(5151, "mopera.net", 10000, 1, 2, At("2008/05/20 12:10:00")), kHistoryOk);
-    ASSERT_EQ(run.account.HistoryDb.ReadRunning(rows), kHistoryOk);
+    ASSERT_EQ(run.Refresh(5151, "mopera.net", 10000, 1, 2, TimeAt("2008/05/20 12:10:00")),
+              HistoryResult::Ok);
+    ASSERT_EQ(run.account.HistoryDb.ReadRunning(rows), HistoryResult::Ok);
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_NEAR(rows[0].start, At("2008/05/20 12:09:50").m_dt, 0.5 * kSec);
 }
@@ -246,8 +250,10 @@ TEST_F(RunningJournalTest, TornAndFutureRowsAreSaidAndNothingRecordedBeforeIsLos
     {
         Run run(Path());
         run.Follow(0, "earlier.apn", 1000, 1, 2);
-        ASSERT_EQ(run.account.RecordConnection(true, At("2008/05/19 10:00:00")), kHistoryOk);
-        ASSERT_EQ(run.Refresh(7, "future.apn", 60000, 5, 6, At("2008/05/21 12:00:00")), kHistoryOk);
+        ASSERT_EQ(run.account.RecordConnection(true, TimeAt("2008/05/19 10:00:00")),
+                  HistoryResult::Ok);
+        ASSERT_EQ(run.Refresh(7, "future.apn", 60000, 5, 6, TimeAt("2008/05/21 12:00:00")),
+                  HistoryResult::Ok);
     }
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(Path().c_str(), &db), SQLITE_OK);
@@ -260,8 +266,8 @@ TEST_F(RunningJournalTest, TornAndFutureRowsAreSaidAndNothingRecordedBeforeIsLos
 
     Run next(Path());
     std::vector<std::string> said;
-    const COleDateTime now = At("2008/05/20 12:00:00");
-    ASSERT_EQ(next.account.SettleRunning(now, Gone(), said), kHistoryOk);
+    const platform::LocalTime now = TimeAt("2008/05/20 12:00:00");
+    ASSERT_EQ(next.account.SettleRunning(now, Gone(), said), HistoryResult::Ok);
     ASSERT_EQ(said.size(), 4u);
     int dropped = 0, future = 0;
     for (const auto& s : said) {
@@ -274,21 +280,21 @@ TEST_F(RunningJournalTest, TornAndFutureRowsAreSaidAndNothingRecordedBeforeIsLos
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].ENTRY.value_or(""), "earlier.apn");
     EXPECT_EQ(rows[1].ENTRY.value_or(""), "future.apn");
-    EXPECT_NEAR(rows[1].TIME_END.m_dt, now.m_dt, 0.5 * kSec);
+    EXPECT_NEAR(rows[1].TIME_END.m_dt, platform::AutomationDateOf(now), 0.5 * kSec);
     EXPECT_EQ(JournalRows(next.account), 0u);
 }
 
 // A reader (the CLI's history commands, the history list) sees the rows and never settles.
 TEST_F(RunningJournalTest, AReaderLeavesTheJournalAlone) {
     Run run(Path());
-    ASSERT_EQ(run.Refresh(4242, "mopera.net", 60000, 100, 200, At("2008/05/20 12:01:00")),
-              kHistoryOk);
+    ASSERT_EQ(run.Refresh(4242, "mopera.net", 60000, 100, 200, TimeAt("2008/05/20 12:01:00")),
+              HistoryResult::Ok);
     CHistoryDb reader;
-    ASSERT_EQ(reader.OpenForReading(Path(), std::string(kTestPassword)), kHistoryOk);
+    ASSERT_EQ(reader.OpenForReading(Path(), std::string(kTestPassword)), HistoryResult::Ok);
     std::vector<RunningConnection> rows;
-    ASSERT_EQ(reader.ReadRunning(rows), kHistoryOk);
+    ASSERT_EQ(reader.ReadRunning(rows), HistoryResult::Ok);
     EXPECT_EQ(rows.size(), 1u);
-    EXPECT_EQ(reader.DeleteRunning(4242), kHistoryReadOnly);
+    EXPECT_EQ(reader.DeleteRunning(4242), HistoryResult::ReadOnly);
     EXPECT_EQ(JournalRows(run.account), 1u);
 }
 

@@ -1,12 +1,15 @@
 #pragma once
-// Automation dates: a double counting days since 1899-12-30 00:00, the fraction being the time
-// of day. Before that day the whole part counts back and the fraction still counts forward as a
-// positive time of day (-1.25 is 1899-12-29 06:00), so such values are not ordered as doubles;
-// arithmetic and comparisons go through a linear day count. Every value carries a status.
-// The valid range is 0100-01-01 to 9999-12-31 23:59:59, times in whole seconds.
+// An automation date as a stored column holds it (see AutomationDate.h): the raw double with a
+// status, null (no value), invalid (no number, or outside the range) or valid. Arithmetic and
+// comparisons go through the linear day count, so stored values before 1899-12-30 order as
+// times. Code that works with times uses platform::LocalTime; this type is for the values of
+// the history's rows as the file has them.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/base/AutomationDate.h"
 
 namespace platform {
 
@@ -61,24 +64,18 @@ public:
 
     // Now, local time, whole seconds.
     static COleDateTime GetCurrentTime();
+    // The stored value of a time; invalid outside the range.
+    static COleDateTime FromLocalTime(LocalTime t);
+    // The time a valid value stands for, to the nearest second; none otherwise.
+    std::optional<LocalTime> ToLocalTime() const;
     static COleDateTime Null() { return COleDateTime(); }
-
-    // Each returns 0 and sets the status to valid, or 1 and sets it to invalid (value 0.0).
-    int SetDateTime(int year, int month, int day, int hour, int minute, int second);
-    int SetDate(int year, int month, int day) { return SetDateTime(year, month, day, 0, 0, 0); }
 
     DateTimeStatus GetStatus() const { return m_status; }
     void SetStatus(DateTimeStatus status) { m_status = status; }
     bool IsValid() const { return m_status == valid; }
 
-    // The calendar fields of a valid value, rounded to the nearest second; false otherwise.
-    bool GetFields(DateTimeFields& out) const;
-    int GetYear() const;    // -1 when not valid
-    int GetMonth() const;   // -1 when not valid
-    int GetDay() const;     // -1 when not valid
-    int GetHour() const;    // -1 when not valid
-    int GetMinute() const;  // -1 when not valid
-    int GetSecond() const;  // -1 when not valid
+    // The calendar fields of a valid value, rounded to the nearest second; none otherwise.
+    std::optional<DateTimeFields> Fields() const;
 
     // %Y %m %d %H %M %S %y and %%; other characters are copied. Empty when not valid.
     std::string Format(std::string_view format) const;
@@ -107,7 +104,9 @@ public:
     DateTimeStatus m_status = null;
 
 private:
-    int Field(int DateTimeFields::*field) const;
+    // Valid with the value of the fields, or invalid (value 0.0) when they form no date and time
+    // of the range.
+    void Assign(int year, int month, int day, int hour, int minute, int second);
 };
 
 }  // namespace platform

@@ -210,7 +210,7 @@ PowerController& CUtilityApp::Power() {
 
 int CUtilityApp::ExitInstance() {
     m_main.reset();
-    m_dialup.Usage().HistoryDb.Close();
+    (void)m_dialup.Usage().HistoryDb.Close();  // always succeeds: the engine defers it
     m_hInstanceMutex.Close();
     return 0;
 }

@@ -5,7 +5,7 @@
 #include "common/UtilityConfig.h"
 #include "dialup/CDialupManager.h"
 #include "dialup/DialProgressText.h"
-#include "platform/base/OleDate.h"
+#include "platform/base/AutomationDate.h"
 #include "platform/ppp/PppdErrors.h"
 #include "res/StringIds.h"
 #include "windows/kit/EventLoopPause.h"
@@ -210,7 +210,7 @@ void ConnectionController::EndConnection(const EndOptions& o) {
     } else {
         HangUpNow(o.waitHangUp);
     }
-    dialup_.usage.SetConnectionEnd(platform::COleDateTime::GetCurrentTime());
+    dialup_.usage.SetConnectionEnd(platform::LocalNow());
     const std::int32_t after = TakeStateAfterConnection(card_);
     card_.SetState(after);
     card_.RefreshStateDisplay(true);

@@ -116,6 +116,6 @@ void ConnectionWatch::RecordEndedConnection() {
     const ConnectionSnapshot c = monitor_.Snapshot();
     if (c.state == ConnectionState::Ended) usage_.ConnectionEndSeen(c.end);
     // A history that cannot be written was reported when it was opened.
-    (void)usage_.RecordConnection(!usage_.ConnectionEnd().IsValid());
+    (void)usage_.RecordConnection(!usage_.ConnectionEnd().has_value());
     connectionUnrecorded_ = false;
 }

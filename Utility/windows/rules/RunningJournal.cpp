@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/base/OleDate.h"
+#include "platform/base/AutomationDate.h"
 #include "platform/process/ProcessName.h"
 #include "usage/CUsageAccount.h"
 #include "usage/RunningConnection.h"
@@ -16,19 +16,24 @@ void Say(const std::vector<std::string>& said) {
     for (const auto& s : said) std::fprintf(stderr, "zr5ka-utility: %s\n", s.c_str());
 }
 
+// The number a log line gives for a history result: its value, as the command line prints it.
+int LoggedNumber(HistoryResult result) {
+    return static_cast<int>(result);
+}
+
 }  // namespace
 
 void RunningJournal::SettleLeftBehind() {
     std::vector<std::string> said;
-    const std::int32_t rc = usage_.SettleRunning(
-        platform::COleDateTime::GetCurrentTime(),
+    const HistoryResult rc = usage_.SettleRunning(
+        platform::LocalNow(),
         [](const RunningConnection& r) { return platform::IsProcessNamed(r.link, "pppd"); }, said);
     Say(said);
-    if (rc != kHistoryOk && rc != kHistoryNotOpen)
+    if (rc != HistoryResult::Ok && rc != HistoryResult::NotOpen)
         std::fprintf(stderr,
                      "zr5ka-utility: the running connections left behind could not be "
                      "recorded (history result %d); they are kept for the next start\n",
-                     rc);
+                     LoggedNumber(rc));
     if (!said.empty()) usage_.ReloadPeriodTotals();
 }
 
@@ -37,7 +42,7 @@ void RunningJournal::Keep(bool adopted, bool ownConnection) {
     if (!adopted && !RunningRefreshDue(lastWrite_, now)) return;
     const ConnectionSnapshot c = usage_.Connection();
     if (c.link == 0) return;
-    const platform::COleDateTime stamp = platform::COleDateTime::GetCurrentTime();
+    const platform::LocalTime stamp = platform::LocalNow();
     bool kept = usage_.RunningLink == c.link;
     if (adopted) {
         std::vector<std::string> said;
@@ -46,7 +51,10 @@ void RunningJournal::Keep(bool adopted, bool ownConnection) {
         (void)usage_.SettleRunning(
             stamp,
             [&](const RunningConnection& r) {
-                const bool sameLink = IsSameRunningLink(r, c.link, c.entry, c.start.m_dt);
+                // The row's start is stored; the link's is set beside it as stored (no start:
+                // the epoch's 0).
+                const double start = c.start ? platform::AutomationDateOf(*c.start) : 0.0;
+                const bool sameLink = IsSameRunningLink(r, c.link, c.entry, start);
                 if (sameLink) continued = r;
                 return sameLink;
             },
@@ -60,12 +68,12 @@ void RunningJournal::Keep(bool adopted, bool ownConnection) {
     }
     // Another program's connection is recorded by the program that dialled it.
     if (!kept && !ownConnection) return;
-    const std::int32_t rc = usage_.RefreshRunning(stamp);
-    if (rc != kHistoryOk && rc != kHistoryNotOpen && !failSaid_) {
+    const HistoryResult rc = usage_.RefreshRunning(stamp);
+    if (rc != HistoryResult::Ok && rc != HistoryResult::NotOpen && !failSaid_) {
         std::fprintf(stderr,
                      "zr5ka-utility: the running connection cannot be kept in the history "
                      "file (history result %d)\n",
-                     rc);
+                     LoggedNumber(rc));
         failSaid_ = true;
     }
     lastWrite_ = now;

@@ -40,8 +40,8 @@ public:
     }
 };
 
-int ExportReasonId(std::int32_t result, int error) {
-    if (result == kCsvNotAFile) return IDS_HISTORY_EXPORT_NOT_FILE;
+int ExportReasonId(HistoryCsvResult result, int error) {
+    if (result == HistoryCsvResult::NotAFile) return IDS_HISTORY_EXPORT_NOT_FILE;
     switch (error) {
         case ENOENT:
         case ENOTDIR:
@@ -184,12 +184,11 @@ void CCfgHistoryListDlg::OnClearHistory() {
 }
 
 bool CCfgHistoryListDlg::ExportTo(const QString& path) {
-    int error = 0;
-    const std::int32_t rc = WriteHistoryCsv(model_->Rows(), path.toStdString(), error);
-    if (rc == kCsvOk) return true;
-    QString reason = ResText(ExportReasonId(rc, error));
+    const HistoryCsvWrite written = WriteHistoryCsv(model_->Rows(), path.toStdString());
+    if (written.result == HistoryCsvResult::Ok) return true;
+    QString reason = ResText(ExportReasonId(written.result, written.osError));
     if (reason.contains(QLatin1String("%1")))
-        reason = reason.arg(QString::fromLocal8Bit(std::strerror(error)));
+        reason = reason.arg(QString::fromLocal8Bit(std::strerror(written.osError)));
     ShowMessageText(this, IDS_HISTORY_EXPORT_ERROR_CAPTION,
                     ResText(IDS_HISTORY_EXPORT_ERROR_TEXT).arg(path, reason),
                     MB_OK | MB_ICONERROR);

@@ -39,7 +39,6 @@
 
 namespace {
 
-using platform::COleDateTime;
 using ::testing::Contains;
 using ::testing::Not;
 
@@ -160,12 +159,12 @@ protected:
         PrepareDataFolder(paths_);
         store_.Initialize(paths_.dat.c_str(), paths_.pbk.c_str(), "VOLANTE ZR5KA Modem");
         ASSERT_EQ(usage_.HistoryDb.Open(paths_.mdb, std::string(ZR5KA_BUILD_PASSPHRASE)),
-                  kHistoryOk);
+                  HistoryResult::Ok);
         card_.state.m_state = Ready;
     }
     void TearDown() override {
         controller_.StopMonitor();
-        usage_.HistoryDb.Close();
+        EXPECT_EQ(usage_.HistoryDb.Close(), HistoryResult::Ok);
     }
 
     // A connection over the card's modem as the monitor finds and counts it, and the change it
@@ -175,16 +174,16 @@ protected:
         found.handle = kLinkHandle;
         found.entryName = entry;
         found.deviceName = "VOLANTE ZR5KA Modem";
-        held_.Adopt(found, COleDateTime::GetCurrentTime());
+        held_.Adopt(found, platform::LocalNow());
         platform::RasStats counters;
         counters.bytesSent = sent;
         counters.bytesReceived = received;
         counters.connectMilliseconds = ms;
-        held_.Count(counters, COleDateTime::GetCurrentTime());
+        held_.Count(counters, platform::LocalNow());
         controller_.OnConnectionChange({ConnectionEvent::Up, held_.Snapshot()});
     }
     ConnectionChange Ended() {
-        held_.MarkEnded(COleDateTime::GetCurrentTime());
+        held_.MarkEnded(platform::LocalNow());
         return {ConnectionEvent::Down, held_.Snapshot()};
     }
 
@@ -200,7 +199,7 @@ protected:
     }
     std::size_t JournalRows() {
         std::vector<RunningConnection> rows;
-        EXPECT_EQ(usage_.HistoryDb.ReadRunning(rows), kHistoryOk);
+        EXPECT_EQ(usage_.HistoryDb.ReadRunning(rows), HistoryResult::Ok);
         return rows.size();
     }
 
@@ -271,7 +270,7 @@ TEST_F(ConnectionControllerTest, CardGoneWhileConnectedEndsWithTheConnection) {
 TEST_F(ConnectionControllerTest, ClosingRecordsAConnectionWhoseEndWasNotReportedYet) {
     for (const bool reportQueued : {true, false}) {
         SCOPED_TRACE(reportQueued ? "report queued" : "no report");
-        ASSERT_EQ(usage_.HistoryDb.DeleteAll(), kHistoryOk);
+        ASSERT_EQ(usage_.HistoryDb.DeleteAll(), HistoryResult::Ok);
         card_.state.m_state = OwnConnection;
         ComeUp("moera.example.jp", 1000, 2000, 61000);
         // The disconnect: the end time, the window ready again.
@@ -310,7 +309,7 @@ TEST_F(ConnectionControllerTest, AConnectionIsShownRecordedAndJournaledWhenItIsO
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_EQ(usage_.HistoryDb.DeleteAll(), kHistoryOk);
+        ASSERT_EQ(usage_.HistoryDb.DeleteAll(), HistoryResult::Ok);
         view_.said.clear();
         card_.state.m_state = c.before;
         ComeUp(kEntry, 100, 200, 5000);

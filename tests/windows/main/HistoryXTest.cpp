@@ -210,7 +210,7 @@ TEST_F(HistoryX, ADamagedFileGivesTheOpenMessageAndAnEmptyList) {
     ModalScript script;
     ASSERT_TRUE(Start());
     ASSERT_FALSE(app_->Dialup().Usage().HistoryDb.IsOpen());
-    EXPECT_EQ(app_->Dialup().Usage().HistoryDb.LastOpenResult(), kHistoryDamaged);
+    EXPECT_EQ(app_->Dialup().Usage().HistoryDb.LastOpenResult(), HistoryResult::Damaged);
     script.Box(IDS_HISTORY_CAPTION, IDS_HISTORY_DAMAGED_TEXT, IDOK);
     script.Dialog([&](QDialog& d) {
         CCfgHistoryListDlg& list = List(d);

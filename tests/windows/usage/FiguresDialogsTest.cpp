@@ -170,10 +170,10 @@ TEST_F(FiguresDialogsTest, TitlesGroupsAndLabelsOfBothTemplates) {
 TEST_F(FiguresDialogsTest, ResultAfterADroppedLineShowsTheChargeOfTheRowJustStored) {
     // The line dropped: the connection is recorded first, then the result dialog (flag 0)
     // must show the period as stored, not the connection counted twice.
-    ASSERT_EQ(usage.HistoryDb.Open(Path(), std::string(kTestPassword)), kHistoryOk);
+    ASSERT_EQ(usage.HistoryDb.Open(Path(), std::string(kTestPassword)), HistoryResult::Ok);
     SetState(Plan(2, 0.2, -1, -1, 100), 0);
     Follow(3725400, 30000, 24000);  // 54,000 of the 64,000 to the cap
-    ASSERT_EQ(usage.RecordConnection(true), kHistoryOk);
+    ASSERT_EQ(usage.RecordConnection(true), HistoryResult::Ok);
     usage.HistoryDb.OpenTable();
     ASSERT_NE(usage.HistoryDb.Table(), nullptr);
     ASSERT_FALSE(usage.HistoryDb.Table()->IsEOF());
