@@ -271,7 +271,8 @@ template <int... I>
 std::vector<CliRegistration> RegisterAll(std::integer_sequence<int, I...>) {
     std::vector<CliRegistration> out;
     (out.emplace_back(
-         CliCommand{kCardCommands[I].name, kCardCommands[I].usage, &Handler<I>, 30 + I}),
+         CliCommand{kCardCommands[I].name, kCardCommands[I].usage, &Handler<I>, 30 + I,
+                    CliGroup::Card}),
      ...);
     return out;
 }

@@ -120,14 +120,14 @@ int Devices(CliContext& ctx) {
 
 CliRegistration devices({"devices",
                          "  every modem port and USB host controller with its hardware IDs",
-                         Devices, 29});
+                         Devices, 20, CliGroup::Card});
 CliRegistration findPort({"find-port",
                           "[--pelican]  the card's modem port (port=, result= 11/10/9)", FindPort,
-                          30});
-CliRegistration eject({"eject", "[--pelican]  eject the card (result= 1/0/9)", Eject, 31});
+                          21, CliGroup::Card});
+CliRegistration eject({"eject", "[--pelican]  eject the card (result= 1/0/9)", Eject, 22, CliGroup::Card});
 CliRegistration watch({"watch",
                        "[--pelican] [--events N]  one line per arrival or removal, until "
                        "interrupted",
-                       Watch, 32});
+                       Watch, 23, CliGroup::Card});
 
 }  // namespace

@@ -233,17 +233,17 @@ int Monitor(CliContext& ctx) {
 CliRegistration dial({"dial",
                       "NAME  dial the entry (state=0xHHHH lines, result=); stays connected "
                       "until interrupted or hung up",
-                      Dial, 60});
+                      Dial, 60, CliGroup::Connections});
 CliRegistration hangup({"hangup", "[NAME]  hang up the dials of the utility (or the entry NAME)",
-                        HangUpCommand, 61});
+                        HangUpCommand, 61, CliGroup::Connections});
 CliRegistration connections(
     {"connections", "  every PPP connection: entry, device, port, interface, bytes, duration",
-     Connections, 62});
+     Connections, 62, CliGroup::Connections});
 CliRegistration monitor(
     {"monitor",
      "[--any-device] [--seconds N]  run the connection monitor (any device also with "
      "PelicanMode): "
      "event=0|1|2 and the statistics once a second",
-     Monitor, 63});
+     Monitor, 63, CliGroup::Connections});
 
 }  // namespace

@@ -174,27 +174,27 @@ int Modems(CliContext& ctx) {
 }
 
 CliRegistration entries({"entries", "  the ten entry slots (slotK=name; empty when free)", Entries,
-                         30});
+                         30, CliGroup::Entries});
 CliRegistration entryShow({"entry-show", "NAME  user name, phone number, password=set|empty",
-                           EntryShow, 31});
+                           EntryShow, 31, CliGroup::Entries});
 CliRegistration entryCreate(
     {"entry-create",
      "[--replace] SLOT NAME USER PHONE  new entry in a free slot 0-9 (password "
      "on stdin); --replace takes an occupied slot over",
-     EntryCreate, 32});
+     EntryCreate, 32, CliGroup::Entries});
 CliRegistration entryCredentials({"entry-credentials",
                                   "NAME USER  new user name and password (password on stdin)",
-                                  EntryCredentials, 33});
-CliRegistration entryRename({"entry-rename", "OLD NEW  rename an entry", EntryRename, 34});
+                                  EntryCredentials, 33, CliGroup::Entries});
+CliRegistration entryRename({"entry-rename", "OLD NEW  rename an entry", EntryRename, 34, CliGroup::Entries});
 CliRegistration entryDelete({"entry-delete", "NAME  delete an entry (its slot becomes free)",
-                             EntryDelete, 35});
+                             EntryDelete, 35, CliGroup::Entries});
 CliRegistration entryRepair({"entry-repair",
                              "NAME [SLOT]  back to a single link over the card modem", EntryRepair,
-                             36});
+                             36, CliGroup::Entries});
 CliRegistration entriesReset({"entries-reset",
                               "  delete every entry, then create the default entry in slot 0",
-                              EntriesReset, 37});
+                              EntriesReset, 37, CliGroup::Entries});
 CliRegistration modems({"modems", "  the RAS modem devices and the one the entries use", Modems,
-                        38});
+                        38, CliGroup::Entries});
 
 }  // namespace

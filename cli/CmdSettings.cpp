@@ -40,8 +40,8 @@ int DataFolder(CliContext& ctx) {
     return 0;
 }
 
-CliRegistration settings({"settings", "  print every setting as loaded (KEY=value)", Settings, 10});
+CliRegistration settings({"settings", "  print every setting as loaded (KEY=value)", Settings, 10, CliGroup::Utility});
 CliRegistration datafolder({"datafolder", "  print the data folder and its four files",
-                            DataFolder, 11});
+                            DataFolder, 11, CliGroup::Utility});
 
 }  // namespace

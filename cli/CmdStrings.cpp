@@ -46,6 +46,6 @@ int Strings(CliContext& ctx) {
 
 const CliRegistration kStrings({"strings",
                                 "[ID...]  print the string table, or the ids given (ID=text)",
-                                Strings, 90});
+                                Strings, 90, CliGroup::Utility});
 
 }  // namespace

@@ -395,16 +395,16 @@ CliRegistration history({"history",
                          "[--csv [FILE]]\n        print every history row (tab-separated columns "
                          "in order), or the history as CSV\n        in TIME_END order (to FILE, "
                          "or standard output)",
-                         History, 40});
+                         History, 40, CliGroup::Usage});
 CliRegistration historyAdd({"history-add",
                             "ENTRY \"YYYY/MM/DD HH:MM:SS\" MS SENT RECV " PLAN_OPTIONS
                             "\n        record a finished connection",
-                            HistoryAdd, 41});
+                            HistoryAdd, 41, CliGroup::Usage});
 CliRegistration historyClear({"history-clear", "  delete every history row and compact the file",
-                              HistoryClear, 42});
-CliRegistration totals({"totals", "--period YYYY/MM/DD YYYY/MM/DD | --entry NAME", Totals, 43});
-CliRegistration periods({"periods", "[--charge-day N] [--from DATE --to DATE]", Periods, 44});
-CliRegistration plan({"plan", PLAN_OPTIONS, Plan, 45});
-CliRegistration charge({"charge", "BYTES " PLAN_OPTIONS, Charge, 46});
+                              HistoryClear, 42, CliGroup::Usage});
+CliRegistration totals({"totals", "--period YYYY/MM/DD YYYY/MM/DD | --entry NAME", Totals, 43, CliGroup::Usage});
+CliRegistration periods({"periods", "[--charge-day N] [--from DATE --to DATE]", Periods, 44, CliGroup::Usage});
+CliRegistration plan({"plan", PLAN_OPTIONS, Plan, 45, CliGroup::Usage});
+CliRegistration charge({"charge", "BYTES " PLAN_OPTIONS, Charge, 46, CliGroup::Usage});
 
 }  // namespace

@@ -20,6 +20,6 @@ int CardPresence(CliContext& ctx) {
 }
 
 CliRegistration cardPresence({"card-presence", "1|0  tell the running utility the card came (1) or went (0)",
-                              CardPresence, 90});
+                              CardPresence, 90, CliGroup::Utility});
 
 }  // namespace

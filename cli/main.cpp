@@ -1,8 +1,8 @@
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 #include "CliCommand.h"
+#include "HelpText.h"
 #include "cardlink/KnownModems.h"
 
 namespace {
@@ -12,13 +12,7 @@ std::vector<CliCommand>& Registry() {
 }
 
 void PrintHelp() {
-    std::puts("usage: zr5ka-cli COMMAND [ARGS...]\n\ncommands:");
-    auto commands = Registry();
-    std::stable_sort(commands.begin(), commands.end(),
-                     [](const CliCommand& a, const CliCommand& b) { return a.order < b.order; });
-    for (const auto& c : commands) std::printf("  %s %s\n", c.name, c.usage);
-    std::puts("\nThe data folder is <common>/Quillon Works/ZR5KA Utility/, where <common> is\n"
-              "$ZR5KA_COMMON_APPDATA when set, else /var/lib.");
+    std::fputs(HelpText(Registry()).c_str(), stdout);
 }
 }  // namespace
 
