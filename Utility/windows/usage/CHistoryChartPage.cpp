@@ -1,6 +1,5 @@
 #include "windows/usage/CHistoryChartPage.h"
 
-#include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -8,6 +7,7 @@
 
 #include "windows/kit/ResText.h"
 #include "res/StringIds.h"
+#include "windows/rules/ChartLayout.h"
 #include "usage/CUsageAccount.h"
 
 namespace {
@@ -17,7 +17,7 @@ const QColor kReceivedColour(0x5c, 0xb0, 0x5c);
 const QColor kChargeColour(0xe0, 0x7b, 0x00);
 
 QString Number(double v) {
-    return QLocale::c().toString(v, 'f', v < 10 && v != 0 && v != std::floor(v) ? 1 : 0);
+    return QString::fromStdString(ChartTickText(v));
 }
 
 // "5/21" and, where the year is new, the year below it.
@@ -43,12 +43,13 @@ void CHistoryChartPage::paintEvent(QPaintEvent*) {
     const QFontMetrics fm(font());
     const int line = fm.height();
     QRect area = rect().adjusted(8, 6, -8, -6);
+    const ChartRows rows = LayOutChartRows(area.top(), area.bottom(), line, 2);
 
     p.setPen(palette().windowText().color());
     QFont bold = font();
     bold.setBold(true);
     p.setFont(bold);
-    p.drawText(QRect(area.left(), area.top(), area.width(), line), Qt::AlignHCenter,
+    p.drawText(QRect(area.left(), rows.titleTop, area.width(), line), Qt::AlignHCenter,
                ResText(IDS_HISTORY_CHART_TITLE));
     p.setFont(font());
     if (m_periods.empty()) {
@@ -72,7 +73,7 @@ void CHistoryChartPage::paintEvent(QPaintEvent*) {
 
     // Legend under the title.
     int x = area.left();
-    const int legendY = area.top() + line + 4;
+    const int legendY = rows.legendTop;
     auto legend = [&](const QColor& c, const QString& text, bool isLine) {
         if (isLine) {
             p.setPen(QPen(c, 2));
@@ -91,16 +92,15 @@ void CHistoryChartPage::paintEvent(QPaintEvent*) {
     // Axis titles, then the plot.
     const QString bytesTitle = ResText(IDS_HISTORY_CHART_BYTES_AXIS).arg(unit.name);
     const QString yenTitle = ResText(IDS_HISTORY_CHART_YEN_AXIS);
-    const int titlesY = legendY + line + 2;
+    const int titlesY = rows.axisTitlesTop;
     p.drawText(area.left(), titlesY, area.width() / 2, line, Qt::AlignLeft, bytesTitle);
     if (anyCharge)
         p.drawText(area.left() + area.width() / 2, titlesY, area.width() / 2, line, Qt::AlignRight,
                    yenTitle);
     int leftW = fm.horizontalAdvance(Number(bytesAxis.top)) + 8;
     int rightW = anyCharge ? fm.horizontalAdvance(Number(yenAxis.top)) + 8 : 4;
-    const bool yearLines = true;
-    const QRect plot(area.left() + leftW, titlesY + line + 6, area.width() - leftW - rightW,
-                     area.bottom() - (titlesY + line + 6) - (yearLines ? 2 * line : line) - 4);
+    const QRect plot(area.left() + leftW, rows.plotTop, area.width() - leftW - rightW,
+                     rows.plotBottom - rows.plotTop);
     if (plot.width() < 20 || plot.height() < 20) return;
 
     // Grid and tick labels.
