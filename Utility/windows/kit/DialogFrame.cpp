@@ -1,10 +1,14 @@
 #include "windows/kit/DialogFrame.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMessageBox>
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
+
+#include "windows/kit/ResImages.h"
 
 namespace {
 constexpr const char* kFrameProperty = "zr5kaDialogFrame";
@@ -16,15 +20,18 @@ constexpr const char* kFrameProperty = "zr5kaDialogFrame";
 // dialog has when it shows (after its own initialisation has sized it).
 class FrameGuard : public QObject {
 public:
-    FrameGuard(QWidget& dialog, bool fixSize, bool neverMinimised)
-        : QObject(&dialog), fixSize_(fixSize), neverMinimised_(neverMinimised) {
+    FrameGuard(QWidget& dialog, bool fixSize, bool dialogRules)
+        : QObject(&dialog), fixSize_(fixSize), dialogRules_(dialogRules) {
         setObjectName(QStringLiteral("zr5kaFrameGuard"));
         dialog.installEventFilter(this);
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* w = static_cast<QWidget*>(watched);
-        if (event->type() == QEvent::Show && fixSize_) w->setFixedSize(w->size());
-        if (event->type() == QEvent::WindowStateChange && neverMinimised_ && w->isMinimized()) {
+        if (event->type() == QEvent::Show) {
+            if (fixSize_) w->setFixedSize(w->size());
+            if (dialogRules_) PlaceWithoutVisibleParent(*w);
+        }
+        if (event->type() == QEvent::WindowStateChange && dialogRules_ && w->isMinimized()) {
             // Not inside the state change itself: next turn.
             QTimer::singleShot(0, w, [w] {
                 if (w->isMinimized() && w->isVisible()) w->showNormal();
@@ -34,8 +41,22 @@ public:
     }
 
 private:
+    // Over a shown parent the window manager places a dialog; without one (the main window in
+    // the tray, or not shown yet at start-up) it would stand in the screen's corner: centred on
+    // the screen instead, unless it was placed on purpose.
+    static void PlaceWithoutVisibleParent(QWidget& w) {
+        const QWidget* parent = w.parentWidget();
+        if ((parent && parent->window()->isVisible()) || w.testAttribute(Qt::WA_Moved)) return;
+        const QScreen* screen = parent ? parent->window()->screen() : w.screen();
+        if (!screen) screen = QGuiApplication::primaryScreen();
+        if (!screen) return;
+        QRect frame = w.frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        w.move(frame.topLeft());
+    }
+
     bool fixSize_;
-    bool neverMinimised_;
+    bool dialogRules_;  // a dialog, not the main window: never minimised, placed when orphaned
 };
 }  // namespace
 
@@ -74,6 +95,9 @@ void ApplyDialogFrame(QWidget& dialog) {
         named.isValid() ? static_cast<DialogFrame>(named.toInt()) : DialogFrame::kModal;
     const Qt::WindowFlags flags = DialogFrameFlags(frame);
     if (dialog.windowFlags() != flags) dialog.setWindowFlags(flags);
+    // Every window of the utility carries its icon (a desktop shows it in the frame and the
+    // window list), unless the window has one of its own.
+    if (!dialog.testAttribute(Qt::WA_SetWindowIcon)) dialog.setWindowIcon(ResIcon(IDR_MAINFRAME));
     if (dialog.findChild<FrameGuard*>(QStringLiteral("zr5kaFrameGuard"),
                                       Qt::FindDirectChildrenOnly))
         return;

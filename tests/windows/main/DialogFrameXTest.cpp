@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -163,6 +164,24 @@ TEST(DialogFrameX, ButtonsTheFrameDoesNotHaveChangeNothing) {
                    QTest::qWait(500);
                    EXPECT_EQ(w.size(), size);
                    EXPECT_FALSE(w.isMaximized());
+               });
+}
+
+// A dialog whose window is not shown (the main window in the tray, or not up yet at start-up)
+// opens at the screen's centre, not in its corner; every dialog carries the utility's icon.
+TEST(DialogFrameX, ADialogOfAHiddenWindowOpensAtTheScreensCentreWithTheIcon) {
+    QWidget hidden;  // never shown
+    CAuthPinDlg pin(3, &hidden);
+    WhileModal([&] { RunModal(pin); },
+               [](QWidget& w) {
+                   EXPECT_TRUE(w.testAttribute(Qt::WA_SetWindowIcon));
+                   EXPECT_FALSE(w.windowIcon().isNull());
+                   QTest::qWait(200);  // placed and framed
+                   const QPoint centre = xtest::FrameRect(w.winId()).center();
+                   const QPoint screen = w.screen()->availableGeometry().center();
+                   EXPECT_LE((centre - screen).manhattanLength(), 40)
+                       << "frame centre " << centre.x() << "," << centre.y() << ", screen centre "
+                       << screen.x() << "," << screen.y();
                });
 }
 
