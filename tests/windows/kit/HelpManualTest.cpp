@@ -397,6 +397,19 @@ TEST(HelpManual, MenuStateTableIsTheProgramsEnabling) {
                 EXPECT_EQ(r[0][static_cast<qsizetype>(c) + 1].toStdString(), enabled ? "○" : "－")
                     << row.id << " state " << state << ": " << header[c + 1].toStdString();
             }
+            // The manual says the tray menu's items of the same names follow the same table.
+            const auto enabling = ComputeControlEnabling(state, row.dialupUsable, row.pinLockOn);
+            for (const auto& tray : TrayMenuEnabling(enabling)) {
+                for (const auto& item : items) {
+                    const bool sameName = labels.count(tray.command) &&
+                                          labels.count(item.command) &&
+                                          labels.at(tray.command) == labels.at(item.command);
+                    if (!sameName) continue;
+                    EXPECT_EQ(tray.enabled, item.enabled)
+                        << row.id << " state " << state << ": tray "
+                        << labels.at(tray.command).toStdString();
+                }
+            }
         }
     }
 }
