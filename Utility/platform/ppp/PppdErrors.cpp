@@ -26,7 +26,7 @@ constexpr MessageRule kMessageRules[] = {
     {kAnyStatus, "lacks kernel support", RasResult::DeviceDoesNotExist, kNoPpp},
     {2, "Can't open options file", RasResult::CannotFindEntry,
      "pppd's settings for the utility are missing: the peers file under /etc/ppp/peers is not "
-     "installed (cmake --install of the build)."},
+     "installed: reinstall the package zr5ka-utility (or run cmake --install of a build)."},
     {2, "unrecognized option '/dev/", RasResult::PortNotFound,
      "The modem's port does not exist: the card may have been removed."},
     {2, "privilege", RasResult::AccessDenied,
@@ -34,8 +34,9 @@ constexpr MessageRule kMessageRules[] = {
     {kAnyStatus, "Device or resource busy", RasResult::PortNotAvailable,
      "The modem's port is in use by another program."},
     {kAnyStatus, "Permission denied", RasResult::AccessDenied,
-     "This user may not open the modem's port: add the user to the group dialout (sudo adduser "
-     "$USER dialout) and log in again."},
+     "This user may not open the modem's port: the card's port belongs to the group dip (the "
+     "package's udev rule; another modem's port to dialout). Add the user to it (sudo adduser "
+     "$USER dip) and log in again."},
     {7, "No such file or directory", RasResult::PortNotFound,
      "The modem's port does not exist: the card may have been removed."},
     {10, "LCP: timeout sending Config-Requests", RasResult::PppNoResponse,
