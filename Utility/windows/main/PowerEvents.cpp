@@ -7,6 +7,7 @@
 #include <QDBusPendingReply>
 #include <QDBusUnixFileDescriptor>
 #include <cstdio>
+#include <utility>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -34,14 +35,22 @@ CPowerEvents::~CPowerEvents() {
 bool CPowerEvents::Start() {
     QDBusConnection bus = QDBusConnection::systemBus();
     if (!bus.isConnected()) {
-        std::fprintf(stderr, "zr5ka-utility: no system bus (%s); sleep and shutdown are not watched\n",
-                     qPrintable(bus.lastError().message()));
+        // Normal in a session without one (a container, a bare X server): information, once.
+        static bool told = false;
+        if (!std::exchange(told, true))
+            std::fprintf(stderr,
+                         "zr5ka-utility: note: without a system bus here, the utility does not "
+                         "see the machine go to sleep or shut down (%s)\n",
+                         qPrintable(bus.lastError().message()));
         return false;
     }
     QDBusConnectionInterface* daemon = bus.interface();
     if (!daemon || !daemon->isServiceRegistered(kService).value()) {
-        std::fprintf(stderr, "zr5ka-utility: logind is not on the system bus; sleep and shutdown "
-                             "are not watched\n");
+        static bool told = false;
+        if (!std::exchange(told, true))
+            std::fprintf(stderr,
+                         "zr5ka-utility: note: without logind on the system bus, the utility does "
+                         "not see the machine go to sleep or shut down\n");
         return false;
     }
     const bool sleep = bus.connect(kService, kPath, kManager, "PrepareForSleep", this,
