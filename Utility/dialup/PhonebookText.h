@@ -1,0 +1,9 @@
+#pragma once
+// Whether a phonebook file's text is a phonebook this side could have written: what a damaged
+// file looks like (another encoding, random bytes, a file cut off) is told from it here.
+#include <string_view>
+
+// True for UTF-8 text without NULs or control characters other than tab and the line ends,
+// whose every line is blank, a comment, a "[section]" header or a "key=value" line, and whose
+// last line ends with its line end. An empty text is a whole (empty) phonebook.
+bool IsWholePhonebookText(std::string_view text);
