@@ -66,10 +66,22 @@ EntryStore::FileStamp EntryStore::StampOf(const std::string& path) {
 }
 
 void EntryStore::CatchUp() {
-    (void)phonebook_.KeepAsideIfDamaged();  // said by StoreProblem
-    if (storeStamp_ && *storeStamp_ == StampOf(storePath_)) return;
+    const bool keptAside = phonebook_.KeepAsideIfDamaged();  // said by StoreProblem
     // A store that cannot be read leaves the table as this process knew it, as at the start.
-    (void)LoadEntries();
+    if (!storeStamp_ || !(*storeStamp_ == StampOf(storePath_))) (void)LoadEntries();
+    // At once, so that the operation this turn is for finds the entries it names.
+    if (keptAside && storeState_ == StoreState::Clean)
+        for (int k = 0; k < kEntrySlots; ++k) (void)RemakePhonebookEntry(k);
+}
+
+bool EntryStore::RemakePhonebookEntry(int slot) {
+    const EntryRecord& r = entries_[slot];
+    if (r.name[0] == '\0') return false;
+    if (platform::RasValidateEntryName(phonebook_.Path(), r.name) ==
+        platform::RasResult::AlreadyExists)
+        return true;
+    return phonebook_.CreatePhonebookEntry(r.name, r.user, r.password, SlotDialString(slot))
+        .IsSuccess();
 }
 
 DialupResult EntryStore::LoadEntries() {
@@ -183,9 +195,7 @@ std::vector<std::string> EntryStore::ListEntrySlots() {
     for (int k = 0; k < kEntrySlots; ++k) {
         const std::string record = entries_[k].name;
         if (record.empty() || !names[k].empty()) continue;
-        if (storeKnown)
-            (void)phonebook_.CreatePhonebookEntry(record, entries_[k].user, entries_[k].password,
-                                                  SlotDialString(k));  // listed as taken either way
+        if (storeKnown) (void)RemakePhonebookEntry(k);  // listed as taken either way
         names[k] = record;
     }
     if (storeKnown) DropStaleCredentials();

@@ -51,9 +51,10 @@ public:
     // is in memory (holding the lock, reading nothing again): callers that change the table take
     // an EntryTurn first.
     [[nodiscard]] DialupResult SaveEntries();
-    // What a new turn does first: a damaged phonebook kept aside (Phonebook::KeepAsideIfDamaged),
-    // and the store read again when its file is no longer the one this process read or wrote
-    // last (another process saved it, or it went).
+    // What a new turn does first: a damaged phonebook kept aside (Phonebook::KeepAsideIfDamaged)
+    // and the entries of a store that loaded cleanly made again in a new one; the store read
+    // again when its file is no longer the one this process read or wrote last (another process
+    // saved it, or it went).
     void CatchUp();
 
     enum class StoreState { NotLoaded, Clean, Missing, Unreadable, Damaged };
@@ -99,6 +100,9 @@ private:
     // of a rename cut off after the store was saved when it dials the slot whose record has no
     // phonebook entry: the name that record holds.
     std::string RenameCutOff(const std::string& entry, const std::vector<std::string>& phonebook);
+    // The phonebook entry of a slot's record, made from the record (dialing its slot) when the
+    // phonebook lacks it; true when the phonebook holds it now.
+    bool RemakePhonebookEntry(int slot);
     // Credentials of this user in the phonebook's credentials file for names no record holds.
     void DropStaleCredentials();
 

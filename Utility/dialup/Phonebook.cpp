@@ -115,6 +115,10 @@ DialupResult Phonebook::CreatePhonebookEntry(const std::string& name, const std:
     entry.szDeviceName = modemName_;
     entry.dwfNetProtocols = platform::kRasnpIp;
     entry.dwFramingProtocol = platform::kRasfpPpp;
+    // The number in the first write, so that an entry cut off after it dials its slot already;
+    // one that cannot be stored is left out, as below.
+    entry.szLocalPhoneNumber = phone;
+    if (!platform::IsStorableEntry(entry)) entry.szLocalPhoneNumber.clear();
     rc = FromRas(platform::RasSetEntryProperties(path_, name, entry));
     if (!rc.IsSuccess()) return rc;
     rc = FromRas(platform::RasSetEntryDialParams(path_, {name, user, password}, false));
