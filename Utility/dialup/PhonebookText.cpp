@@ -1,7 +1,5 @@
 #include "dialup/PhonebookText.h"
 
-#include "platform/base/Trim.h"
-
 namespace {
 
 // Length of the UTF-8 sequence at text[at], or 0 when it is not a valid one.
@@ -35,25 +33,11 @@ bool IsTextCharacters(std::string_view text) {
     return true;
 }
 
-bool IsPhonebookLine(std::string_view line) {
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    const std::string_view content = platform::Trim(line);
-    if (content.empty() || content.front() == ';' || content.front() == '#') return true;
-    if (content.front() == '[') return content.back() == ']' && content.size() > 2;
-    const std::size_t eq = content.find('=');
-    return eq != std::string_view::npos && eq > 0;
-}
-
 }  // namespace
 
 bool IsWholePhonebookText(std::string_view text) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // an editor's byte order mark
     if (text.empty()) return true;
-    if (text.back() != '\n' || !IsTextCharacters(text)) return false;
-    for (std::size_t begin = 0; begin < text.size();) {
-        const std::size_t end = text.find('\n', begin);
-        if (!IsPhonebookLine(text.substr(begin, end - begin))) return false;
-        begin = end + 1;
-    }
-    return true;
+    // Every save ends its last line, so a file without that end was cut off.
+    return text.back() == '\n' && IsTextCharacters(text);
 }
