@@ -2,7 +2,9 @@
 // entry-delete | entry-repair | entries-reset | modems
 // The dial-up entries of the data folder: the entry store and the private phonebook, always
 // changed together. Passwords are read from standard input and never printed. A failure ends
-// with its result's number (ResultNumbers.h) and a "reason=" line in words.
+// with its result's number (ResultNumbers.h) and a "reason=" line in words. Each command runs in
+// the entries' turn: commands run at once (here or in the utility) take turns, each seeing what
+// the one before left.
 #include <cstdio>
 #include <string>
 
@@ -12,6 +14,7 @@
 #include "common/DataPaths.h"
 #include "common/SettingsFile.h"
 #include "dialup/EntryStore.h"
+#include "dialup/EntryTurn.h"
 #include "dialup/DialupResultText.h"
 #include "dialup/ModemChoice.h"
 #include "dialup/FactoryEntry.h"
@@ -49,6 +52,12 @@ int Finish(const DialupResult& result, const std::string& reason = {}) {
     return result.IsSuccess() ? 0 : 1;
 }
 
+// A command that did not get the entries' turn: the reason names the lock file.
+int Refused(Manager& m, const EntryTurn& turn) {
+    return Finish(turn.Result(),
+                  DialupResultText(turn.Result()) + " (" + m.store.Book().Lock().Path() + ")");
+}
+
 // Takes a flag out of the arguments; true if it was there.
 bool TakeFlag(std::vector<std::string>& args, const char* flag) {
     for (auto it = args.begin(); it != args.end(); ++it) {
@@ -77,6 +86,8 @@ int Entries(CliContext& ctx) {
     if (!ctx.args.empty()) return CliUsageError("entries");
     Manager m;
     Start(m, false);
+    const EntryTurn turn(m.store);
+    if (!turn.Taken()) return Refused(m, turn);
     const std::vector<std::string> names = m.store.ListEntrySlots();
     for (std::size_t k = 0; k < names.size(); ++k) std::printf("slot%zu=%s\n", k, names[k].c_str());
     return Finish(DialupCode::Success);
@@ -86,6 +97,8 @@ int EntryShow(CliContext& ctx) {
     if (ctx.args.size() != 1) return CliUsageError("entry-show");
     Manager m;
     Start(m, false);
+    const EntryTurn turn(m.store);
+    if (!turn.Taken()) return Refused(m, turn);
     // The phonebook's lookup gives 0 for a name it does not hold; that is no entry to show.
     if (FromRas(platform::RasValidateEntryName(m.store.Book().Path(), ctx.args[0])) !=
         platform::RasResult::AlreadyExists)
@@ -104,6 +117,8 @@ int EntryCreate(CliContext& ctx) {
     const std::string password = ReadPassword();
     Manager m;
     Start(m, true);
+    const EntryTurn turn(m.store);
+    if (!turn.Taken()) return Refused(m, turn);
     const std::string old = m.store.EntryName(slot);
     if (!old.empty() && !replace)
         return Finish(platform::RasResult::AlreadyExists,
@@ -121,6 +136,8 @@ int EntryCredentials(CliContext& ctx) {
     const std::string password = ReadPassword();
     Manager m;
     Start(m, true);
+    const EntryTurn turn(m.store);
+    if (!turn.Taken()) return Refused(m, turn);
     return Finish(m.store.SetEntryCredentials(ctx.args[0], ctx.args[1], password));
 }
 
@@ -128,6 +145,8 @@ int EntryRename(CliContext& ctx) {
     if (ctx.args.size() != 2) return CliUsageError("entry-rename");
     Manager m;
     Start(m, true);
+    const EntryTurn turn(m.store);
+    if (!turn.Taken()) return Refused(m, turn);
     return Finish(m.store.RenameEntry(ctx.args[0], ctx.args[1]));
 }
 
@@ -135,6 +154,8 @@ int EntryDelete(CliContext& ctx) {
     if (ctx.args.size() != 1) return CliUsageError("entry-delete");
     Manager m;
     Start(m, true);
+    const EntryTurn turn(m.store);
+    if (!turn.Taken()) return Refused(m, turn);
     return Finish(m.store.DeleteEntry(ctx.args[0]));
 }
 
@@ -145,14 +166,18 @@ int EntryRepair(CliContext& ctx) {
         return CliUsageError("entry-repair");
     Manager m;
     Start(m, true);
+    const EntryTurn turn(m.store);
+    if (!turn.Taken()) return Refused(m, turn);
     // The entry's PDP context is its slot plus one; without a slot there is none.
-    return Finish(m.store.Book().RepairEntry(ctx.args[0], slot >= 0 ? slot + 1 : 0, nullptr));
+    return Finish(m.store.RepairEntry(ctx.args[0], slot >= 0 ? slot + 1 : 0, nullptr));
 }
 
 int EntriesReset(CliContext& ctx) {
     if (!ctx.args.empty()) return CliUsageError("entries-reset");
     Manager m;
     Start(m, true);
+    const EntryTurn turn(m.store);
+    if (!turn.Taken()) return Refused(m, turn);
     return Finish(ResetToFactoryEntry(m.store));
 }
 

@@ -28,6 +28,9 @@ constexpr std::pair<DialupCode, int> kDialupNumbers[] = {
     {DialupCode::NotConnected, 908},
     {DialupCode::StoreFileError, 951},
     {DialupCode::StoreDamaged, 952},
+    // The entries' turn across processes.
+    {DialupCode::EntriesInUse, 953},
+    {DialupCode::EntryLockUnusable, 954},
 };
 
 // The remote access layer's numbers are the system's error numbers, as the dial always printed

@@ -30,6 +30,12 @@ constexpr Row kRows[] = {
     {DialupCode::NotConnected, "no connection is up"},
     {DialupCode::StoreFileError, "the entry store cannot be read or written; nothing was changed"},
     {DialupCode::StoreDamaged, "the entry store was damaged and has been cleared"},
+    {DialupCode::EntriesInUse,
+     "the entries are in use: another program kept changing them for 20 seconds; nothing was "
+     "changed, try again"},
+    {DialupCode::EntryLockUnusable,
+     "the entries' lock file is not a regular file of this data folder, or cannot be opened; "
+     "nothing was changed"},
 };
 
 }  // namespace

@@ -20,11 +20,13 @@ enum class DialupCode : int {
     NotConnected = 908,
     StoreFileError = 951,  // no store path, or it cannot be read/written
     StoreDamaged = 952,    // the store failed its check; table cleared
+    EntriesInUse = 953,       // another process kept the entries' turn for the whole wait
+    EntryLockUnusable = 954,  // the entries' lock file is a link, not a file, or refused
 };
 
 // Every code above, so that a table keyed by them (the command line's numbers) can be checked
 // for one it lacks.
-inline constexpr std::array<DialupCode, 11> kAllDialupCodes = {
+inline constexpr std::array<DialupCode, 13> kAllDialupCodes = {
     DialupCode::Success,
     DialupCode::EntryRecreated,
     DialupCode::EntryDeviceChanged,
@@ -36,6 +38,8 @@ inline constexpr std::array<DialupCode, 11> kAllDialupCodes = {
     DialupCode::NotConnected,
     DialupCode::StoreFileError,
     DialupCode::StoreDamaged,
+    DialupCode::EntriesInUse,
+    DialupCode::EntryLockUnusable,
 };
 
 // An entry operation's result: an own outcome (DialupCode), or the remote access layer's

@@ -2,11 +2,13 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 
 #include "dialup/EntryStoreImage.h"
+#include "dialup/EntryTurn.h"
 #include "platform/files/FileAttributes.h"
 #include "platform/files/FileIo.h"
 #include "platform/files/IniSections.h"
@@ -45,7 +47,41 @@ void EntryStore::Initialize(const char* storePath, const char* phonebookPath,
                             const char* modemName) {
     (void)phonebook_.Configure(phonebookPath, modemName);  // a later call reports what is wrong
     storePath_ = storePath ? storePath : "";
-    (void)LoadEntries();  // a missing or damaged store starts empty
+    storeStamp_.reset();
+    // A missing or damaged store starts empty. Without the turn (another process kept it all the
+    // while) the store is read all the same: a save of ours takes the turn again.
+    const EntryTurn turn(*this);
+    if (!turn.Taken()) (void)LoadEntries();
+}
+
+EntryStore::FileStamp EntryStore::StampOf(const std::string& path) {
+    struct stat st {};
+    if (path.empty() || ::lstat(path.c_str(), &st) != 0) return {};
+    const auto ns = [](const struct timespec& t) {
+        return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
+    };
+    return {true, static_cast<unsigned long long>(st.st_dev),
+            static_cast<unsigned long long>(st.st_ino), static_cast<long long>(st.st_size),
+            ns(st.st_ctim), ns(st.st_mtim)};
+}
+
+void EntryStore::CatchUp() {
+    const bool keptAside = phonebook_.KeepAsideIfDamaged();  // said by StoreProblem
+    // A store that cannot be read leaves the table as this process knew it, as at the start.
+    if (!storeStamp_ || !(*storeStamp_ == StampOf(storePath_))) (void)LoadEntries();
+    // At once, so that the operation this turn is for finds the entries it names.
+    if (keptAside && storeState_ == StoreState::Clean)
+        for (int k = 0; k < kEntrySlots; ++k) (void)RemakePhonebookEntry(k);
+}
+
+bool EntryStore::RemakePhonebookEntry(int slot) {
+    const EntryRecord& r = entries_[slot];
+    if (r.name[0] == '\0') return false;
+    if (platform::RasValidateEntryName(phonebook_.Path(), r.name) ==
+        platform::RasResult::AlreadyExists)
+        return true;
+    return phonebook_.CreatePhonebookEntry(r.name, r.user, r.password, SlotDialString(slot))
+        .IsSuccess();
 }
 
 DialupResult EntryStore::LoadEntries() {
@@ -54,6 +90,8 @@ DialupResult EntryStore::LoadEntries() {
         storeState_ = StoreState::NotLoaded;
         return DialupCode::StoreFileError;
     }
+    // Taken before the read: a file replaced meanwhile reads as changed at the next turn.
+    storeStamp_ = StampOf(storePath_);
     std::string bytes;
     // One byte more than a store holds, so that a longer file is seen as such.
     switch (platform::ReadWholeFile(storePath_, bytes, kStoreBytes + 1)) {
@@ -80,6 +118,7 @@ DialupResult EntryStore::LoadEntries() {
     // Kept under another name for whoever wants to look at it; the next save starts afresh.
     storeState_ = StoreState::Damaged;
     platform::KeepAside(storePath_, storeKeptAside_);
+    storeStamp_ = StampOf(storePath_);
     return rc;
 }
 
@@ -93,6 +132,9 @@ DialupResult EntryStore::StageStoreFile(platform::StagedFile& file) {
 }
 
 DialupResult EntryStore::SaveEntries() {
+    // The lock only: reading the store again here would lose the change being saved.
+    const EntryLockTurn turn(phonebook_.Lock());
+    if (!turn.Result().IsSuccess()) return turn.Result();
     // Never rename over a store that this user could not read, nor one it may not change.
     if (storeState_ == StoreState::Unreadable) return DialupCode::StoreFileError;
     if (::faccessat(AT_FDCWD, storePath_.c_str(), R_OK | W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) !=
@@ -102,6 +144,7 @@ DialupResult EntryStore::SaveEntries() {
     platform::StagedFile file;
     if (const DialupResult rc = StageStoreFile(file); !rc.IsSuccess()) return rc;
     if (!file.Commit()) return DialupCode::StoreFileError;
+    storeStamp_ = StampOf(storePath_);
     if (storeState_ == StoreState::Missing || storeState_ == StoreState::NotLoaded)
         storeState_ = StoreState::Clean;  // the first store: its content is what we wrote
     platform::SetFileAttributesOf(storePath_, platform::kFileAttributeHidden);
@@ -128,11 +171,13 @@ int EntryStore::FindEntrySlot(std::string_view name) const {
 }
 
 std::vector<std::string> EntryStore::ListEntrySlots() {
+    const EntryTurn turn(*this);
     const std::vector<std::string> phonebook = phonebook_.EnumPhonebookEntries();
     std::vector<std::string> names(kEntrySlots);
     // Only a store that loaded, or that this process wrote, tells what is ours: with none, or
     // one that could not be read or was damaged (and is now kept aside), nothing is removed.
-    const bool storeKnown = storeState_ == StoreState::Clean;
+    // Nor is anything changed outside the turn, where another process may be half-way.
+    const bool storeKnown = storeState_ == StoreState::Clean && turn.Taken();
     for (const auto& name : phonebook) {
         if (const int k = FindEntrySlot(name); k >= 0) {
             names[k] = name;
@@ -145,7 +190,27 @@ std::vector<std::string> EntryStore::ListEntrySlots() {
         else if (phonebook_.RenamePhonebookEntry(name, renamed).IsSuccess())
             names[FindEntrySlot(renamed)] = renamed;
     }
+    // A record whose phonebook entry is gone (a damaged phonebook kept aside) holds its slot
+    // all the same, as creating into it would say; its entry is made again from the record.
+    for (int k = 0; k < kEntrySlots; ++k) {
+        const std::string record = entries_[k].name;
+        if (record.empty() || !names[k].empty()) continue;
+        if (storeKnown) (void)RemakePhonebookEntry(k);  // listed as taken either way
+        names[k] = record;
+    }
+    if (storeKnown) DropStaleCredentials();
     return names;
+}
+
+void EntryStore::DropStaleCredentials() {
+    // What a kill between the store's save and the credentials' cleanup left behind.
+    for (const std::string& name : platform::RasDialParamsEntryNames(phonebook_.Path())) {
+        bool held = false;
+        for (const EntryRecord& record : entries_)
+            held = held || (record.name[0] != '\0' &&
+                            platform::IniSameSectionName(record.name, name));
+        if (!held) platform::ForgetEntryDialParams(phonebook_.Path(), name);
+    }
 }
 
 DialupResult EntryStore::ValidateRename(const std::string& oldName,
@@ -178,6 +243,8 @@ std::string EntryStore::RenameCutOff(const std::string& entry,
 
 DialupResult EntryStore::GetEntry(const std::string& name, std::string& user, std::string& password,
                                   std::string& phone) {
+    // In the turn, what another process saved last; without it, what this one read last.
+    const EntryTurn turn(*this);
     if (const DialupResult rc = phonebook_.GetPhonebookEntry(name, user, password, phone);
         !rc.IsSuccess())
         return rc;
@@ -191,6 +258,8 @@ DialupResult EntryStore::GetEntry(const std::string& name, std::string& user, st
 
 DialupResult EntryStore::CreateEntry(int slot, const std::string& name, const std::string& user,
                                      const std::string& password, const std::string& phone) {
+    const EntryTurn turn(*this);
+    if (!turn.Taken()) return turn.Result();
     if (slot < 0 || slot >= kEntrySlots || !FitsField(user) || !FitsField(password))
         return platform::RasResult::InvalidParameter;
     if (const DialupResult rc = phonebook_.CreatePhonebookEntry(name, user, password, phone);
@@ -208,6 +277,8 @@ DialupResult EntryStore::CreateEntry(int slot, const std::string& name, const st
 
 DialupResult EntryStore::SetEntryCredentials(const std::string& name, const std::string& user,
                                              const std::string& password) {
+    const EntryTurn turn(*this);
+    if (!turn.Taken()) return turn.Result();
     if (!FitsField(user) || !FitsField(password)) return platform::RasResult::InvalidParameter;
     // The store first: it wins over the phonebook's credentials, so a save cut off after it
     // already reads as the new ones.
@@ -229,6 +300,8 @@ DialupResult EntryStore::SetEntryCredentials(const std::string& name, const std:
 }
 
 DialupResult EntryStore::RenameEntry(const std::string& oldName, const std::string& newName) {
+    const EntryTurn turn(*this);
+    if (!turn.Taken()) return turn.Result();
     // The store first, as it decides which slot holds what; a rename cut off before the
     // phonebook followed is completed by the next listing (RenameCutOff).
     const int k = FindEntrySlot(oldName);
@@ -249,6 +322,8 @@ DialupResult EntryStore::RenameEntry(const std::string& oldName, const std::stri
 }
 
 DialupResult EntryStore::DeleteEntry(const std::string& name) {
+    const EntryTurn turn(*this);
+    if (!turn.Taken()) return turn.Result();
     // The store goes first here: a record whose save failed can simply be put back, a deleted
     // phonebook entry could not.
     int k = FindEntrySlot(name);
@@ -268,6 +343,8 @@ DialupResult EntryStore::DeleteEntry(const std::string& name) {
 }
 
 DialupResult EntryStore::ResetEntries() {
+    const EntryTurn turn(*this);
+    if (!turn.Taken()) return turn.Result();
     // Store first, as in DeleteEntry: a failed save leaves both as they were.
     const EntryTable before = entries_;
     entries_ = EntryTable{};
@@ -277,4 +354,10 @@ DialupResult EntryStore::ResetEntries() {
     }
     phonebook_.DeleteAllPhonebookEntries();
     return DialupCode::Success;
+}
+
+DialupResult EntryStore::RepairEntry(const std::string& name, int slotNumber, const char* device) {
+    const EntryTurn turn(*this);
+    if (!turn.Taken()) return turn.Result();
+    return phonebook_.RepairEntry(name, slotNumber, device);
 }

@@ -7,6 +7,10 @@
 // never drift apart. Each is ordered so that a process killed between its two writes leaves the old
 // entry or the new one: the listing deletes a phonebook entry without a record only when the
 // store loaded cleanly, and completes a rename that was cut off after the store was written.
+// Processes take turns at the entries (EntryTurn.h): each operation below takes the turn, and
+// on taking it reads again what another process saved meanwhile; while the turn is another's
+// for the whole wait, it changes nothing and returns EntriesInUse.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,8 +30,9 @@ public:
     explicit EntryStore(std::string passphrase = ZR5KA_BUILD_PASSPHRASE)
         : passphrase_(std::move(passphrase)) {}
 
-    // The phonebook's Configure, the store path, LoadEntries. Nothing to return: what went wrong
-    // stays in the store's state, where StoreProblem reads it, and a later call reports it.
+    // The phonebook's Configure, the store path, LoadEntries (in the entries' turn). Nothing to
+    // return: what went wrong stays in the store's state, where StoreProblem reads it, and a later
+    // call reports it.
     void Initialize(const char* storePath, const char* phonebookPath, const char* modemName);
 
     Phonebook& Book() { return phonebook_; }
@@ -42,8 +47,15 @@ public:
     // Success, StoreFileError (no path, no file, or one this user may not read) or StoreDamaged
     // (the table is cleared and the file is renamed aside, see StoreKeptAside).
     [[nodiscard]] DialupResult LoadEntries();
-    // Success or StoreFileError; the old file stays whole when it fails.
+    // Success or StoreFileError; the old file stays whole when it fails. Saves the table as it
+    // is in memory (holding the lock, reading nothing again): callers that change the table take
+    // an EntryTurn first.
     [[nodiscard]] DialupResult SaveEntries();
+    // What a new turn does first: a damaged phonebook kept aside (Phonebook::KeepAsideIfDamaged)
+    // and the entries of a store that loaded cleanly made again in a new one; the store read
+    // again when its file is no longer the one this process read or wrote last (another process
+    // saved it, or it went).
+    void CatchUp();
 
     enum class StoreState { NotLoaded, Clean, Missing, Unreadable, Damaged };
     StoreState StoreLoadState() const { return storeState_; }
@@ -60,8 +72,12 @@ public:
     // The slot index 0 to 9 of a name (exact match, first slot); -1 for none.
     int FindEntrySlot(std::string_view name) const;
 
-    // Element k: the name in slot k, empty for a free slot (kEntrySlots elements). Phonebook
-    // entries without a record are removed or completed on the way (see above).
+    // Element k: the name in slot k, empty for a free slot (kEntrySlots elements). A slot whose
+    // record the store holds is listed as taken. In the turn, with a store that loaded cleanly:
+    // phonebook entries without a record are removed or completed (see above), a record without
+    // a phonebook entry gets one again (from the record, dialing its slot), and this user's
+    // credentials of entries the store no longer holds are dropped. Without the turn, the slots
+    // as this process read them last, and nothing changed.
     std::vector<std::string> ListEntrySlots();
     [[nodiscard]] DialupResult GetEntry(const std::string& name, std::string& user,
                                         std::string& password, std::string& phone);
@@ -73,6 +89,9 @@ public:
     [[nodiscard]] DialupResult RenameEntry(const std::string& oldName, const std::string& newName);
     [[nodiscard]] DialupResult DeleteEntry(const std::string& name);
     [[nodiscard]] DialupResult ResetEntries();
+    // Phonebook::RepairEntry in the entries' turn.
+    [[nodiscard]] DialupResult RepairEntry(const std::string& name, int slotNumber,
+                                           const char* device);
 
 private:
     [[nodiscard]] DialupResult ValidateRename(const std::string& oldName,
@@ -81,6 +100,21 @@ private:
     // of a rename cut off after the store was saved when it dials the slot whose record has no
     // phonebook entry: the name that record holds.
     std::string RenameCutOff(const std::string& entry, const std::vector<std::string>& phonebook);
+    // The phonebook entry of a slot's record, made from the record (dialing its slot) when the
+    // phonebook lacks it; true when the phonebook holds it now.
+    bool RemakePhonebookEntry(int slot);
+    // Credentials of this user in the phonebook's credentials file for names no record holds.
+    void DropStaleCredentials();
+
+    // Which store file this process read or wrote last: a new turn reads it again when the one
+    // at the path is another.
+    struct FileStamp {
+        bool exists = false;
+        unsigned long long device = 0, inode = 0;
+        long long size = 0, changedNs = 0, modifiedNs = 0;
+        friend bool operator==(const FileStamp&, const FileStamp&) = default;
+    };
+    static FileStamp StampOf(const std::string& path);
 
     Phonebook phonebook_;
     std::string passphrase_;
@@ -88,4 +122,5 @@ private:
     EntryTable entries_{};
     StoreState storeState_ = StoreState::NotLoaded;
     std::string storeKeptAside_;
+    std::optional<FileStamp> storeStamp_;  // none until the store was read or written
 };

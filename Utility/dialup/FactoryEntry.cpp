@@ -1,6 +1,7 @@
 #include "dialup/FactoryEntry.h"
 
 #include "dialup/EntryStore.h"
+#include "dialup/EntryTurn.h"
 #include "dialup/OperatorSettings.h"
 #include "platform/files/DataFolder.h"
 #include "platform/ppp/RasPhonebook.h"
@@ -15,12 +16,17 @@ DialupResult CreateFactoryEntry(EntryStore& store) {
 }
 
 DialupResult EnsureFactoryEntry(EntryStore& store) {
+    // In the turn: another process's first start may be making the phonebook now.
+    const EntryTurn turn(store);
+    if (!turn.Taken()) return turn.Result();
     const std::string& phonebook = store.Book().Path();
     if (phonebook.empty() || platform::PathExists(phonebook)) return DialupCode::Success;
     return CreateFactoryEntry(store);
 }
 
 DialupResult ResetToFactoryEntry(EntryStore& store) {
+    const EntryTurn turn(store);
+    if (!turn.Taken()) return turn.Result();
     const std::string name = ZR5KA_OPERATOR_DEFAULT_APN;
     const EntryTable before = store.Table();
     EntryTable factory{};

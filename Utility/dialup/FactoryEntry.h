@@ -13,5 +13,5 @@ class EntryStore;
 // at any point leaves the entries as they were or as the reset leaves them: the store is written
 // once with the end result, then the factory entry is put into the phonebook before the others
 // are deleted (the listing removes those left over). Success, StoreFileError, or the phonebook's
-// result.
+// result. Both take the entries' turn (EntriesInUse when another process kept it).
 [[nodiscard]] DialupResult ResetToFactoryEntry(EntryStore& store);

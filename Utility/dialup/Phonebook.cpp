@@ -1,12 +1,17 @@
 #include "dialup/Phonebook.h"
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <cstdio>
 
 #include "dialup/EntryNameRule.h"
 #include "dialup/ModemChoice.h"
+#include "dialup/PhonebookText.h"
 #include "platform/base/AsciiCase.h"
 #include "platform/files/DataFolder.h"
+#include "platform/files/FileIo.h"
+#include "platform/files/KeepAside.h"
 #include "platform/files/Ini.h"
 #include "platform/ppp/RasDevices.h"
 #include "platform/ppp/RasDialParams.h"
@@ -44,7 +49,35 @@ std::string DialString(int slotNumber) {
 
 DialupResult Phonebook::Configure(const char* phonebookPath, const char* modemName) {
     path_ = phonebookPath ? phonebookPath : "";
+    lock_.SetPath(EntryLock::PathFor(path_));
     return SetModemName(modemName);
+}
+
+bool Phonebook::KeepAsideIfDamaged() {
+    if (path_.empty()) return false;
+    struct stat st {};
+    if (::lstat(path_.c_str(), &st) != 0) return false;  // none yet, or a folder we cannot see
+    bool damaged = !S_ISREG(st.st_mode) || static_cast<unsigned long long>(st.st_size) >
+                                                platform::kMaxProfileBytes;
+    if (!damaged) {
+        std::string text;
+        switch (platform::ReadWholeFile(path_, text, platform::kMaxProfileBytes)) {
+        case platform::ReadStatus::Ok:
+            damaged = !IsWholePhonebookText(text);
+            break;
+        case platform::ReadStatus::NotRegular:
+        case platform::ReadStatus::TooLarge:
+            damaged = true;  // replaced meanwhile by something that is not a phonebook
+            break;
+        case platform::ReadStatus::Missing:
+        case platform::ReadStatus::Failed:
+            break;  // gone meanwhile, or another user's file that this one may not read
+        }
+    }
+    std::string keptAs;
+    if (!damaged || !platform::KeepAside(path_, keptAs)) return false;
+    keptAside_ = keptAs;
+    return true;
 }
 
 DialupResult Phonebook::SetModemName(const char* name) {
@@ -72,6 +105,8 @@ DialupResult Phonebook::ValidateEntryName(const std::string& name, bool checkCha
 DialupResult Phonebook::CreatePhonebookEntry(const std::string& name, const std::string& user,
                                              const std::string& password,
                                              const std::string& phone) {
+    const EntryLockTurn turn(lock_);
+    if (!turn.Result().IsSuccess()) return turn.Result();
     DialupResult rc = ValidateEntryName(name, true);
     if (!rc.IsSuccess()) return rc;
     platform::RasEntry entry;
@@ -80,6 +115,10 @@ DialupResult Phonebook::CreatePhonebookEntry(const std::string& name, const std:
     entry.szDeviceName = modemName_;
     entry.dwfNetProtocols = platform::kRasnpIp;
     entry.dwFramingProtocol = platform::kRasfpPpp;
+    // The number in the first write, so that an entry cut off after it dials its slot already;
+    // one that cannot be stored is left out, as below.
+    entry.szLocalPhoneNumber = phone;
+    if (!platform::IsStorableEntry(entry)) entry.szLocalPhoneNumber.clear();
     rc = FromRas(platform::RasSetEntryProperties(path_, name, entry));
     if (!rc.IsSuccess()) return rc;
     rc = FromRas(platform::RasSetEntryDialParams(path_, {name, user, password}, false));
@@ -93,6 +132,8 @@ DialupResult Phonebook::CreatePhonebookEntry(const std::string& name, const std:
 }
 
 DialupResult Phonebook::SetEntryPhoneNumber(const std::string& name, const std::string& phone) {
+    const EntryLockTurn turn(lock_);
+    if (!turn.Result().IsSuccess()) return turn.Result();
     platform::RasEntry entry;
     const DialupResult rc = FromRas(platform::RasGetEntryProperties(path_, name, entry));
     if (!rc.IsSuccess() || entry.szLocalPhoneNumber == phone) return rc;
@@ -111,6 +152,8 @@ DialupResult Phonebook::GetEntryPhoneNumber(const std::string& name, std::string
 
 DialupResult Phonebook::SetDialCredentials(const std::string& name, const std::string& user,
                                            const std::string& password) {
+    const EntryLockTurn turn(lock_);
+    if (!turn.Result().IsSuccess()) return turn.Result();
     platform::RasDialParams params{name, {}, {}};
     bool saved = false;
     const DialupResult rc = FromRas(platform::RasGetEntryDialParams(path_, params, saved));
@@ -136,6 +179,8 @@ DialupResult Phonebook::GetPhonebookEntry(const std::string& name, std::string& 
 }
 
 DialupResult Phonebook::RepairEntry(const std::string& name, int slotNumber, const char* device) {
+    const EntryLockTurn turn(lock_);
+    if (!turn.Result().IsSuccess()) return turn.Result();
     const std::string wanted = device ? device : modemName_;
     platform::RasEntry entry;
     DialupResult rc = FromRas(platform::RasGetEntryProperties(path_, name, entry));
@@ -180,14 +225,20 @@ DialupResult Phonebook::RepairEntry(const std::string& name, int slotNumber, con
 
 DialupResult Phonebook::RenamePhonebookEntry(const std::string& oldName,
                                              const std::string& newName) {
+    const EntryLockTurn turn(lock_);
+    if (!turn.Result().IsSuccess()) return turn.Result();
     return FromRas(platform::RasRenameEntry(path_, oldName, newName));
 }
 
 DialupResult Phonebook::DeletePhonebookEntry(const std::string& name) {
+    const EntryLockTurn turn(lock_);
+    if (!turn.Result().IsSuccess()) return turn.Result();
     return FromRas(platform::RasDeleteEntry(path_, name));
 }
 
 void Phonebook::DeleteAllPhonebookEntries() {
+    const EntryLockTurn turn(lock_);
+    if (!turn.Result().IsSuccess()) return;  // nothing deleted; the listing removes them later
     std::vector<std::string> names;
     // What cannot be listed or deleted stays; the table is empty either way.
     (void)platform::RasEnumEntries(path_, names);
@@ -208,6 +259,8 @@ std::vector<std::string> Phonebook::EnumPhonebookEntries() {
 }
 
 DialupResult Phonebook::DisableNetBindings(const std::string& name) {
+    const EntryLockTurn turn(lock_);
+    if (!turn.Result().IsSuccess()) return turn.Result();
     for (const char* key : {"BindMsNetClient", "ms_msclient", "ms_server"})
         if (!platform::WritePrivateProfileString(name, key, "0", path_))
             return DialupCode::NetBindingWriteFailed;

@@ -2,10 +2,13 @@
 // The private phonebook of the dial-up side: device choice, entry names, and creating, changing,
 // renaming, deleting and listing its entries. Every call goes to the private phonebook at Path(),
 // never to any other. Results: DialupResult, the remote access layer's failures carried in it.
+// Every call that writes the phonebook does so in the entries' turn (Lock(), EntryLock.h): alone,
+// or nested in the turn of the entry store's operation that makes it.
 #include <string>
 #include <vector>
 
 #include "dialup/DialupResults.h"
+#include "dialup/EntryLock.h"
 
 class Phonebook {
 public:
@@ -13,7 +16,16 @@ public:
     const std::string& Path() const { return path_; }
     const std::string& ModemName() const { return modemName_; }
 
+    // Also sets the entries' lock beside the phonebook.
     [[nodiscard]] DialupResult Configure(const char* phonebookPath, const char* modemName);
+    EntryLock& Lock() { return lock_; }
+
+    // A phonebook file that is not one is renamed aside ("<path>.damaged-<date>", never over
+    // another file, never followed): a link, not a regular file, larger than a phonebook can be,
+    // or text that is not a whole phonebook (IsWholePhonebookText). One this user may not read
+    // stays as it is. True when this call moved it; KeptAside() says where the last one went.
+    bool KeepAsideIfDamaged();
+    const std::string& KeptAside() const { return keptAside_; }
     [[nodiscard]] DialupResult SetModemName(const char* name);  // null clears
     [[nodiscard]] DialupResult SelectModem(int acceptOtherModems);
 
@@ -48,6 +60,8 @@ private:
 
     std::string path_;
     std::string modemName_;
+    EntryLock lock_;
+    std::string keptAside_;
 };
 
 // RepairEntry's outcomes that changed the entry as asked: worth a word to the user, not a failure.

@@ -2,7 +2,9 @@
 
 #include "dialup/EntryStore.h"
 
-std::string StoreProblem(const EntryStore& store) {
+namespace {
+
+std::string StoreFileProblem(const EntryStore& store) {
     using State = EntryStore::StoreState;
     switch (store.StoreLoadState()) {
     case State::Damaged:
@@ -20,4 +22,20 @@ std::string StoreProblem(const EntryStore& store) {
         break;
     }
     return {};
+}
+
+std::string PhonebookProblem(const EntryStore& store) {
+    const std::string& keptAs = store.Book().KeptAside();
+    if (keptAs.empty()) return {};
+    return "the phonebook " + store.Book().Path() + " was damaged; it was kept as " + keptAs +
+           " and its entries are made again from the entry store";
+}
+
+}  // namespace
+
+std::string StoreProblem(const EntryStore& store) {
+    std::string words = StoreFileProblem(store);
+    const std::string book = PhonebookProblem(store);
+    if (!words.empty() && !book.empty()) return words + "; " + book;
+    return words.empty() ? book : words;
 }

@@ -4,6 +4,6 @@
 
 class EntryStore;
 
-// Empty when the store loaded or does not exist yet; else the cause in words, with the name
-// of the file a damaged store was kept under.
+// Empty when the store loaded or does not exist yet and the phonebook was whole; else the cause
+// in words, with the name of the file a damaged store or phonebook was kept under.
 std::string StoreProblem(const EntryStore& store);

@@ -11,7 +11,7 @@
 
 #include "platform/files/FileAttributes.h"
 #include "platform/files/FileIo.h"
-#include "platform/process/Pause.h"
+#include "platform/files/FileLock.h"
 #include "usage/HistoryFigures.h"
 #include "usage/HistoryGate.h"
 #include "usage/HistorySchema.h"
@@ -203,13 +203,15 @@ HistoryResult CHistoryDb::TakeWriterLock(int fd) {
     if (fd < 0) return errno == EACCES ? HistoryResult::ReadOnly : HistoryResult::EngineError;
     lockFd_ = fd;
     // Writers take turns: one that finds the file taken waits a while for it.
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(BusyTimeoutMs);
-    for (int attempt = 0;; ++attempt) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return HistoryResult::Ok;
-        if (errno != EWOULDBLOCK) return HistoryResult::EngineError;
-        if (std::chrono::steady_clock::now() >= until) return HistoryResult::InUse;
-        platform::PauseFor(std::chrono::milliseconds(5 + (attempt % 8) * 5));
+    switch (platform::WaitForFileLock(fd, std::chrono::milliseconds(BusyTimeoutMs))) {
+    case platform::FileLockResult::Locked:
+        return HistoryResult::Ok;
+    case platform::FileLockResult::InUse:
+        return HistoryResult::InUse;
+    case platform::FileLockResult::NotUsable:
+        break;
     }
+    return HistoryResult::EngineError;
 }
 
 HistoryResult CHistoryDb::OpenExisting() {

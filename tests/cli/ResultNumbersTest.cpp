@@ -50,6 +50,8 @@ const std::map<DialupCode, int> kPrintedDialup = {
     {DialupCode::NotConnected, 908},
     {DialupCode::StoreFileError, 951},
     {DialupCode::StoreDamaged, 952},
+    {DialupCode::EntriesInUse, 953},
+    {DialupCode::EntryLockUnusable, 954},
 };
 
 TEST(ResultNumbers, EveryDialupCodeHasItsPrintedNumber) {

@@ -188,7 +188,9 @@ TEST_F(DialupManagerTest, AReadOnlyDataFolderChangesNothing) {
     ExpectInStep({"a.example", "b.example"});
 }
 
-TEST_F(DialupManagerTest, ListEntrySlotsRemovesEntriesWithoutARecord) {
+// A phonebook entry without a record goes; a record whose phonebook entry is gone holds its slot
+// and gets its entry again, from the record (as creating into that slot would say it is taken).
+TEST_F(DialupManagerTest, ListEntrySlotsRemovesEntriesWithoutARecordAndRemakesRecordsEntries) {
     ASSERT_EQ(m.CreateEntry(3, "a.example", "ua", "pa", "*99***4#"), DialupCode::Success);
     ASSERT_EQ(m.CreateEntry(5, "b.example", "ub", "pb", "*99***6#"), DialupCode::Success);
     std::ofstream(pbk, std::ios::app) << "[by.hand]\r\nDeviceType=modem\r\nPhoneNumber=123\r\n";
@@ -198,10 +200,16 @@ TEST_F(DialupManagerTest, ListEntrySlotsRemovesEntriesWithoutARecord) {
     const std::vector<std::string> slots = m.ListEntrySlots();
     std::vector<std::string> expected(10);
     expected[3] = "a.example";
+    expected[5] = "b.example";
     EXPECT_EQ(slots, expected);
-    EXPECT_EQ(PhonebookNames(), (std::vector<std::string>{"a.example"}));
+    EXPECT_EQ(PhonebookNames(), (std::vector<std::string>{"a.example", "b.example"}));
     EXPECT_EQ(StoredNames(), (std::vector<std::string>{"a.example", "b.example"}))
         << "the store is not changed by listing";
+    std::string user, password, phone;
+    ASSERT_EQ(m.Book().GetPhonebookEntry("b.example", user, password, phone), DialupCode::Success);
+    EXPECT_EQ(user, "ub");
+    EXPECT_EQ(password, "pb");
+    EXPECT_EQ(phone, "*99***6#");
 }
 
 TEST_F(DialupManagerTest, EmptyPhonebookListsNoNamesAfterItsRetries) {

@@ -1,12 +1,15 @@
 // Every save of entries killed at each of its renames, writes and fsyncs: the next command sees
-// each entry as it was before or as it is after, never a phonebook entry without a record, and
-// the next save removes what the killed one left behind. And since a power loss keeps less
-// than a kill, every staged save syncs its temporary before its rename and the folder after.
+// each entry as it was before or as it is after, never a phonebook entry without a record nor
+// credentials of an entry that is gone, takes the entries' turn the killed one held, and the
+// next save removes what the killed one left behind. A damaged phonebook that the killed command
+// found is kept aside whole, once. And since a power loss keeps less than a kill, every staged
+// save syncs its temporary before its rename and the folder after, as keeping a file aside does.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <utime.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <set>
@@ -26,7 +29,12 @@ struct SaveCase {
     const char* name;
     std::vector<std::string> args;
     std::string input;  // the password, where the command reads one
+    bool damagedPhonebook = false;  // the command finds the phonebook in UTF-16
 };
+
+void PrintTo(const SaveCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class EntrySaveKillTest : public ::testing::TestWithParam<SaveCase> {
 protected:
@@ -48,11 +56,53 @@ protected:
                          {"history-add", "apn.one", "2026/12/01 10:00:00", "60000", "10", "20"})
                       .exitCode,
                   0);
+        if (GetParam().damagedPhonebook) DamagePhonebook(common);
+    }
+    std::string Phonebook(const TempDir& common) const { return Folder(common) + "/ZR5KAUTL.pbk"; }
+    // The phonebook as another program saved it: in UTF-16.
+    void DamagePhonebook(const TempDir& common) const {
+        std::string text, wide = "\xFF\xFE";
+        ASSERT_EQ(platform::ReadWholeFile(Phonebook(common), text, 1 << 20),
+                  platform::ReadStatus::Ok);
+        for (char c : text) wide += std::string{c, '\0'};
+        std::ofstream(Phonebook(common), std::ios::binary | std::ios::trunc) << wide;
+    }
+    // The damaged phonebook is never lost: in its place still, or kept aside once, whole.
+    void ExpectDamagedPhonebookKept(const TempDir& common, const std::string& damaged) const {
+        std::vector<std::string> kept;
+        for (const auto& e : fs::directory_iterator(Folder(common)))
+            if (e.path().filename().string().rfind("ZR5KAUTL.pbk.damaged-", 0) == 0)
+                kept.push_back(e.path().string());
+        std::string text;
+        (void)platform::ReadWholeFile(Phonebook(common), text, 1 << 20);
+        if (text == damaged) {
+            EXPECT_TRUE(kept.empty());
+            return;
+        }
+        ASSERT_EQ(kept.size(), 1u);
+        std::string aside;
+        ASSERT_EQ(platform::ReadWholeFile(kept[0], aside, 1 << 20), platform::ReadStatus::Ok);
+        EXPECT_EQ(aside, damaged);
+    }
+    // This user's credentials are all of entries that the listing shows.
+    void ExpectNoStaleCredentials(const TempDir& common) const {
+        std::string text;
+        const std::string cred =
+            Phonebook(common) + "." + std::to_string(::geteuid()) + ".cred";
+        if (platform::ReadWholeFile(cred, text, 1 << 20) != platform::ReadStatus::Ok) return;
+        const std::string listing = RunCli(common.path(), {"entries"}).out;
+        for (const std::string& section : platform::IniSectionNames(text))
+            EXPECT_NE(listing.find("=" + section + "\n"), std::string::npos)
+                << "credentials of an entry that is gone: " << section;
     }
     // What a user sees of the entries and the history, as text.
     std::string State(const TempDir& common) const {
         const CliResult list = RunCli(common.path(), {"entries"});
-        std::string state = list.out;
+        // Whichever command finds a damaged phonebook says so, once: that is no state.
+        std::string state;
+        std::istringstream listed(list.out);
+        for (std::string line; std::getline(listed, line);)
+            if (line.rfind("reason=the phonebook ", 0) != 0) state += line + "\n";
         std::istringstream lines(list.out);
         for (std::string line; std::getline(lines, line);) {
             if (line.rfind("slot", 0) != 0) continue;
@@ -110,6 +160,11 @@ TEST_P(EntrySaveKillTest, AKillAtAnyStepLeavesTheOldOrTheNewState) {
             SCOPED_TRACE(std::string(call) + " #" + std::to_string(n));
             TempDir common;
             Prepare(common);
+            std::string damaged;
+            if (c.damagedPhonebook) {
+                ASSERT_EQ(platform::ReadWholeFile(Phonebook(common), damaged, 1 << 20),
+                          platform::ReadStatus::Ok);
+            }
             const std::string inject = std::string("inject=") + call +
                                        ":signal=SIGKILL:when=" + std::to_string(n);
             const CliResult killed =
@@ -118,11 +173,15 @@ TEST_P(EntrySaveKillTest, AKillAtAnyStepLeavesTheOldOrTheNewState) {
                         inject});
             ASSERT_NE(killed.exitCode, 127) << "strace is missing";
             const std::string state = State(common);
+            // The killed command's turn ended with it: the next one is not refused.
+            EXPECT_EQ(state.find("result=95"), std::string::npos) << state;
             EXPECT_TRUE(state == before || state == after) << "after a kill:\n"
                                                             << state << "before:\n"
                                                             << before << "after:\n"
                                                             << after;
             ExpectNoOrphans(common);
+            ExpectNoStaleCredentials(common);
+            if (c.damagedPhonebook) ExpectDamagedPhonebookKept(common, damaged);
             // The next save of each file removes what the killed one left.
             AgeTemporaries(common);
             ASSERT_EQ(RunCli(common.path(), {"entry-create", "9", "apn.nine", "u9", "*99***10#"},
@@ -221,6 +280,9 @@ const SaveCase kEntrySaves[] = {
     {"credentials", {"entry-credentials", "apn.four", "other"}, "\n"},
     {"delete", {"entry-delete", "apn.one"}, ""},
     {"reset", {"entries-reset"}, ""},
+    {"replace", {"entry-create", "--replace", "4", "apn.other", "u", "*99***5#"}, "pw\n"},
+    {"create_damaged", {"entry-create", "7", "apn.seven", "user7", "*99***8#"}, "pw7\n", true},
+    {"delete_damaged", {"entry-delete", "apn.one"}, "", true},
 };
 
 // The entries' saves and the history's (which SQLite keeps, not a staged file).

@@ -121,4 +121,8 @@ void ForgetEntryDialParams(const std::string& phonebook, std::string_view name) 
     WritePrivateFile(RasDialParamsPath(phonebook), IniWithoutSection(text, name));
 }
 
+std::vector<std::string> RasDialParamsEntryNames(const std::string& phonebook) {
+    return IniSectionNames(LoadCredentials(phonebook));
+}
+
 }  // namespace platform

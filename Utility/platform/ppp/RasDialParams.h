@@ -5,6 +5,7 @@
 // with other permissions or another owner is not trusted and reads as missing.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ppp/RasResults.h"
 
@@ -39,5 +40,9 @@ std::string RasDialParamsPath(const std::string& phonebook);
 void RenameEntryDialParams(const std::string& phonebook, std::string_view oldName,
                            std::string_view newName);
 void ForgetEntryDialParams(const std::string& phonebook, std::string_view name);
+
+// The entry names this user's credentials file holds parameters for (none when it is missing or
+// not trusted).
+std::vector<std::string> RasDialParamsEntryNames(const std::string& phonebook);
 
 }  // namespace platform

@@ -132,11 +132,11 @@ void CCfgDialupEntryModifyDlg::OnDetails() {
     }
     // Mended before the properties show; a failure here meets the repair after them, which
     // tells what changed.
-    if (!m_bAcceptOtherModems) (void)m_store.Book().RepairEntry(m_strName, 0, nullptr);
+    if (!m_bAcceptOtherModems) (void)m_store.RepairEntry(m_strName, 0, nullptr);
     CCfgDialupEntryPropertiesDlg properties(m_store.Book(), m_strName, this);
     if (properties.DoModal() != IDOK) return;
     if (!m_bAcceptOtherModems) {
-        if (RepairChangedEntry(m_store.Book().RepairEntry(m_strName, m_nSlotNumber, nullptr)))
+        if (RepairChangedEntry(m_store.RepairEntry(m_strName, m_nSlotNumber, nullptr)))
             ShowMessage(this, IDS_MODEM_CHANGED_CAPTION, IDS_MODEM_CHANGED_TEXT,
                         MB_ICONINFORMATION);
     }

@@ -1,5 +1,7 @@
 #include "windows/dialup/CCfgDialupEntryPage.h"
 
+#include "dialup/EntryTurn.h"
+
 #include <QHeaderView>
 #include <QTreeWidgetItem>
 
@@ -118,7 +120,12 @@ void CCfgDialupEntryPage::OnEdit() {
         }
         EntryStore& store = m_target.dialup.Store();
         DialupResult done;
-        if (slotName.empty()) {
+        // The slot's check and its change in one turn: another process's change in between
+        // is read first, never saved over.
+        const EntryTurn turn(store);
+        if (!turn.Taken()) {
+            done = turn.Result();
+        } else if (slotName.empty()) {
             done = store.FindEntrySlot(dlg.m_strName) == k
                        ? DialupCode::Success  // 詳細設定 created it already
                        : store.CreateEntry(k, dlg.m_strName, dlg.m_strUserName, dlg.m_strPassword,
@@ -152,10 +159,13 @@ void CCfgDialupEntryPage::OnReset() {
     if (!AcquirePort(port) || !WriteCard(port, 0, nullptr)) return;
     EntryStore& store = m_target.dialup.Store();
     const OperatorDefaults& d = m_target.defaults;
-    const bool reset = store.ResetEntries().IsSuccess();
+    // One turn: no other process finds the entries empty in between.
+    const EntryTurn turn(store);
+    const bool reset = turn.Taken() && store.ResetEntries().IsSuccess();
     const bool written = WriteCard(port, 1, &d.apn);
     // Entry 1 is never left empty, also when the card refused its context.
     const bool created =
+        turn.Taken() &&
         store.CreateEntry(0, d.apn, d.userName, d.password, SlotDialString(0)).IsSuccess();
     if (written) ReleaseCardPort(m_target.modem, port);
     if (written && (!reset || !created)) ShowWriteError();
@@ -180,14 +190,16 @@ void CCfgDialupEntryPage::OnDelete() {
     CardPortAcquired port = CardPortAcquired::Unavailable;
     if (!AcquirePort(port) || !WriteCard(port, k + 1, nullptr)) return;
     EntryStore& store = m_target.dialup.Store();
-    bool stored = store.DeleteEntry(name).IsSuccess();
+    const EntryTurn turn(store);  // the delete and entry 1's return in one turn
+    bool stored = turn.Taken() && store.DeleteEntry(name).IsSuccess();
     bool written = true;
     if (first) {
         written = WriteCard(port, 1, &d.apn);
         // Entry 1 is never left empty, also when the card refused its context.
-        stored =
-            store.CreateEntry(0, d.apn, d.userName, d.password, SlotDialString(0)).IsSuccess() &&
-            stored;
+        stored = turn.Taken() &&
+                 store.CreateEntry(0, d.apn, d.userName, d.password, SlotDialString(0))
+                     .IsSuccess() &&
+                 stored;
         m_target.cardList[0] = d.apn;
     } else if (stored) {
         m_target.cardList[k].clear();

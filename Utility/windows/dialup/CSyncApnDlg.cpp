@@ -1,5 +1,7 @@
 #include "windows/dialup/CSyncApnDlg.h"
 
+#include "dialup/EntryTurn.h"
+
 #include <QStyle>
 
 #include "windows/kit/MessageBox.h"
@@ -81,14 +83,17 @@ bool CSyncApnDlg::Initialise() {
     if (!OpenAndClearCard(port)) return false;
     // The store and the phonebook are ours to report on too: a reset the store refused must
     // not end as an agreement.
-    bool stored = m_target.dialup.Store().ResetEntries().IsSuccess();
+    // One turn: no other process finds the entries empty in between.
+    const EntryTurn turn(m_target.dialup.Store());
+    bool stored = turn.Taken() && m_target.dialup.Store().ResetEntries().IsSuccess();
     const OperatorDefaults& d = m_target.defaults;
     if (!modem.WriteContext(1, &d.apn)) {
         ReleaseCardPort(modem, port);
         ShowWriteError();
         return false;
     }
-    stored = m_target.dialup.Store()
+    stored = turn.Taken() &&
+             m_target.dialup.Store()
                  .CreateEntry(0, d.apn, d.userName, d.password, SlotDialString(0))
                  .IsSuccess() &&
              stored;

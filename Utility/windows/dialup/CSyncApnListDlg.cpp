@@ -1,5 +1,7 @@
 #include "windows/dialup/CSyncApnListDlg.h"
 
+#include "dialup/EntryTurn.h"
+
 #include <QHeaderView>
 #include <QTreeWidgetItem>
 
@@ -126,6 +128,9 @@ void CSyncApnListDlg::OnChange() {
 
 bool CSyncApnListDlg::WriteEntries() {
     EntryStore& store = m_target.dialup.Store();
+    // The rows' deletes and creates in one turn, against the entries as they are now.
+    const EntryTurn turn(store);
+    if (!turn.Taken()) return false;
     bool ok = true;
     for (const ApnRow& row : m_rows)
         if ((row.utilityName != row.apn || row.changed) && !row.utilityName.empty())

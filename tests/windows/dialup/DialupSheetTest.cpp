@@ -10,6 +10,7 @@
 #include <QTreeWidget>
 #include <memory>
 
+#include "CliProcess.h"
 #include "TempDir.h"
 #include "cardlink/CCardModem.h"
 #include "cardlink/CardSimProcess.h"
@@ -187,6 +188,36 @@ TEST_F(DialupSheet, ThePlanPageHoldsTheSheetUntilItsCheckPasses) {
         EXPECT_EQ(sheet.DoModal(), IDCANCEL);
     }
     EXPECT_EQ(charge.MaxCharge2, 3000);
+}
+
+// The sheet and the command line take turns at the same entries: what zr5ka-cli saved while the
+// sheet was open is read before the sheet saves, never saved over, and the sheet's entry is
+// there for the command line afterwards.
+TEST_F(DialupSheet, TheSheetAndTheCommandLineKeepEachOthersEntries) {
+    const std::string folder = data_.path() + "/Quillon Works/ZR5KA Utility";
+    ASSERT_EQ(RunCli(data_.path(), {"entries-reset"}).exitCode, 0);
+    dialup_.Initialize((folder + "/ZR5KAUTL.dat").c_str(), (folder + "/ZR5KAUTL.pbk").c_str(),
+                       "VOLANTE ZR5KA Modem", 0);
+    CCfgDialupEntryPage page(*target_, false);
+    const CliResult cli =
+        RunCli(data_.path(), {"entry-create", "5", "cli.example", "uc", "*99***6#"}, "pc\n");
+    ASSERT_TRUE(HasLine(cli, "result=0")) << cli.out;
+
+    ModalScript script;
+    script.Dialog(NewEntry("gui.example"));
+    SelectRow(page, 2);
+    page.OnEdit();
+    EXPECT_EQ(names_[2], "gui.example");
+    const CliResult listed = RunCli(data_.path(), {"entries"});
+    EXPECT_TRUE(HasLine(listed, "slot2=gui.example")) << listed.out;
+    EXPECT_TRUE(HasLine(listed, "slot5=cli.example")) << listed.out;
+    const CliResult shown = RunCli(data_.path(), {"entry-show", "cli.example"});
+    EXPECT_TRUE(HasLine(shown, "user=uc")) << shown.out;
+    EXPECT_EQ(dialup_.Store().ListEntrySlots()[5], "cli.example");
+
+    // And the other way: the command line's change after the sheet's is the sheet's to see.
+    ASSERT_EQ(RunCli(data_.path(), {"entry-delete", "gui.example"}).exitCode, 0);
+    EXPECT_EQ(dialup_.Store().ListEntrySlots()[2], "");
 }
 
 }  // namespace
