@@ -114,17 +114,24 @@ bool CUtilityApp::TakeInstanceLock() {
     using platform::InstanceLockResult;
     const InstanceLockResult r = m_hInstanceMutex.Acquire(
         platform::InstanceLockFolder(), platform::kInstanceLockName, m_instanceWaitMs);
+    const std::string& why = m_hInstanceMutex.Note().text;
+    // Said on standard error whatever follows: the administrator's trace of who holds the lock.
+    if (!why.empty()) std::fprintf(stderr, "zr5ka-utility: %s\n", why.c_str());
     if (platform::ContinuesAsFirst(r)) return true;
     if (r == InstanceLockResult::kAnotherInstance) {
         // The first copy is ready: its window is reached through this session's channel. When
         // it is not there, the copy runs in another session.
         const std::string path = platform::SessionChannelPath(kMainWindowClass);
         if (!platform::PostSessionMessage(path, {WM_TRAYNOTIFY, kTrayIconId, WM_LBUTTONUP}))
-            ShowMessage(nullptr, IDS_MULTI_USER_CAPTION, IDS_MULTI_USER_TEXT, MB_ICONWARNING);
-    } else if (r == InstanceLockResult::kAccessDenied) {
-        ShowMessage(nullptr, IDS_MULTI_USER_CAPTION, IDS_MULTI_USER_TEXT, MB_ICONWARNING);
+            ShowMessageDetailed(nullptr, IDS_MULTI_USER_CAPTION, ResText(IDS_MULTI_USER_TEXT),
+                                QString::fromStdString(why), MB_ICONWARNING);
+    } else if (r == InstanceLockResult::kTimedOut) {
+        // Another copy is still starting: it comes up by itself, nothing to show.
+    } else {
+        // Another user's copy, or a lock file that cannot be used: the box says which.
+        ShowMessageDetailed(nullptr, IDS_MULTI_USER_CAPTION, ResText(IDS_MULTI_USER_TEXT),
+                            QString::fromStdString(why), MB_ICONWARNING);
     }
-    // Timed out or failed: stop silently.
     return false;
 }
 
