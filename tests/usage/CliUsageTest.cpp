@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -287,6 +288,34 @@ TEST_F(CliUsageTest, AnExportThatCannotBeWrittenSaysSoAndLeavesNothing) {
             left.push_back(e.path().filename().string());
         EXPECT_EQ(left, std::vector<std::string>{"afile"});
     }
+}
+
+// Hand-made rows: spans beyond any date read as no value (as 5,000 days does); control
+// characters and a NUL in an entry name are shown escaped and left out of the CSV, so no line
+// is cut or glued to the next.
+TEST_F(CliUsageTest, HostileStoredValuesNeitherOverflowNorBreakLines) {
+    ASSERT_EQ(Cli({"history-add", "seed", "2008/05/20 12:00:00", "60", "1", "2"}).status, 0);
+    RawExec(Mdb(),
+            "DELETE FROM RAS_HISTORY;"
+            "INSERT INTO RAS_HISTORY (ENTRY, TIME_END, TIME_DURATION) VALUES"
+            " ('huge', 39588.5, 1e20), ('max', 39588.5, 1e308), ('long', 39588.5, 5000),"
+            " ('minus', 39588.5, -1e300), ('fine', 39588.5, 0.5),"
+            " (CAST(X'610062' AS TEXT), 39588.5, NULL),"
+            " (CAST(X'74090a0d1b7f7a' AS TEXT), 39588.5, NULL);");
+    const CliRun listing = Cli({"history"});
+    ASSERT_EQ(listing.status, 0) << listing.out;
+    const char* tail = "\t2008/05/20 12:00:00\t\t\t\t\t\t\n";
+    EXPECT_EQ(listing.out, std::string("huge\t") + tail + "max\t" + tail + "long\t" + tail +
+                               "minus\t" + tail + "fine\t\t2008/05/20 12:00:00\t43200\t\t\t\t\t\n" +
+                               "a\\x00b\t" + tail + "t\\x09\\x0a\\x0d\\x1b\\x7fz\t" + tail +
+                               "result=0\n");
+    const CliRun csv = Cli({"history", "--csv"});
+    ASSERT_EQ(csv.status, 0);
+    EXPECT_EQ(csv.out.find('\0'), std::string::npos);
+    EXPECT_EQ(csv.out.find("9223372036854775807"), std::string::npos) << csv.out;
+    EXPECT_NE(csv.out.find("\nab,"), std::string::npos) << csv.out;
+    EXPECT_NE(csv.out.find("\ntz,"), std::string::npos) << csv.out;
+    EXPECT_EQ(std::count(csv.out.begin(), csv.out.end(), '\n'), 8) << csv.out;  // header + 7 rows
 }
 
 }  // namespace
