@@ -183,8 +183,11 @@ bool CUtilityApp::InitInstance(int argc, const char* const* argv) {
     m_main = std::make_unique<MainParts>(*this);
     MainParts& m = *m_main;
     // The window of this session, reachable by a second copy and by zr5ka-cli. Dropped: a
-    // channel that cannot listen leaves the utility running, unreachable by them, and unsaid.
-    (void)m.channel.Listen(platform::SessionChannelPath(kMainWindowClass));
+    // channel that cannot listen leaves the utility running, unreachable by them; a channel
+    // folder passed over (another user's, a link) is said.
+    const platform::SessionChannelPlace channel = platform::FindSessionChannel(kMainWindowClass);
+    if (!channel.note.empty()) std::fprintf(stderr, "zr5ka-utility: %s\n", channel.note.c_str());
+    (void)m.channel.Listen(channel.path);
     m.trayWindow.InstallMinimiseHook();
     const bool startInTray = m_config.IconizedStart == 1 || m_bAutoStartLaunch;
     if (!m.window.Create({m.card, m.cardCommands, m.cardDialogs, m.menuCommands, m.tray, m.power,
