@@ -128,6 +128,13 @@ bool SettleCopy(const std::string& copy, const std::string& original) {
     return ok;
 }
 
+// A rollback journal beside the file that holds something: a write that was cut off left it (a
+// writer's live one too, which then holds the writer lock). A link there is no journal of ours.
+bool HasWriteJournal(const std::string& path) {
+    struct stat st {};
+    return ::lstat((path + "-journal").c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+}
+
 void SyncFolder(const std::string& path) {
     const int fd = ::open(platform::DirName(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
@@ -178,15 +185,54 @@ HistoryResult CHistoryDb::OpenForReading(const std::string& path,
         lastOpenResult_ = HistoryResult::NotHistory;
     else if (st.st_size == 0)
         lastOpenResult_ = HistoryResult::NoFile;  // a writer is creating it right now
-    else if (sqlite3_open_v2(path_.c_str(), &db_, kOpenFlags | SQLITE_OPEN_READONLY,
-                             nullptr) != SQLITE_OK)
-        lastOpenResult_ = HistoryResult::NotHistory;
     else {
-        sqlite3_busy_timeout(db_, kReaderWaitMs);
-        lastOpenResult_ = CheckFile();
+        lastOpenResult_ = OpenReadingConnection();
+        // A read-only connection cannot roll back a hot journal: every read fails until then.
+        if (lastOpenResult_ != HistoryResult::Ok && HasWriteJournal(path_)) {
+            Release();
+            lastOpenResult_ = CompleteInterruptedWrite(lastOpenResult_);
+            if (lastOpenResult_ == HistoryResult::Ok) lastOpenResult_ = OpenReadingConnection();
+        }
     }
     if (lastOpenResult_ != HistoryResult::Ok) Release();
     return lastOpenResult_;
+}
+
+HistoryResult CHistoryDb::OpenReadingConnection() {
+    if (sqlite3_open_v2(path_.c_str(), &db_, kOpenFlags | SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK)
+        return HistoryResult::NotHistory;
+    sqlite3_busy_timeout(db_, kReaderWaitMs);
+    return CheckFile();
+}
+
+HistoryResult CHistoryDb::CompleteInterruptedWrite(HistoryResult failed) {
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return failed;
+    // The writer's own lock: a writer that has the file completes the write itself.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return failed;
+    }
+    const std::string folder = platform::DirName(path_);
+    HistoryResult r = HistoryResult::InterruptedWrite;
+    if (::access(path_.c_str(), W_OK) == 0 && ::access(folder.c_str(), W_OK) == 0) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(path_.c_str(), &db, kOpenFlags | SQLITE_OPEN_READWRITE, nullptr) ==
+                SQLITE_OK &&
+            sqlite3_db_readonly(db, "main") == 0) {
+            sqlite3_busy_timeout(db, kReaderWaitMs);
+            // The first read of a connection that may write rolls the hot journal back.
+            const EngineCode rc(
+                sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr));
+            r = rc.IsOk() ? HistoryResult::Ok
+                : rc.Primary() == SQLITE_READONLY ? HistoryResult::InterruptedWrite
+                                                  : MapEngineError(rc);
+        }
+        if (db) sqlite3_close_v2(db);
+    }
+    ::close(fd);  // after the engine's connection: the writer lock goes last
+    return r;
 }
 
 HistoryResult CHistoryDb::OpenOrCreate() {
