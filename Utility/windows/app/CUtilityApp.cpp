@@ -8,6 +8,7 @@
 #include "windows/kit/MessageBox.h"
 #include "dialup/StoreProblem.h"
 #include "common/SettingsFile.h"
+#include "usage/HistoryOpenMessage.h"
 #include "usage/UsageSettings.h"
 #include "cardlink/CardDetection.h"
 #include "cardlink/KnownModems.h"
@@ -170,9 +171,15 @@ bool CUtilityApp::InitInstance(int argc, const char* const* argv) {
         std::fprintf(stderr, "zr5ka-utility: %s\n", why.c_str());
         ShowWriteError();  // the store's error, before the entries are offered
     }
-    // A history that cannot be opened leaves the utility running; the reason stays in
-    // LastOpenResult() for the history commands.
-    (void)m_dialup.Usage().HistoryDb.Open(m_strMdbPath, std::string(ZR5KA_BUILD_PASSPHRASE));
+    // A history that cannot be opened leaves the utility running, said now: connections go
+    // unrecorded until it is mended. The reason stays in LastOpenResult() for the history
+    // commands and the record's own message.
+    const HistoryResult history =
+        m_dialup.Usage().HistoryDb.Open(m_strMdbPath, std::string(ZR5KA_BUILD_PASSPHRASE));
+    if (const std::string why = HistoryUnusableText(m_strMdbPath, history); !why.empty()) {
+        std::fprintf(stderr, "zr5ka-utility: %s\n", why.c_str());
+        ShowMessage(nullptr, IDS_HISTORY_CAPTION, HistoryOpenMessageId(history), MB_ICONWARNING);
+    }
     m_dialup.Usage().ReloadPeriodTotals();
 
     m_strPortName = LoadPortName(m_strIniPath);

@@ -6,6 +6,7 @@
 #include <pwd.h>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <sys/wait.h>
 
 #include "platform/process/SessionMessages.h"
@@ -387,6 +388,19 @@ TEST_F(MainWindowTest, AnUnusableLockFileIsSaidWhenTheStartStops) {
     EXPECT_FALSE(Start());
     ASSERT_EQ(script.Shown().size(), 1u);
     EXPECT_EQ(script.Shown()[0].detail.toStdString(), "the lock file " + lock + " is a FIFO, not used");
+}
+
+// A history the utility cannot use is said at the start; the utility runs on without it.
+TEST_F(MainWindowTest, AnUnusableHistoryIsSaidAtTheStart) {
+    std::filesystem::create_directories(std::filesystem::path(paths_.mdb).parent_path());
+    {
+        std::ofstream garbage(paths_.mdb, std::ios::binary | std::ios::trunc);
+        garbage << std::string(4096, 'x');
+    }
+    ModalScript script;
+    script.Box(IDS_HISTORY_CAPTION, IDS_HISTORY_FOREIGN_TEXT, IDOK, MB_ICONWARNING);
+    EXPECT_TRUE(Start());
+    EXPECT_EQ(std::filesystem::file_size(paths_.mdb), 4096u) << "left as it is";
 }
 
 }  // namespace
