@@ -27,13 +27,15 @@ struct IntKey {
 // DUP_CONFIG in file order; PacketCharge2 (a real) stands between FreeCall1 and MaxCharge2.
 constexpr IntKey kChargeKeysBefore[] = {
     {"ChargeType", &ChargeSettings::ChargeType, -1, 4},
-    {"FreePackets", &ChargeSettings::FreePackets, std::numeric_limits<std::int32_t>::min(), 99999999},
+    {"FreePackets", &ChargeSettings::FreePackets, std::numeric_limits<std::int32_t>::min(),
+     99999999},
     {"FreeCall1", &ChargeSettings::FreeCall1, std::numeric_limits<std::int32_t>::min(), 999999},
 };
 constexpr IntKey kChargeKeysAfter[] = {
     {"MaxCharge2", &ChargeSettings::MaxCharge2, std::numeric_limits<std::int32_t>::min(), 999999},
     {"PacketSize", &ChargeSettings::PacketSize, std::numeric_limits<std::int32_t>::min(), 999999},
-    {"NoticeCharge", &ChargeSettings::NoticeCharge, std::numeric_limits<std::int32_t>::min(), 999999},
+    {"NoticeCharge", &ChargeSettings::NoticeCharge, std::numeric_limits<std::int32_t>::min(),
+     999999},
     {"NoticeRatio", &ChargeSettings::NoticeRatio, std::numeric_limits<std::int32_t>::min(), 100},
     {"ChargeDay", &ChargeSettings::ChargeDay, std::numeric_limits<std::int32_t>::min(), 32},
     {"EntryIndex", &ChargeSettings::EntryIndex},
@@ -102,7 +104,8 @@ void LoadChargePlan(const std::string& iniPath, ChargeSettings& plan) {
     for (const auto& k : kChargeKeysBefore) LoadChargeKey(k, iniPath, plan);
     const double price = ParsePacketCharge(
         platform::GetPrivateProfileString(kSectionDupConfig, "PacketCharge2", "-1.0", iniPath));
-    plan.PacketCharge2 = std::isfinite(price) && std::fabs(price) <= kMaxPacketCharge ? price : -1.0;
+    plan.PacketCharge2 =
+        std::isfinite(price) && std::fabs(price) <= kMaxPacketCharge ? price : -1.0;
     for (const auto& k : kChargeKeysAfter) LoadChargeKey(k, iniPath, plan);
 }
 

@@ -254,7 +254,7 @@ HistoryResult CHistoryDb::CompleteInterruptedWrite(HistoryResult failed) {
             // The first read of a connection that may write rolls the hot journal back.
             const EngineCode rc(
                 sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr));
-            r = rc.IsOk() ? HistoryResult::Ok
+            r = rc.IsOk()                         ? HistoryResult::Ok
                 : rc.Primary() == SQLITE_READONLY ? HistoryResult::InterruptedWrite
                                                   : MapEngineError(rc);
         }

@@ -108,17 +108,23 @@ TEST(SettingsFile, OutOfRangePlanValuesReadAsDefaults) {
     TempDir dir;
     const std::string ini = dir.path() + "/ZR5KAUTL.ini";
     for (const auto& c : ints) {
-        { std::ofstream(ini, std::ios::binary | std::ios::trunc) << "[DUP_CONFIG]\r\n" << c.line << "\r\n"; }
+        {
+            std::ofstream(ini, std::ios::binary | std::ios::trunc) << "[DUP_CONFIG]\r\n"
+                                                                   << c.line << "\r\n";
+        }
         ChargeSettings dup;
         LoadChargePlan(ini, dup);
         EXPECT_EQ(dup.*c.field, c.expected) << c.line;
     }
     const std::pair<const char*, double> prices[] = {
-        {"1e23", -1.0}, {"-1e23", -1.0}, {"inf", -1.0}, {"nan", -1.0}, {"1e308", -1.0},
-        {"999999", 999999.0}, {"0.05", 0.05},
+        {"1e23", -1.0},  {"-1e23", -1.0},      {"inf", -1.0},  {"nan", -1.0},
+        {"1e308", -1.0}, {"999999", 999999.0}, {"0.05", 0.05},
     };
     for (auto [text, expected] : prices) {
-        { std::ofstream(ini, std::ios::binary | std::ios::trunc) << "[DUP_CONFIG]\r\nPacketCharge2=" << text << "\r\n"; }
+        {
+            std::ofstream(ini, std::ios::binary | std::ios::trunc)
+                << "[DUP_CONFIG]\r\nPacketCharge2=" << text << "\r\n";
+        }
         ChargeSettings dup;
         LoadChargePlan(ini, dup);
         EXPECT_EQ(dup.PacketCharge2, expected) << text;

@@ -344,14 +344,19 @@ TEST(InstanceLock, RefusedLockFilesAreNamedAndNotFollowed) {
         const char* words;
     };
     const Case cases[] = {
-        {"link to /dev/zero", [](const std::string& f) { ASSERT_EQ(::symlink("/dev/zero", f.c_str()), 0); },
+        {"link to /dev/zero",
+         [](const std::string& f) { ASSERT_EQ(::symlink("/dev/zero", f.c_str()), 0); },
          "is a symbolic link, not followed"},
-        {"link to a file", [&](const std::string& f) { ASSERT_EQ(::symlink(target.c_str(), f.c_str()), 0); },
+        {"link to a file",
+         [&](const std::string& f) { ASSERT_EQ(::symlink(target.c_str(), f.c_str()), 0); },
          "is a symbolic link, not followed"},
-        {"dangling link", [](const std::string& f) { ASSERT_EQ(::symlink("/nonexistent/x", f.c_str()), 0); },
+        {"dangling link",
+         [](const std::string& f) { ASSERT_EQ(::symlink("/nonexistent/x", f.c_str()), 0); },
          "is a symbolic link, not followed"},
-        {"FIFO", [](const std::string& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0666), 0); }, "is a FIFO, not used"},
-        {"folder", [](const std::string& f) { ASSERT_EQ(::mkdir(f.c_str(), 0777), 0); }, "is a folder, not used"},
+        {"FIFO", [](const std::string& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0666), 0); },
+         "is a FIFO, not used"},
+        {"folder", [](const std::string& f) { ASSERT_EQ(::mkdir(f.c_str(), 0777), 0); },
+         "is a folder, not used"},
         {"socket",
          [](const std::string& f) { ASSERT_EQ(::mknod(f.c_str(), S_IFSOCK | 0666, 0), 0); },
          "is a socket, not used"},
@@ -403,7 +408,8 @@ TEST(InstanceLock, AnotherUsersUnheldLockFileDoesNotBlockTheStart) {
 
     LockChild mine(folder.path(), kLongWaitMs, kUserUid, kUserGid);
     ASSERT_EQ(mine.Start(), InstanceLockResult::kFirstInstance);
-    const std::string fallback = platform::InstanceLockPath(folder.path(), platform::kInstanceLockName, 1);
+    const std::string fallback =
+        platform::InstanceLockPath(folder.path(), platform::kInstanceLockName, 1);
     EXPECT_EQ(mine.Note(), "the lock file " + folder.file() +
                                " belongs to user nobody and is held by no process; the lock file " +
                                fallback + " is used instead");
@@ -453,7 +459,8 @@ TEST(InstanceLock, ALockHeldByAnotherUsersProcessIsNamed) {
         ::pause();
         ::_exit(0);
     }
-    for (int i = 0; i < 500 && !platform::InstanceRunning(folder.path(), platform::kInstanceLockName); ++i)
+    for (int i = 0;
+         i < 500 && !platform::InstanceRunning(folder.path(), platform::kInstanceLockName); ++i)
         ::usleep(10000);
     LockChild mine(folder.path(), kLongWaitMs);
     EXPECT_EQ(mine.Start(), InstanceLockResult::kAccessDenied);

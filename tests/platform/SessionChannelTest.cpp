@@ -151,7 +151,8 @@ TEST(SessionChannel, AnotherUsersFolderInTmpDoesNotCutTheChannel) {
     const std::string base = "/tmp/zr5ka-" + std::to_string(kUser);
     auto cleanUp = [&] {
         std::error_code ec;
-        for (const char* tail : {"", ".1", ".2", ".3"}) std::filesystem::remove_all(base + tail, ec);
+        for (const char* tail : {"", ".1", ".2", ".3"})
+            std::filesystem::remove_all(base + tail, ec);
     };
     cleanUp();
     ASSERT_EQ(::mkdir(base.c_str(), 0777), 0);
@@ -173,7 +174,8 @@ TEST(SessionChannel, AnotherUsersFolderInTmpDoesNotCutTheChannel) {
         const pid_t second = ::fork();  // a second copy of the same user, finding it alone
         if (second == 0)
             ::_exit(platform::PostSessionMessage(platform::SessionChannelPath("W"), {32871, 1, 514})
-                        ? 0 : 1);
+                        ? 0
+                        : 1);
         int st = 0;
         if (::waitpid(second, &st, 0) != second || !WIFEXITED(st) || WEXITSTATUS(st) != 0)
             ::_exit(14);

@@ -399,7 +399,8 @@ TEST_F(InterruptedWriteTest, AReaderThatMayNotWriteSaysTheNextWriterCompletesIt)
     std::size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
     const int st = ::pclose(p);
-    if (out.find("Permission denied") != std::string::npos || (WIFEXITED(st) && WEXITSTATUS(st) == 126))
+    if (out.find("Permission denied") != std::string::npos ||
+        (WIFEXITED(st) && WEXITSTATUS(st) == 126))
         GTEST_SKIP() << "user nobody cannot run the program here: " << out;
     EXPECT_EQ(out, "zr5ka-cli: " + Mdb() +
                        ": a write to the history database was interrupted; the next writer will "

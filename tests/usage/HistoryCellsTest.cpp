@@ -124,8 +124,8 @@ TEST(HistoryCells, HostileSpansAndNamesShowNoNumberAndNoRawControl) {
         r.TIME_DURATION = COleDateTime(c.days);  // invalid beyond the date range
         rows.Append(r);
         EXPECT_EQ(HistoryCellText(rows, 0, kHistoryColDuration), c.shown) << c.days;
-        EXPECT_EQ(HistoryExportText(rows, 0, kHistoryColDuration),
-                  *c.shown ? "43200" : "") << c.days;
+        EXPECT_EQ(HistoryExportText(rows, 0, kHistoryColDuration), *c.shown ? "43200" : "")
+            << c.days;
     }
     const struct {
         std::string stored, shown, exported;

@@ -29,7 +29,8 @@ bool TrustedOwnerAndMode(const struct stat& st) {
 // Reads the regular file name of the folder dirFd, when trusted and not too large; its status
 // (for the time it was written) in st.
 bool ReadTrustedFile(int dirFd, const std::string& name, std::string& text, struct stat& st) {
-    const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int fd =
+        ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return false;
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && TrustedOwnerAndMode(st) &&
               static_cast<std::size_t>(st.st_size) <= kMaxDeviceFileBytes;

@@ -73,7 +73,7 @@ struct Holder {
 std::string UserName(long uid) {
     if (uid < 0) return {};
     std::string buffer(16384, '\0');
-    passwd pw {};
+    passwd pw{};
     passwd* found = nullptr;
     if (::getpwuid_r(static_cast<uid_t>(uid), &pw, buffer.data(), buffer.size(), &found) == 0 &&
         found && found->pw_name)
@@ -88,7 +88,8 @@ Holder InstanceHolder(int fd) {
     if (::fcntl(fd, F_GETLK, &fl) != 0 || fl.l_type == F_UNLCK) return {};
     if (fl.l_pid <= 0) return {Holder::Kind::kOtherUser, 0, -1};
     uid_t uid = 0;
-    if (!EffectiveUidOf(fl.l_pid, uid)) return {Holder::Kind::kGone, fl.l_pid, -1};  // ended meanwhile
+    if (!EffectiveUidOf(fl.l_pid, uid))
+        return {Holder::Kind::kGone, fl.l_pid, -1};  // ended meanwhile
     return {uid == ::geteuid() ? Holder::Kind::kSameUser : Holder::Kind::kOtherUser, fl.l_pid,
             static_cast<long>(uid)};
 }
@@ -137,7 +138,8 @@ std::string HolderWords(const Holder& h) {
 }
 
 InstanceLockNote HeldNote(const std::string& path, const Holder& h, const std::string& what) {
-    return {path, h.pid, UserName(h.uid), "the lock file " + path + " is held by " + HolderWords(h) + what};
+    return {path, h.pid, UserName(h.uid),
+            "the lock file " + path + " is held by " + HolderWords(h) + what};
 }
 
 // How opening a lock file for the lock went.
@@ -170,7 +172,8 @@ Opened OpenLockFile(const std::string& path) {
             struct stat st {};
             if (::lstat(path.c_str(), &st) != 0) {
                 if (errno == ENOENT) continue;  // removed meanwhile
-                return {Opened::Kind::kRefused, -1, -1, std::string("cannot be examined: ") + std::strerror(errno)};
+                return {Opened::Kind::kRefused, -1, -1,
+                        std::string("cannot be examined: ") + std::strerror(errno)};
             }
             if (!S_ISREG(st.st_mode))
                 return {Opened::Kind::kRefused, -1, -1,
@@ -178,13 +181,15 @@ Opened OpenLockFile(const std::string& path) {
                             (S_ISLNK(st.st_mode) ? ", not followed" : ", not used")};
             if ((openErrno == EACCES || openErrno == EPERM) && st.st_uid != ::geteuid())
                 return {Opened::Kind::kForeign, -1, static_cast<long>(st.st_uid), {}};
-            return {Opened::Kind::kRefused, -1, -1, std::string("cannot be opened: ") + std::strerror(openErrno)};
+            return {Opened::Kind::kRefused, -1, -1,
+                    std::string("cannot be opened: ") + std::strerror(openErrno)};
         }
         if (fd < 0) {
             fd = ::open(path.c_str(), flags | O_CREAT | O_EXCL, 0666);
             if (fd < 0 && errno == EEXIST) continue;
             if (fd < 0)
-                return {Opened::Kind::kRefused, -1, -1, std::string("cannot be created: ") + std::strerror(errno)};
+                return {Opened::Kind::kRefused, -1, -1,
+                        std::string("cannot be created: ") + std::strerror(errno)};
             ::fchmod(fd, 0666);  // the umask must not shut other users out
         }
         struct stat st {};
@@ -200,7 +205,8 @@ Opened OpenLockFile(const std::string& path) {
 }  // namespace
 
 std::string InstanceLockPath(const std::string& folder, const std::string& name, int index) {
-    return folder + "/" + name + (index == 0 ? std::string() : "." + std::to_string(index)) + ".lock";
+    return folder + "/" + name + (index == 0 ? std::string() : "." + std::to_string(index)) +
+           ".lock";
 }
 
 std::string InstanceLockFolder() {
@@ -225,7 +231,8 @@ InstanceLockResult InstanceLock::Acquire(const std::string& folder, const std::s
             if (ContinuesAsFirst(r)) {
                 heldPath_ = path;
                 if (!passedOver.empty())
-                    note_ = {path, 0, {}, passedOver + "; the lock file " + path + " is used instead"};
+                    note_ = {
+                        path, 0, {}, passedOver + "; the lock file " + path + " is used instead"};
             }
             return r;
         }
@@ -252,7 +259,9 @@ InstanceLockResult InstanceLock::Acquire(const std::string& folder, const std::s
         passedOver += "the lock file " + path + " belongs to user " + UserName(opened.owner) +
                       " and is held by no process";
     }
-    note_ = {InstanceLockPath(folder, name, 0), 0, {},
+    note_ = {InstanceLockPath(folder, name, 0),
+             0,
+             {},
              passedOver + "; no other lock file is left to use"};
     return InstanceLockResult::kFailed;
 }
@@ -296,7 +305,10 @@ InstanceLockResult InstanceLock::AcquireOn(int fd, const std::string& folder,
             continue;
         }
         if (errno != EAGAIN && errno != EACCES) {
-            note_ = {path, 0, {}, "the lock file " + path + " cannot be locked: " + std::strerror(errno)};
+            note_ = {path,
+                     0,
+                     {},
+                     "the lock file " + path + " cannot be locked: " + std::strerror(errno)};
             return fail(InstanceLockResult::kFailed);
         }
         const auto now = std::chrono::steady_clock::now();
@@ -311,7 +323,8 @@ InstanceLockResult InstanceLock::AcquireOn(int fd, const std::string& folder,
     char state = 0;
     const bool abandoned = ::pread(fd, &state, 1, kStateByte) == 1 && state == '1';
     if (::pwrite(fd, "1", 1, kStateByte) != 1) {
-        note_ = {path, 0, {}, "the lock file " + path + " cannot be written: " + std::strerror(errno)};
+        note_ = {
+            path, 0, {}, "the lock file " + path + " cannot be written: " + std::strerror(errno)};
         return fail(InstanceLockResult::kFailed);
     }
     fd_ = fd;

@@ -387,7 +387,8 @@ TEST_F(MainWindowTest, AnUnusableLockFileIsSaidWhenTheStartStops) {
     script.Box(IDS_MULTI_USER_CAPTION, IDS_MULTI_USER_TEXT, IDOK, MB_ICONWARNING);
     EXPECT_FALSE(Start());
     ASSERT_EQ(script.Shown().size(), 1u);
-    EXPECT_EQ(script.Shown()[0].detail.toStdString(), "the lock file " + lock + " is a FIFO, not used");
+    EXPECT_EQ(script.Shown()[0].detail.toStdString(),
+              "the lock file " + lock + " is a FIFO, not used");
 }
 
 // A history the utility cannot use is said at the start; the utility runs on without it.
