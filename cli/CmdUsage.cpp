@@ -180,7 +180,9 @@ int PrintHistory(const HistoryRowSet& rows) {
         std::string line;
         for (int c = 0; c < kHistoryColumnCount; ++c) {
             if (c) line += '\t';
-            line += Field(HistoryExportText(rows, r, c));
+            // The entry name escaped: a control character in a hand-made row stays visible.
+            const std::string* entry = c == kHistoryColEntry ? rows.Entry(r) : nullptr;
+            line += entry ? HistoryShownEntry(*entry) : Field(HistoryExportText(rows, r, c));
         }
         line += '\n';
         std::fputs(line.c_str(), stdout);

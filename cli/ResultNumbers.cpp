@@ -13,6 +13,7 @@ constexpr std::pair<HistoryResult, int> kHistoryNumbers[] = {
     {HistoryResult::NotHistory, 7},  {HistoryResult::NewerVersion, 8},
     {HistoryResult::InUse, 9},       {HistoryResult::Damaged, 10},
     {HistoryResult::ReadOnly, 11},   {HistoryResult::NoFile, 12},
+    {HistoryResult::InterruptedWrite, 13},
 };
 
 // The dial-up side's own outcomes; the remote access layer's failures print as its own numbers.

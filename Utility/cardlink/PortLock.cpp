@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,8 +38,19 @@ int ReadLockPid(const std::string& file) {
     return std::atoi(buf);
 }
 
+// A process that ended but was not reaped yet (pppd killed while its parent lives on, or the
+// parent killed too and init not come to it yet) still answers kill(pid, 0), yet holds no port.
+bool Zombie(int pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return false;
+    // "pid (comm) S ...": the state follows the last ')' (the name may hold one).
+    const std::size_t close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
+}
+
 bool ProcessAlive(int pid) {
-    return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM);
+    return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM) && !Zombie(pid);
 }
 
 // Writes our pid into a temporary file and links it to the lock name, so that the lock never

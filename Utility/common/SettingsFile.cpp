@@ -1,6 +1,8 @@
 #include "common/SettingsFile.h"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <clocale>
 #include <cstdlib>
 #include <locale.h>
@@ -11,22 +13,41 @@
 
 namespace {
 
+constexpr std::int32_t kNoLimit = std::numeric_limits<std::int32_t>::max();
+
+// A plan figure and the largest value the plan page could have saved: a hand-made value above
+// it (ChargeType=2147483647) reads as the default, as a missing one does.
 struct IntKey {
     std::string_view name;
     std::int32_t ChargeSettings::*field;
+    std::int32_t min = std::numeric_limits<std::int32_t>::min();
+    std::int32_t max = kNoLimit;
 };
 
 // DUP_CONFIG in file order; PacketCharge2 (a real) stands between FreeCall1 and MaxCharge2.
 constexpr IntKey kChargeKeysBefore[] = {
-    {"ChargeType", &ChargeSettings::ChargeType},
-    {"FreePackets", &ChargeSettings::FreePackets},
-    {"FreeCall1", &ChargeSettings::FreeCall1},
+    {"ChargeType", &ChargeSettings::ChargeType, -1, 4},
+    {"FreePackets", &ChargeSettings::FreePackets, std::numeric_limits<std::int32_t>::min(),
+     99999999},
+    {"FreeCall1", &ChargeSettings::FreeCall1, std::numeric_limits<std::int32_t>::min(), 999999},
 };
 constexpr IntKey kChargeKeysAfter[] = {
-    {"MaxCharge2", &ChargeSettings::MaxCharge2},   {"PacketSize", &ChargeSettings::PacketSize},
-    {"NoticeCharge", &ChargeSettings::NoticeCharge}, {"NoticeRatio", &ChargeSettings::NoticeRatio},
-    {"ChargeDay", &ChargeSettings::ChargeDay},     {"EntryIndex", &ChargeSettings::EntryIndex},
+    {"MaxCharge2", &ChargeSettings::MaxCharge2, std::numeric_limits<std::int32_t>::min(), 999999},
+    {"PacketSize", &ChargeSettings::PacketSize, std::numeric_limits<std::int32_t>::min(), 999999},
+    {"NoticeCharge", &ChargeSettings::NoticeCharge, std::numeric_limits<std::int32_t>::min(),
+     999999},
+    {"NoticeRatio", &ChargeSettings::NoticeRatio, std::numeric_limits<std::int32_t>::min(), 100},
+    {"ChargeDay", &ChargeSettings::ChargeDay, std::numeric_limits<std::int32_t>::min(), 32},
+    {"EntryIndex", &ChargeSettings::EntryIndex},
 };
+// The price per packet the page accepts at most; beyond it (1e23, inf, nan) reads as no price.
+constexpr double kMaxPacketCharge = 999999.0;
+
+void LoadChargeKey(const IntKey& k, const std::string& iniPath, ChargeSettings& plan) {
+    const std::int32_t v =
+        platform::GetPrivateProfileInt(kSectionDupConfig, k.name, plan.*k.field, iniPath);
+    if (v >= k.min && v <= k.max) plan.*k.field = v;
+}
 
 struct UtlKey {
     std::string_view name;
@@ -80,14 +101,12 @@ std::string LoadPortName(const std::string& iniPath) {
 }
 
 void LoadChargePlan(const std::string& iniPath, ChargeSettings& plan) {
-    for (const auto& k : kChargeKeysBefore)
-        plan.*k.field =
-            platform::GetPrivateProfileInt(kSectionDupConfig, k.name, plan.*k.field, iniPath);
-    plan.PacketCharge2 = ParsePacketCharge(
+    for (const auto& k : kChargeKeysBefore) LoadChargeKey(k, iniPath, plan);
+    const double price = ParsePacketCharge(
         platform::GetPrivateProfileString(kSectionDupConfig, "PacketCharge2", "-1.0", iniPath));
-    for (const auto& k : kChargeKeysAfter)
-        plan.*k.field =
-            platform::GetPrivateProfileInt(kSectionDupConfig, k.name, plan.*k.field, iniPath);
+    plan.PacketCharge2 =
+        std::isfinite(price) && std::fabs(price) <= kMaxPacketCharge ? price : -1.0;
+    for (const auto& k : kChargeKeysAfter) LoadChargeKey(k, iniPath, plan);
 }
 
 bool SaveChargePlan(const std::string& iniPath, const ChargeSettings& plan) {

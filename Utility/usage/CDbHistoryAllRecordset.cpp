@@ -67,8 +67,10 @@ void CDbHistoryAllRecordset::Load() {
     record_.TIME_END = ReadDateColumn(select_, 3);
     record_.TIME_DURATION = ReadDateColumn(select_, 4);
     // Figures that no sum counts read as no value, here too.
-    if (record_.TIME_DURATION.GetStatus() == COleDateTime::valid &&
-        !IsCountedDuration(record_.TIME_DURATION.m_dt))
+    // Beyond the date range (1e20 days) the span reads as invalid: no value as well.
+    if (record_.TIME_DURATION.GetStatus() != COleDateTime::null &&
+        (record_.TIME_DURATION.GetStatus() != COleDateTime::valid ||
+         !IsCountedDuration(record_.TIME_DURATION.m_dt)))
         record_.TIME_DURATION.SetStatus(COleDateTime::null);
     record_.DATA_SEND = CountedFigure(ReadTextColumn(select_, 5));
     record_.DATA_RECV = CountedFigure(ReadTextColumn(select_, 6));

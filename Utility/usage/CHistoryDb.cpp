@@ -128,6 +128,41 @@ bool SettleCopy(const std::string& copy, const std::string& original) {
     return ok;
 }
 
+bool MakeEmptyCopy(const std::string& copy, const std::string& original) {
+    struct stat st {};
+    if (::lstat(original.c_str(), &st) != 0) return false;
+    const int fd = ::open(copy.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    const bool ok = ::fchmod(fd, st.st_mode & 07777) == 0;
+    ::close(fd);
+    if (!ok) ::unlink(copy.c_str());
+    return ok;
+}
+
+// A compaction killed half-way leaves its copy and the copy's journal. Removed by the next
+// writer, which holds the writer lock, so no compaction runs but one whose copy is locked
+// already (between its end and the copy taking the file's place): that copy is kept.
+void RemoveCompactionLeftovers(const std::string& path) {
+    const std::string temp = CompactionTempPath(path);
+    struct stat st {};
+    if (::lstat((temp + "-journal").c_str(), &st) == 0) ::unlink((temp + "-journal").c_str());
+    if (::lstat(temp.c_str(), &st) != 0) return;
+    if (S_ISREG(st.st_mode)) {
+        const int fd = ::open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        const bool free = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (fd >= 0) ::close(fd);
+        if (!free) return;
+    }
+    ::unlink(temp.c_str());
+}
+
+// A rollback journal beside the file that holds something: a write that was cut off left it (a
+// writer's live one too, which then holds the writer lock). A link there is no journal of ours.
+bool HasWriteJournal(const std::string& path) {
+    struct stat st {};
+    return ::lstat((path + "-journal").c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
+}
+
 void SyncFolder(const std::string& path) {
     const int fd = ::open(platform::DirName(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
@@ -161,6 +196,7 @@ HistoryResult CHistoryDb::Open(const std::string& path, const std::optional<std:
     // The journal's table joins any file a writer opens (older files lack it; readers do not
     // need it).
     if (lastOpenResult_ == HistoryResult::Ok) lastOpenResult_ = Exec(RunningTableSql());
+    if (lastOpenResult_ == HistoryResult::Ok) RemoveCompactionLeftovers(path_);
     if (lastOpenResult_ != HistoryResult::Ok) Release();
     return lastOpenResult_;
 }
@@ -178,15 +214,54 @@ HistoryResult CHistoryDb::OpenForReading(const std::string& path,
         lastOpenResult_ = HistoryResult::NotHistory;
     else if (st.st_size == 0)
         lastOpenResult_ = HistoryResult::NoFile;  // a writer is creating it right now
-    else if (sqlite3_open_v2(path_.c_str(), &db_, kOpenFlags | SQLITE_OPEN_READONLY,
-                             nullptr) != SQLITE_OK)
-        lastOpenResult_ = HistoryResult::NotHistory;
     else {
-        sqlite3_busy_timeout(db_, kReaderWaitMs);
-        lastOpenResult_ = CheckFile();
+        lastOpenResult_ = OpenReadingConnection();
+        // A read-only connection cannot roll back a hot journal: every read fails until then.
+        if (lastOpenResult_ != HistoryResult::Ok && HasWriteJournal(path_)) {
+            Release();
+            lastOpenResult_ = CompleteInterruptedWrite(lastOpenResult_);
+            if (lastOpenResult_ == HistoryResult::Ok) lastOpenResult_ = OpenReadingConnection();
+        }
     }
     if (lastOpenResult_ != HistoryResult::Ok) Release();
     return lastOpenResult_;
+}
+
+HistoryResult CHistoryDb::OpenReadingConnection() {
+    if (sqlite3_open_v2(path_.c_str(), &db_, kOpenFlags | SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK)
+        return HistoryResult::NotHistory;
+    sqlite3_busy_timeout(db_, kReaderWaitMs);
+    return CheckFile();
+}
+
+HistoryResult CHistoryDb::CompleteInterruptedWrite(HistoryResult failed) {
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return failed;
+    // The writer's own lock: a writer that has the file completes the write itself.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return failed;
+    }
+    const std::string folder = platform::DirName(path_);
+    HistoryResult r = HistoryResult::InterruptedWrite;
+    if (::access(path_.c_str(), W_OK) == 0 && ::access(folder.c_str(), W_OK) == 0) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(path_.c_str(), &db, kOpenFlags | SQLITE_OPEN_READWRITE, nullptr) ==
+                SQLITE_OK &&
+            sqlite3_db_readonly(db, "main") == 0) {
+            sqlite3_busy_timeout(db, kReaderWaitMs);
+            // The first read of a connection that may write rolls the hot journal back.
+            const EngineCode rc(
+                sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr));
+            r = rc.IsOk()                         ? HistoryResult::Ok
+                : rc.Primary() == SQLITE_READONLY ? HistoryResult::InterruptedWrite
+                                                  : MapEngineError(rc);
+        }
+        if (db) sqlite3_close_v2(db);
+    }
+    ::close(fd);  // after the engine's connection: the writer lock goes last
+    return r;
 }
 
 HistoryResult CHistoryDb::OpenOrCreate() {
@@ -587,6 +662,9 @@ HistoryResult CHistoryDb::Compact(const std::optional<std::string>& path,
     const std::string temp = CompactionTempPath(source);
     // A copy left by an earlier compaction that could not replace the file.
     if (::unlink(temp.c_str()) != 0 && errno != ENOENT) return HistoryResult::CompactFailed;
+    // Made empty with the history's mode before the engine writes it (its journal takes the
+    // same mode): a compaction killed half-way leaves nothing more open than the history.
+    if (!MakeEmptyCopy(temp, source)) return HistoryResult::CompactFailed;
     {
         CHistoryStatement vacuum(db, "VACUUM INTO ?1");
         vacuum.BindText(1, temp);

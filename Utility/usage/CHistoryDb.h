@@ -51,7 +51,9 @@ public:
     [[nodiscard]] HistoryResult Open(const std::string& path,
                                     const std::optional<std::string>& password);
     // Opens an existing file to read it only, also while a writer has it open.
-    // HistoryResult::NoFile when there is no file; nothing is ever created or changed.
+    // HistoryResult::NoFile when there is no file; nothing is ever created. A write that was cut
+    // off (its hot journal left behind) is rolled back first when this process may write the
+    // file and no writer has it; otherwise HistoryResult::InterruptedWrite.
     [[nodiscard]] HistoryResult OpenForReading(const std::string& path,
                                               const std::optional<std::string>& password);
     bool IsReadOnly() const { return readOnly_; }
@@ -113,6 +115,10 @@ private:
     [[nodiscard]] HistoryResult OpenOrCreate();
     [[nodiscard]] HistoryResult OpenExisting();
     [[nodiscard]] HistoryResult CheckFile();
+    [[nodiscard]] HistoryResult OpenReadingConnection();
+    // Rolls back the journal a killed writer left, under the writer lock. failed: the result
+    // the reading open gave, kept when a writer has the file (it completes the write itself).
+    [[nodiscard]] HistoryResult CompleteInterruptedWrite(HistoryResult failed);
     [[nodiscard]] HistoryResult TakeWriterLock(int fd);
     [[nodiscard]] HistoryResult Create();
     [[nodiscard]] HistoryResult Exec(const char* sql);

@@ -6,6 +6,7 @@
 
 #include "common/Format.h"
 #include "usage/ConnectionFigures.h"
+#include "usage/HistoryFigures.h"
 
 using platform::COleDateTime;
 
@@ -22,11 +23,43 @@ std::string Signed(std::int64_t n, bool unit, bool kilo) {
     return n < 0 ? "-" + out : out;
 }
 
+bool IsControl(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x20 || u == 0x7f;
+}
+
 bool IsNumberColumn(int column) {
     return column >= kHistoryColSent && column <= kHistoryColCharge;
 }
 
 }  // namespace
+
+std::string HistoryShownEntry(const std::string& name) {
+    std::string out;
+    out.reserve(name.size());
+    for (char c : name) {
+        if (!IsControl(c)) {
+            out += c;
+            continue;
+        }
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "\\x%02x", static_cast<unsigned char>(c));
+        out += buf;
+    }
+    return out;
+}
+
+std::string HistoryExportedEntry(const std::string& name) {
+    std::string out;
+    out.reserve(name.size());
+    for (char c : name)
+        if (!IsControl(c)) out += c;
+    return out;
+}
+
+bool HistoryDurationShown(const COleDateTime& duration) {
+    return duration.GetStatus() == COleDateTime::valid && IsCountedDuration(duration.m_dt);
+}
 
 std::string HistoryDateText(const COleDateTime& date) {
     const std::optional<platform::LocalTime> time = date.ToLocalTime();
@@ -70,13 +103,13 @@ std::string HistoryChargeText(std::int64_t yen) {
 std::string HistoryCellText(const HistoryRowSet& rows, std::size_t row, int column) {
     if (column == kHistoryColEntry) {
         const std::string* e = rows.Entry(row);
-        return e ? *e : std::string();
+        return e ? HistoryShownEntry(*e) : std::string();
     }
     if (column == kHistoryColStart || column == kHistoryColEnd)
         return HistoryDateText(rows.Date(row, column));
     if (column == kHistoryColDuration) {
         const COleDateTime d = rows.Date(row, column);
-        return d.GetStatus() == COleDateTime::null ? std::string() : HistoryDurationText(d.m_dt);
+        return HistoryDurationShown(d) ? HistoryDurationText(d.m_dt) : std::string();
     }
     if (!IsNumberColumn(column)) return {};
     switch (rows.NumberKind(row, column)) {
@@ -94,13 +127,13 @@ std::string HistoryCellText(const HistoryRowSet& rows, std::size_t row, int colu
 std::string HistoryExportText(const HistoryRowSet& rows, std::size_t row, int column) {
     if (column == kHistoryColEntry) {
         const std::string* e = rows.Entry(row);
-        return e ? *e : std::string();
+        return e ? HistoryExportedEntry(*e) : std::string();
     }
     if (column == kHistoryColStart || column == kHistoryColEnd)
         return HistoryDateText(rows.Date(row, column));
     if (column == kHistoryColDuration) {
         const COleDateTime d = rows.Date(row, column);
-        if (d.GetStatus() == COleDateTime::null || std::isnan(d.m_dt)) return {};
+        if (!HistoryDurationShown(d)) return {};
         return std::to_string(HistoryWholeSeconds(d.m_dt));
     }
     if (!IsNumberColumn(column)) return {};

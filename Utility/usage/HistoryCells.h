@@ -18,11 +18,20 @@ std::string HistoryBytesText(std::int64_t bytes);
 // "¥ " and the amount with separators; "---" when negative (no valid plan).
 std::string HistoryChargeText(std::int64_t yen);
 
+// A stored entry name as shown: each control character (below 0x20, and 0x7f; a NUL too) as
+// "\xNN", so a hand-made row never cuts or breaks a line.
+std::string HistoryShownEntry(const std::string& name);
+// A stored entry name as exported: the control characters left out.
+std::string HistoryExportedEntry(const std::string& name);
+// Whether a stored duration is a value to show: a valid span that the sums count (0 to 10 years);
+// anything else (beyond the date range, a text, negative, huge) reads as no value.
+bool HistoryDurationShown(const platform::COleDateTime& duration);
+
 // The list's text of one cell. A number column with no value shows "---"; a text that is no
 // number is shown as it stands.
 std::string HistoryCellText(const HistoryRowSet& rows, std::size_t row, int column);
 // The export's text of one cell: dates as above, the duration in whole seconds, numbers as
-// stored, empty for no value.
+// stored, empty for no value; the entry name as HistoryExportedEntry gives it.
 std::string HistoryExportText(const HistoryRowSet& rows, std::size_t row, int column);
 // Whole seconds of a span in days, held inside 64 bits.
 long long HistoryWholeSeconds(double days);

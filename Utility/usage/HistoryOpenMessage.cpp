@@ -21,3 +21,27 @@ int HistoryOpenMessageId(HistoryResult openResult) {
             return IDS_HISTORY_UNUSABLE_TEXT;
     }
 }
+
+namespace {
+bool Recorded(HistoryResult r) {
+    return r == HistoryResult::Ok || r == HistoryResult::NoRow;
+}
+}  // namespace
+
+std::string HistoryUnusableText(const std::string& path, HistoryResult openResult) {
+    if (openResult == HistoryResult::Ok) return {};
+    return "the history file " + path + " cannot be used (" + HistoryResultText(openResult) +
+           "); it is left as it is and connections are not recorded";
+}
+
+std::string HistoryRecordFailureText(const std::string& path, HistoryResult recordResult,
+                                     HistoryResult openResult) {
+    if (Recorded(recordResult)) return {};
+    const HistoryResult cause = openResult != HistoryResult::Ok ? openResult : recordResult;
+    return "the connection was not recorded in the history file " + path + " (" +
+           HistoryResultText(cause) + ")";
+}
+
+int HistoryRecordMessageId(HistoryResult recordResult, HistoryResult openResult) {
+    return HistoryOpenMessageId(openResult != HistoryResult::Ok ? openResult : recordResult);
+}

@@ -30,6 +30,9 @@ const char* HistoryResultText(HistoryResult result) {
             return "the history database cannot be written";
         case HistoryResult::NoFile:
             return "there is no history database yet";
+        case HistoryResult::InterruptedWrite:
+            return "a write to the history database was interrupted; the next writer will "
+                   "complete it";
     }
     return "unknown result";  // a value no enumerator names (read from a number)
 }

@@ -19,11 +19,13 @@ enum class HistoryResult : std::int32_t {
     Damaged = 10,       // the engine found the file damaged
     ReadOnly = 11,      // the file can be read but not written
     NoFile = 12,        // there is no history file (yet) to read
+    InterruptedWrite = 13,  // a write was cut off (its journal is left) and this reader may not
+                            // complete it: the next writer will
 };
 
 // Every result above, so that a table keyed by them (the command line's numbers) can be checked
 // for one it lacks.
-inline constexpr std::array<HistoryResult, 14> kAllHistoryResults = {
+inline constexpr std::array<HistoryResult, 15> kAllHistoryResults = {
     HistoryResult::Ok,          HistoryResult::CreateFailed,
     HistoryResult::BadText,     HistoryResult::CompactFailed,
     HistoryResult::NoRow,       HistoryResult::NotOpen,
@@ -31,6 +33,7 @@ inline constexpr std::array<HistoryResult, 14> kAllHistoryResults = {
     HistoryResult::NotHistory,  HistoryResult::NewerVersion,
     HistoryResult::InUse,       HistoryResult::Damaged,
     HistoryResult::ReadOnly,    HistoryResult::NoFile,
+    HistoryResult::InterruptedWrite,
 };
 
 // A short English description for the command line and for the report to the user.

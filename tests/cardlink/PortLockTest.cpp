@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -59,6 +60,29 @@ TEST(PortLock, LiveOwnerKeepsItStaleOwnerLosesIt) {
 
     WriteFile(lock, "");  // empty: nobody can own it
     EXPECT_EQ(AcquirePortLock(dir.path(), "/dev/ttyUSB9", file), PortLockStatus::Taken);
+}
+
+// The lock of a killed pppd that its parent has not reaped: the owner is gone, the lock is taken
+// over (it could not be while the process only lingered as a zombie).
+TEST(PortLock, AnEndedButUnreapedOwnerLosesIt) {
+    TempDir dir;
+    const std::string lock = dir.path() + "/LCK..ttyUSB9";
+    const pid_t owner = fork();
+    ASSERT_GE(owner, 0);
+    if (owner == 0) {
+        ::pause();
+        _exit(0);
+    }
+    WriteFile(lock, std::to_string(owner) + "\n");
+    std::string file;
+    EXPECT_EQ(AcquirePortLock(dir.path(), "/dev/ttyUSB9", file), PortLockStatus::Busy);
+    ASSERT_EQ(::kill(owner, SIGKILL), 0);
+    siginfo_t info{};
+    // Waits for its end but leaves it unreaped.
+    ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(owner), &info, WEXITED | WNOWAIT), 0);
+    EXPECT_EQ(AcquirePortLock(dir.path(), "/dev/ttyUSB9", file), PortLockStatus::Taken);
+    EXPECT_EQ(std::stoi(Slurp(lock)), getpid());
+    waitpid(owner, nullptr, 0);
 }
 
 TEST(PortLock, ReleaseLeavesAnotherOwnersLock) {

@@ -18,6 +18,7 @@ const std::map<HistoryResult, int> kPrinted = {
     {HistoryResult::NotHistory, 7},  {HistoryResult::NewerVersion, 8},
     {HistoryResult::InUse, 9},       {HistoryResult::Damaged, 10},
     {HistoryResult::ReadOnly, 11},   {HistoryResult::NoFile, 12},
+    {HistoryResult::InterruptedWrite, 13},
 };
 
 TEST(ResultNumbers, EveryHistoryResultHasItsPrintedNumber) {

@@ -87,6 +87,50 @@ TEST(SettingsFile, HandWrittenOddValues) {
     EXPECT_EQ(Read(ini), text + "[GUI_CONFIG]\r\nHistoryListMx=1\r\n");
 }
 
+// Values no plan page could have saved read as their defaults, as missing ones do.
+TEST(SettingsFile, OutOfRangePlanValuesReadAsDefaults) {
+    const struct {
+        const char* line;
+        std::int32_t ChargeSettings::*field;
+        std::int32_t expected;
+    } ints[] = {
+        {"ChargeType=2147483647", &ChargeSettings::ChargeType, -1},
+        {"ChargeType=5", &ChargeSettings::ChargeType, -1},
+        {"ChargeType=-2", &ChargeSettings::ChargeType, -1},
+        {"ChargeType=4", &ChargeSettings::ChargeType, 4},
+        {"MaxCharge2=2147483647", &ChargeSettings::MaxCharge2, -1},
+        {"MaxCharge2=999999", &ChargeSettings::MaxCharge2, 999999},
+        {"FreePackets=100000000", &ChargeSettings::FreePackets, -1},
+        {"PacketSize=99999999999", &ChargeSettings::PacketSize, 128},
+        {"NoticeRatio=101", &ChargeSettings::NoticeRatio, -1},
+        {"ChargeDay=33", &ChargeSettings::ChargeDay, 32},
+    };
+    TempDir dir;
+    const std::string ini = dir.path() + "/ZR5KAUTL.ini";
+    for (const auto& c : ints) {
+        {
+            std::ofstream(ini, std::ios::binary | std::ios::trunc) << "[DUP_CONFIG]\r\n"
+                                                                   << c.line << "\r\n";
+        }
+        ChargeSettings dup;
+        LoadChargePlan(ini, dup);
+        EXPECT_EQ(dup.*c.field, c.expected) << c.line;
+    }
+    const std::pair<const char*, double> prices[] = {
+        {"1e23", -1.0},  {"-1e23", -1.0},      {"inf", -1.0},  {"nan", -1.0},
+        {"1e308", -1.0}, {"999999", 999999.0}, {"0.05", 0.05},
+    };
+    for (auto [text, expected] : prices) {
+        {
+            std::ofstream(ini, std::ios::binary | std::ios::trunc)
+                << "[DUP_CONFIG]\r\nPacketCharge2=" << text << "\r\n";
+        }
+        ChargeSettings dup;
+        LoadChargePlan(ini, dup);
+        EXPECT_EQ(dup.PacketCharge2, expected) << text;
+    }
+}
+
 TEST(SettingsFile, PacketChargeFormatAndReading) {
     const std::pair<double, const char*> written[] = {
         {1.23456789, "1.23457"}, {-1.0, "-1"}, {0.05, "0.05"}, {128.0, "128"}, {1e-7, "1e-07"},

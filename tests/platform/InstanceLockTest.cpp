@@ -9,7 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -100,6 +102,14 @@ public:
         Reap();
     }
     int replies() const { return replies_; }
+    long pid() const { return pid_; }
+    // The text of the note the child's last Acquire left.
+    std::string Note() {
+        Send('n');
+        std::string text;
+        for (auto c = Reply(); c && *c != '\0'; c = Reply()) text += *c;
+        return text;
+    }
 
 private:
     [[noreturn]] static void RunChild(const std::string& folder, int waitMs, long uid, long gid,
@@ -123,6 +133,9 @@ private:
             if (command == 'r') {
                 lock.InitialisationDone();
                 reply('d');
+            } else if (command == 'n') {
+                for (char c : lock.Note().text) reply(c);
+                reply('\0');
             }
         }
         lock.Close();
@@ -253,6 +266,12 @@ TEST(InstanceLock, AnotherUsersCopyGivesAccessDenied) {
     // Refused at once even while the other user's copy initialises: no 60 s wait.
     LockChild mine(folder.path(), kLongWaitMs);
     EXPECT_EQ(mine.Start(), InstanceLockResult::kAccessDenied);
+    // The refusal names the file, the holding process and its user.
+    const std::string note = mine.Note();
+    EXPECT_NE(note.find(folder.file()), std::string::npos) << note;
+    EXPECT_NE(note.find("process " + std::to_string(other.pid()) + " of user nobody"),
+              std::string::npos)
+        << note;
 
     other.Ready();
     LockChild later(folder.path(), kLongWaitMs);
@@ -289,6 +308,8 @@ TEST(InstanceLock, UnusableLockFilesFailWithoutWaiting) {
     InstanceLock lock;
     EXPECT_EQ(lock.Acquire(folder.path() + "/missing", platform::kInstanceLockName, kLongWaitMs),
               InstanceLockResult::kFailed);
+    EXPECT_NE(lock.Note().text.find(folder.path() + "/missing/"), std::string::npos)
+        << lock.Note().text;
 
     ASSERT_EQ(::symlink("/dev/null", folder.file().c_str()), 0);
     EXPECT_EQ(lock.Acquire(folder.path(), platform::kInstanceLockName, kLongWaitMs),
@@ -306,6 +327,149 @@ TEST(InstanceLock, UnusableLockFilesFailWithoutWaiting) {
     EXPECT_FALSE(lock.Held());
 }
 
+// Whatever stands under the lock's name, the refusal says which file and what it is; nothing
+// behind a link is opened or written.
+TEST(InstanceLock, RefusedLockFilesAreNamedAndNotFollowed) {
+    LockFolder folder;
+    TempDir elsewhere;
+    const std::string target = elsewhere.path() + "/target";
+    {
+        const int fd = ::open(target.c_str(), O_CREAT | O_WRONLY, 0666);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"link to /dev/zero",
+         [](const std::string& f) { ASSERT_EQ(::symlink("/dev/zero", f.c_str()), 0); },
+         "is a symbolic link, not followed"},
+        {"link to a file",
+         [&](const std::string& f) { ASSERT_EQ(::symlink(target.c_str(), f.c_str()), 0); },
+         "is a symbolic link, not followed"},
+        {"dangling link",
+         [](const std::string& f) { ASSERT_EQ(::symlink("/nonexistent/x", f.c_str()), 0); },
+         "is a symbolic link, not followed"},
+        {"FIFO", [](const std::string& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0666), 0); },
+         "is a FIFO, not used"},
+        {"folder", [](const std::string& f) { ASSERT_EQ(::mkdir(f.c_str(), 0777), 0); },
+         "is a folder, not used"},
+        {"socket",
+         [](const std::string& f) { ASSERT_EQ(::mknod(f.c_str(), S_IFSOCK | 0666, 0), 0); },
+         "is a socket, not used"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.make(folder.file());
+        InstanceLock lock;
+        const auto began = std::chrono::steady_clock::now();
+        EXPECT_EQ(lock.Acquire(folder.path(), platform::kInstanceLockName, kLongWaitMs),
+                  InstanceLockResult::kFailed);
+        EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(5));
+        EXPECT_EQ(lock.Note().text, "the lock file " + folder.file() + " " + c.words)
+            << lock.Note().text;
+        EXPECT_EQ(lock.Note().path, folder.file());
+        std::error_code ec;
+        std::filesystem::remove(folder.file(), ec);
+    }
+    EXPECT_EQ(std::filesystem::file_size(target), 0u) << "nothing written through a link";
+}
+
+// Empty and huge regular lock files are just lock files.
+TEST(InstanceLock, EmptyAndLargeLockFilesServe) {
+    for (const off_t size : {off_t{0}, off_t{1} << 30}) {
+        LockFolder folder;
+        const int fd = ::open(folder.file().c_str(), O_CREAT | O_WRONLY, 0666);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, size), 0);
+        ::close(fd);
+        LockChild copy(folder.path(), kLongWaitMs);
+        EXPECT_EQ(copy.Start(), InstanceLockResult::kFirstInstance) << size;
+        EXPECT_EQ(copy.Note(), "");
+    }
+}
+
+// Another user's plain 0644 file under the lock's name, held by nobody, stops no start: the next
+// numbered lock file serves, and that other user's own start then finds the copy there.
+TEST(InstanceLock, AnotherUsersUnheldLockFileDoesNotBlockTheStart) {
+    ASSERT_EQ(::geteuid(), 0u) << "acting as other users needs root";
+    long nobodyUid = -1, nobodyGid = -1;
+    NobodyIds(nobodyUid, nobodyGid);
+    // A second user the test makes up: an id no account has (root may take any).
+    constexpr long kUserUid = 54321, kUserGid = 54321;
+    LockFolder folder;
+    const int fd = ::open(folder.file().c_str(), O_CREAT | O_EXCL | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::fchown(fd, static_cast<uid_t>(nobodyUid), static_cast<gid_t>(nobodyGid)), 0);
+    ::close(fd);
+
+    LockChild mine(folder.path(), kLongWaitMs, kUserUid, kUserGid);
+    ASSERT_EQ(mine.Start(), InstanceLockResult::kFirstInstance);
+    const std::string fallback =
+        platform::InstanceLockPath(folder.path(), platform::kInstanceLockName, 1);
+    EXPECT_EQ(mine.Note(), "the lock file " + folder.file() +
+                               " belongs to user nobody and is held by no process; the lock file " +
+                               fallback + " is used instead");
+    EXPECT_TRUE(platform::InstanceRunning(folder.path(), platform::kInstanceLockName));
+    mine.Ready();
+
+    // Its owner may open the planted file, and still meets the copy on the other file.
+    LockChild planter(folder.path(), kLongWaitMs, nobodyUid, nobodyGid);
+    EXPECT_EQ(planter.Start(), InstanceLockResult::kAccessDenied);
+    const std::string note = planter.Note();
+    EXPECT_NE(note.find(fallback), std::string::npos) << note;
+    EXPECT_NE(note.find("process " + std::to_string(mine.pid()) + " of user uid 54321"),
+              std::string::npos)
+        << note;
+
+    // A second copy of the same user is told of the first, as with one lock file.
+    LockChild again(folder.path(), kLongWaitMs, kUserUid, kUserGid);
+    EXPECT_EQ(again.Start(), InstanceLockResult::kAnotherInstance);
+
+    mine.Quit();
+    LockChild after(folder.path(), kLongWaitMs, nobodyUid, nobodyGid);
+    EXPECT_EQ(after.Start(), InstanceLockResult::kFirstInstance);
+}
+
+// A record lock another user holds on the shared file: the refusal names that process and user.
+TEST(InstanceLock, ALockHeldByAnotherUsersProcessIsNamed) {
+    ASSERT_EQ(::geteuid(), 0u) << "acting as another user needs root";
+    long uid = -1, gid = -1;
+    NobodyIds(uid, gid);
+    LockFolder folder;
+    {
+        InstanceLock creator;  // makes the shared 0666 file
+        ASSERT_EQ(creator.Acquire(folder.path(), platform::kInstanceLockName, 0),
+                  InstanceLockResult::kFirstInstance);
+    }
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        if (::setgid(static_cast<gid_t>(gid)) != 0 || ::setuid(static_cast<uid_t>(uid)) != 0)
+            ::_exit(2);
+        const int fd = ::open(folder.file().c_str(), O_RDWR);
+        struct flock fl {};
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_len = 1;
+        if (fd < 0 || ::fcntl(fd, F_SETLK, &fl) != 0) ::_exit(3);
+        ::pause();
+        ::_exit(0);
+    }
+    for (int i = 0;
+         i < 500 && !platform::InstanceRunning(folder.path(), platform::kInstanceLockName); ++i)
+        ::usleep(10000);
+    LockChild mine(folder.path(), kLongWaitMs);
+    EXPECT_EQ(mine.Start(), InstanceLockResult::kAccessDenied);
+    EXPECT_EQ(mine.Note(), "the lock file " + folder.file() + " is held by process " +
+                               std::to_string(holder) + " of user nobody");
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+}
+
 TEST(InstanceLock, LockFileOnlyItsOwnerMayOpenGivesAccessDenied) {
     ASSERT_EQ(::geteuid(), 0u) << "acting as another user needs root";
     long uid = -1, gid = -1;
@@ -316,6 +480,9 @@ TEST(InstanceLock, LockFileOnlyItsOwnerMayOpenGivesAccessDenied) {
     ::close(fd);
     LockChild other(folder.path(), kLongWaitMs, uid, gid);
     EXPECT_EQ(other.Start(), InstanceLockResult::kAccessDenied);
+    const std::string note = other.Note();
+    EXPECT_NE(note.find(folder.file()), std::string::npos) << note;
+    EXPECT_NE(note.find("belongs to user root"), std::string::npos) << note;
 }
 
 TEST(InstanceLock, FolderWhereTheLockCannotBeCreatedFails) {

@@ -1,5 +1,6 @@
 // The virtual device folder: device files, their reading, and the enumeration over both sources.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -190,6 +191,55 @@ TEST(VirtualFolder, MissingOrSharedFolderGivesNoDevices) {
     ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
     EXPECT_FALSE(ReadVirtualDevices(dir.path(), devices));
     EXPECT_TRUE(devices.empty());
+}
+
+// A file another user wrote (while the folder was briefly open to them), or one others may
+// write, is not believed; the user's own and root's are.
+TEST(VirtualFolder, OnlyTheUsersOwnOrRootsUnsharedFilesAreBelieved) {
+    TempDir dir;
+    TestPty pty;
+    const std::string& f = dir.path();
+    WriteDeviceFile(f, "a-own.device", TestCardDevice(pty.path(), "A"));
+    ASSERT_EQ(::chmod((f + "/a-own.device").c_str(), 0644), 0);
+    WriteDeviceFile(f, "b-group.device", TestCardDevice(pty.path(), "B"));
+    ASSERT_EQ(::chmod((f + "/b-group.device").c_str(), 0660), 0);
+    WriteDeviceFile(f, "c-world.device", TestCardDevice(pty.path(), "C"));
+    ASSERT_EQ(::chmod((f + "/c-world.device").c_str(), 0606), 0);
+    WriteDeviceFile(f, "d-fifo.device", TestCardDevice(pty.path(), "D"));
+    ASSERT_EQ(::unlink((f + "/d-fifo.device").c_str()), 0);
+    ASSERT_EQ(::mkfifo((f + "/d-fifo.device").c_str(), 0600), 0);  // must not block the scan
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        const passwd* nobody = ::getpwnam("nobody");
+        ASSERT_NE(nobody, nullptr);
+        WriteDeviceFile(f, "e-other.device", TestCardDevice("/dev/tty", "E"));
+        ASSERT_EQ(::chown((f + "/e-other.device").c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+        ASSERT_EQ(::chmod((f + "/e-other.device").c_str(), 0600), 0);
+    }
+    std::vector<VirtualDevice> devices;
+    ASSERT_TRUE(ReadVirtualDevices(f, devices));
+    ASSERT_EQ(devices.size(), 1u);
+    EXPECT_EQ(devices[0].modem.instanceId, "USB\\VID_1209&PID_0007&MI_00\\SIM&A");
+    if (!root) GTEST_SKIP() << "another user's file needs root to be made";
+}
+
+// A folder owned by another user is not read, even when others may not write it.
+TEST(VirtualFolder, AnotherUsersFolderGivesNoDevices) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the folder to another user";
+    const passwd* nobody = ::getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    TempDir dir;
+    WriteDeviceFile(dir.path(), "card.device", TestCardDevice("", "A"));
+    ASSERT_EQ(::chown(dir.path().c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    std::vector<VirtualDevice> devices;
+    EXPECT_FALSE(ReadVirtualDevices(dir.path(), devices));
+    // A link to a trusted folder is not followed either.
+    TempDir links;
+    TempDir own;
+    WriteDeviceFile(own.path(), "card.device", TestCardDevice("", "A"));
+    ASSERT_EQ(::symlink(own.path().c_str(), (links.path() + "/devices").c_str()), 0);
+    EXPECT_FALSE(ReadVirtualDevices(links.path() + "/devices", devices));
+    EXPECT_TRUE(ReadVirtualDevices(own.path(), devices));
 }
 
 TEST(VirtualFolder, FolderComesFromTheEnvironment) {

@@ -1,7 +1,13 @@
 // zr5ka-cli's usage commands, run as the program they are, on a fresh data folder each.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <sqlite3.h>
+#include <unistd.h>
+#include <sys/stat.h>
+#include <signal.h>
+#include <pwd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -287,6 +293,122 @@ TEST_F(CliUsageTest, AnExportThatCannotBeWrittenSaysSoAndLeavesNothing) {
             left.push_back(e.path().filename().string());
         EXPECT_EQ(left, std::vector<std::string>{"afile"});
     }
+}
+
+// Hand-made rows: spans beyond any date read as no value (as 5,000 days does); control
+// characters and a NUL in an entry name are shown escaped and left out of the CSV, so no line
+// is cut or glued to the next.
+TEST_F(CliUsageTest, HostileStoredValuesNeitherOverflowNorBreakLines) {
+    ASSERT_EQ(Cli({"history-add", "seed", "2008/05/20 12:00:00", "60", "1", "2"}).status, 0);
+    RawExec(Mdb(),
+            "DELETE FROM RAS_HISTORY;"
+            "INSERT INTO RAS_HISTORY (ENTRY, TIME_END, TIME_DURATION) VALUES"
+            " ('huge', 39588.5, 1e20), ('max', 39588.5, 1e308), ('long', 39588.5, 5000),"
+            " ('minus', 39588.5, -1e300), ('fine', 39588.5, 0.5),"
+            " (CAST(X'610062' AS TEXT), 39588.5, NULL),"
+            " (CAST(X'74090a0d1b7f7a' AS TEXT), 39588.5, NULL);");
+    const CliRun listing = Cli({"history"});
+    ASSERT_EQ(listing.status, 0) << listing.out;
+    const char* tail = "\t2008/05/20 12:00:00\t\t\t\t\t\t\n";
+    EXPECT_EQ(listing.out, std::string("huge\t") + tail + "max\t" + tail + "long\t" + tail +
+                               "minus\t" + tail + "fine\t\t2008/05/20 12:00:00\t43200\t\t\t\t\t\n" +
+                               "a\\x00b\t" + tail + "t\\x09\\x0a\\x0d\\x1b\\x7fz\t" + tail +
+                               "result=0\n");
+    const CliRun csv = Cli({"history", "--csv"});
+    ASSERT_EQ(csv.status, 0);
+    EXPECT_EQ(csv.out.find('\0'), std::string::npos);
+    EXPECT_EQ(csv.out.find("9223372036854775807"), std::string::npos) << csv.out;
+    EXPECT_NE(csv.out.find("\nab,"), std::string::npos) << csv.out;
+    EXPECT_NE(csv.out.find("\ntz,"), std::string::npos) << csv.out;
+    EXPECT_EQ(std::count(csv.out.begin(), csv.out.end(), '\n'), 8) << csv.out;  // header + 7 rows
+}
+
+// A writer killed inside its write leaves a hot journal beside the file. The readers roll it back
+// (as the next writer would) when they may write the folder, and see the rows before the write;
+// one that may not says that the next writer completes it.
+class InterruptedWriteTest : public CliUsageTest {
+protected:
+    // The history with two rows, and a raw writer killed in the middle of adding many more.
+    void KillAWriterMidWrite() {
+        ASSERT_EQ(Cli({"history-add", "one", "2008/05/20 12:00:00", "60", "100", "200"}).status, 0);
+        ASSERT_EQ(Cli({"history-add", "two", "2008/05/21 12:00:00", "60", "100", "200"}).status, 0);
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t writer = ::fork();
+        ASSERT_GE(writer, 0);
+        if (writer == 0) {
+            sqlite3* db = nullptr;
+            if (sqlite3_open_v2(Mdb().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+                ::_exit(2);
+            // A small cache spills the changed pages into the file before the end.
+            const char* sql =
+                "PRAGMA cache_size=2; BEGIN IMMEDIATE;"
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<20000)"
+                " INSERT INTO RAS_HISTORY (ENTRY, TIME_END, DATA_SEND)"
+                " SELECT printf('bulk%d', i), 39590.5, '1' FROM n;";
+            if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) ::_exit(3);
+            if (::write(ready[1], "r", 1) != 1) ::_exit(4);
+            ::pause();
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        char c = 0;
+        ASSERT_EQ(::read(ready[0], &c, 1), 1);
+        ::close(ready[0]);
+        ::kill(writer, SIGKILL);
+        ::waitpid(writer, nullptr, 0);
+        struct stat st {};
+        ASSERT_EQ(::stat((Mdb() + "-journal").c_str(), &st), 0) << "no hot journal left";
+        ASSERT_GT(st.st_size, 0);
+    }
+};
+
+TEST_F(InterruptedWriteTest, ReadersThatMayWriteRollTheJournalBack) {
+    KillAWriterMidWrite();
+    const CliRun listing = Cli({"history"});
+    EXPECT_EQ(listing.status, 0) << listing.out;
+    EXPECT_EQ(std::count(listing.out.begin(), listing.out.end(), '\n'), 3) << listing.out;
+    const CliRun totals = Cli({"totals", "--period", "2008/05/01", "2008/05/31"});
+    EXPECT_EQ(totals.status, 0) << totals.out;
+    EXPECT_NE(totals.out.find("DATA_SEND_SUM=200\n"), std::string::npos) << totals.out;
+    const CliRun periods = Cli({"periods"});
+    EXPECT_EQ(periods.status, 0) << periods.out;
+    struct stat st {};
+    EXPECT_TRUE(::stat((Mdb() + "-journal").c_str(), &st) != 0 || st.st_size == 0);
+}
+
+TEST_F(InterruptedWriteTest, AReaderThatMayNotWriteSaysTheNextWriterCompletesIt) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to read as another user";
+    const passwd* nobody = ::getpwnam("nobody");
+    ASSERT_NE(nobody, nullptr);
+    KillAWriterMidWrite();
+    // The other user may reach and read the file, not write it or its folder.
+    for (std::filesystem::path p = Mdb(); p != std::filesystem::path(dir.path()).parent_path();
+         p = p.parent_path())
+        ::chmod(p.c_str(), std::filesystem::is_directory(p) ? 0755 : 0644);
+    ::chmod((Mdb() + "-journal").c_str(), 0644);
+    const std::string bin = std::string(ZR5KA_BINARY_DIR) + "/zr5ka-cli";
+    const std::string cmd = "setpriv --reuid=" + std::to_string(nobody->pw_uid) +
+                            " --regid=" + std::to_string(nobody->pw_gid) +
+                            " --clear-groups env ZR5KA_COMMON_APPDATA=" + Quote(dir.path()) + " " +
+                            Quote(bin) + " history 2>&1";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    const int st = ::pclose(p);
+    if (out.find("Permission denied") != std::string::npos ||
+        (WIFEXITED(st) && WEXITSTATUS(st) == 126))
+        GTEST_SKIP() << "user nobody cannot run the program here: " << out;
+    EXPECT_EQ(out, "zr5ka-cli: " + Mdb() +
+                       ": a write to the history database was interrupted; the next writer will "
+                       "complete it; it was left as it is\nresult=13\n");
+    // The next writer completes it, and the rows are as before the write.
+    ASSERT_EQ(Cli({"history-add", "three", "2008/05/22 12:00:00", "60", "1", "2"}).status, 0);
+    const CliRun listing = Cli({"history"});
+    EXPECT_EQ(std::count(listing.out.begin(), listing.out.end(), '\n'), 4) << listing.out;
 }
 
 }  // namespace

@@ -111,6 +111,36 @@ TEST(HistoryCells, ARowOfNoValuesAndOddTextsShowsWhatItCan) {
     EXPECT_EQ(HistoryCellText(rows, 1, 0), std::string(255, 'x'));
 }
 
+// The list's cells of hand-made rows: a span the date type cannot hold is no value, control
+// characters in a name are shown escaped and exported without them.
+TEST(HistoryCells, HostileSpansAndNamesShowNoNumberAndNoRawControl) {
+    const struct {
+        double days;
+        const char* shown;
+    } spans[] = {{1e20, ""}, {1e308, ""}, {-1e300, ""}, {5000.0, ""}, {0.5, "12時間00分00秒"}};
+    for (const auto& c : spans) {
+        HistoryRowSet rows;
+        HistoryRecord r = Row("x", Date("2008/05/20 12:00:00"));
+        r.TIME_DURATION = COleDateTime(c.days);  // invalid beyond the date range
+        rows.Append(r);
+        EXPECT_EQ(HistoryCellText(rows, 0, kHistoryColDuration), c.shown) << c.days;
+        EXPECT_EQ(HistoryExportText(rows, 0, kHistoryColDuration), *c.shown ? "43200" : "")
+            << c.days;
+    }
+    const struct {
+        std::string stored, shown, exported;
+    } names[] = {
+        {std::string("a\0b", 3), "a\\x00b", "ab"},
+        {"tab\there", "tab\\x09here", "tabhere"},
+        {"\r\n\x1b\x7f", "\\x0d\\x0a\\x1b\\x7f", ""},
+        {"ドコモ", "ドコモ", "ドコモ"},
+    };
+    for (const auto& c : names) {
+        EXPECT_EQ(HistoryShownEntry(c.stored), c.shown);
+        EXPECT_EQ(HistoryExportedEntry(c.stored), c.exported);
+    }
+}
+
 // The order of one column, as the entry names of the rows.
 std::vector<std::string> Order(const HistoryRowSet& rows, int column, bool ascending) {
     std::vector<std::string> out;

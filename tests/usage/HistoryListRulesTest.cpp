@@ -74,4 +74,38 @@ TEST(HistoryListRules, EachOpenFailureHasItsMessage) {
         EXPECT_EQ(HistoryOpenMessageId(c.result), c.text) << HistoryResultText(c.result);
 }
 
+// The utility's own words for a history that cannot record: at start, and after a record.
+TEST(HistoryListRules, AnUnusableHistoryIsSaidAtStartAndWhenARecordFails) {
+    EXPECT_EQ(HistoryUnusableText("/d/h.mdb", HistoryResult::Ok), "");
+    EXPECT_EQ(HistoryUnusableText("/d/h.mdb", HistoryResult::NewerVersion),
+              "the history file /d/h.mdb cannot be used (the history database is from a newer "
+              "version); it is left as it is and connections are not recorded");
+    const struct {
+        HistoryResult record, open;
+        const char* text;
+        int id;
+    } cases[] = {
+        {HistoryResult::Ok, HistoryResult::Ok, "", 0},
+        {HistoryResult::NoRow, HistoryResult::Ok, "", 0},  // nothing to record
+        {HistoryResult::NotOpen, HistoryResult::Damaged,
+         "the connection was not recorded in the history file /d/h.mdb (the history database is "
+         "damaged)",
+         IDS_HISTORY_DAMAGED_TEXT},
+        {HistoryResult::EngineError, HistoryResult::Ok,
+         "the connection was not recorded in the history file /d/h.mdb (the database engine "
+         "reported an error)",
+         IDS_HISTORY_UNUSABLE_TEXT},
+        {HistoryResult::ReadOnly, HistoryResult::Ok,
+         "the connection was not recorded in the history file /d/h.mdb (the history database "
+         "cannot be written)",
+         IDS_HISTORY_READ_ONLY_TEXT},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(HistoryRecordFailureText("/d/h.mdb", c.record, c.open), c.text);
+        if (c.id) {
+            EXPECT_EQ(HistoryRecordMessageId(c.record, c.open), c.id);
+        }
+    }
+}
+
 }  // namespace

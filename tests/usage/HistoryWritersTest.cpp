@@ -1,6 +1,11 @@
 // Writers of the history through zr5ka-cli, many at once, and rows that no sum may count.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -94,6 +99,53 @@ TEST_F(HistoryFileTest, AnOlderFileGetsItsSumsRecomputed) {
     EntryTotals e;
     ASSERT_EQ(db.GetEntryTotals(names[0], e), HistoryResult::Ok);
     EXPECT_EQ(e.sent, 100);
+}
+
+// A compaction (the end of history-clear) killed at random moments: whatever copy it leaves has
+// the history's mode, never one that opens the rows to more users, and the next writer removes
+// the copy and its journal.
+TEST_F(HistoryFileTest, AKilledCompactionLeavesCopiesOfTheHistorysModeThatTheNextWriterRemoves) {
+    {
+        CHistoryDb db;
+        ASSERT_EQ(db.Open(Path(), std::string(kTestPassword)), HistoryResult::Ok);
+        std::vector<HistoryRecord> many(30000);
+        for (auto& r : many) {
+            r.ENTRY = std::string(40, 'e');
+            r.TIME_END = At("2008/05/21 10:00:00");
+            r.DATA_SEND = "1";
+        }
+        ASSERT_EQ(db.InsertRecords(many), HistoryResult::Ok);
+    }
+    ASSERT_EQ(::chmod(Path().c_str(), 0640), 0);
+    const std::string temp = CompactionTempPath(Path());
+    const mode_t oldMask = ::umask(022);  // what the engine would give a file of its own: 0644
+    int leftBehind = 0;
+    for (int round = 0; round < 40 && leftBehind < 3; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            CHistoryDb db;
+            if (db.Open(Path(), std::string(kTestPassword)) != HistoryResult::Ok) ::_exit(2);
+            (void)db.Compact();  // killed before it ends, or not
+            ::_exit(0);
+        }
+        ::usleep(static_cast<useconds_t>(1000 + (round * 7919) % 80000));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        for (const std::string& f : {temp, temp + "-journal"}) {
+            struct stat st {};
+            if (::lstat(f.c_str(), &st) != 0) continue;
+            ++leftBehind;
+            EXPECT_EQ(st.st_mode & 07777, 0640u) << f << " in round " << round;
+        }
+        CHistoryDb next;
+        ASSERT_EQ(next.Open(Path(), std::string(kTestPassword)), HistoryResult::Ok);
+        struct stat st {};
+        EXPECT_NE(::lstat(temp.c_str(), &st), 0) << "round " << round;
+        EXPECT_NE(::lstat((temp + "-journal").c_str(), &st), 0) << "round " << round;
+    }
+    ::umask(oldMask);
+    EXPECT_GT(leftBehind, 0) << "no kill came during a compaction";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/devices/VirtualDevices.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +19,36 @@ namespace {
 constexpr std::size_t kMaxDeviceFileBytes = 64 * 1024;
 constexpr std::size_t kMaxIdLength = 200;  // the system's longest device id
 constexpr std::size_t kMaxIds = 64;
+
+// Another user could announce a card through a folder or file they own or may write: only the
+// user's own or root's, written by no one else, is believed.
+bool TrustedOwnerAndMode(const struct stat& st) {
+    return (st.st_uid == ::geteuid() || st.st_uid == 0) && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// Reads the regular file name of the folder dirFd, when trusted and not too large; its status
+// (for the time it was written) in st.
+bool ReadTrustedFile(int dirFd, const std::string& name, std::string& text, struct stat& st) {
+    const int fd =
+        ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return false;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && TrustedOwnerAndMode(st) &&
+              static_cast<std::size_t>(st.st_size) <= kMaxDeviceFileBytes;
+    text.clear();
+    char buf[8192];
+    while (ok) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        text.append(buf, static_cast<std::size_t>(n));
+        if (text.size() > kMaxDeviceFileBytes) ok = false;
+    }
+    ::close(fd);
+    return ok;
+}
 constexpr std::size_t kMaxNameLength = 128;
 constexpr std::size_t kMaxSocketPath = 107;
 
@@ -154,12 +185,20 @@ std::string VirtualDeviceFolder() {
 
 bool ReadVirtualDevices(const std::string& folder, std::vector<VirtualDevice>& out) {
     out.clear();
+    // The folder and each file are looked at through what was opened (never a link), so a
+    // folder or file swapped after the check is not read in its place.
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dirFd < 0) return false;
     struct stat st;
-    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
-    if ((st.st_uid != ::geteuid() && st.st_uid != 0) || (st.st_mode & (S_IWGRP | S_IWOTH)))
+    if (::fstat(dirFd, &st) != 0 || !S_ISDIR(st.st_mode) || !TrustedOwnerAndMode(st)) {
+        ::close(dirFd);
         return false;
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return false;
+    }
+    DIR* dir = ::fdopendir(dirFd);
+    if (!dir) {
+        ::close(dirFd);
+        return false;
+    }
     std::vector<std::string> names;
     while (dirent* entry = ::readdir(dir)) {
         std::string_view name = entry->d_name;
@@ -168,19 +207,17 @@ bool ReadVirtualDevices(const std::string& folder, std::vector<VirtualDevice>& o
             continue;
         names.emplace_back(name);
     }
-    ::closedir(dir);
     std::sort(names.begin(), names.end());
     for (const auto& name : names) {
         const std::string path = folder + "/" + name;
         std::string text;
-        if (ReadWholeFile(path, text, kMaxDeviceFileBytes) != ReadStatus::Ok) continue;
+        struct stat file;
+        if (!ReadTrustedFile(::dirfd(dir), name, text, file)) continue;
         VirtualDevice device;
         if (!ParseDeviceFile(text, device)) continue;
         if (!device.modem.portName.empty()) {
-            // Taken after the read: a file replaced meanwhile is only newer, and its own
+            // The file's time as read: a file replaced meanwhile is only newer, and its own
             // change is read again at the next scan.
-            struct stat file;
-            if (::lstat(path.c_str(), &file) != 0) continue;
             if (!StampPort(device.modem.portName, device.port) ||
                 NewerThan(device.port, file.st_mtim))
                 continue;
@@ -190,6 +227,7 @@ bool ReadVirtualDevices(const std::string& folder, std::vector<VirtualDevice>& o
         device.controller.deviceFile = path;
         out.push_back(std::move(device));
     }
+    ::closedir(dir);
     return true;
 }
 

@@ -16,13 +16,36 @@ namespace platform {
 
 namespace {
 
-// A folder that only this user can use: created when missing, refused when someone else owns it
-// or others may write into it.
-bool PrivateFolder(const std::string& dir) {
+constexpr int kFallbackFolders = 3;
+
+// A folder that only this user can use: created when missing, refused (with the reason) when it
+// is a link or no folder, someone else owns it, or its mode is other than 0700.
+bool PrivateFolder(const std::string& dir, std::string& why) {
     ::mkdir(dir.c_str(), 0700);
     struct stat st {};
-    if (::lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
-    return st.st_uid == ::geteuid() && (st.st_mode & 0077) == 0;
+    if (::lstat(dir.c_str(), &st) != 0) {
+        why = std::string("cannot be made: ") + std::strerror(errno);
+        return false;
+    }
+    if (S_ISLNK(st.st_mode)) {
+        why = "is a symbolic link";
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        why = "is not a folder";
+        return false;
+    }
+    if (st.st_uid != ::geteuid()) {
+        why = "belongs to uid " + std::to_string(st.st_uid);
+        return false;
+    }
+    if ((st.st_mode & 07777) != 0700) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+        why = std::string("has mode ") + mode + ", not 0700";
+        return false;
+    }
+    return true;
 }
 
 bool MakeAddress(const std::string& path, sockaddr_un& addr) {
@@ -54,15 +77,35 @@ bool PeerIsTrusted(int fd) {
 
 }  // namespace
 
-std::string SessionChannelPath(const std::string& windowClass) {
+SessionChannelPlace SessionChannelPlaceIn(const std::string& base, const std::string& windowClass) {
+    SessionChannelPlace place;
+    for (int i = 0; i <= kFallbackFolders; ++i) {
+        const std::string folder = i == 0 ? base : base + "." + std::to_string(i);
+        std::string why;
+        if (PrivateFolder(folder, why)) {
+            place.path = folder + "/" + windowClass + ".sock";
+            if (!place.note.empty()) place.note += "; the private folder " + folder + " is used";
+            return place;
+        }
+        if (!place.note.empty()) place.note += "; ";
+        place.note += "the channel folder " + folder + " " + why;
+    }
+    place.note += "; no private folder is left: a second copy cannot reach this one";
+    return place;
+}
+
+SessionChannelPlace FindSessionChannel(const std::string& windowClass) {
     std::string base;
     if (const char* rt = std::getenv("XDG_RUNTIME_DIR"); rt && *rt) {
         base = std::string(rt) + "/zr5ka";
     } else {
         base = "/tmp/zr5ka-" + std::to_string(::geteuid());
     }
-    if (!PrivateFolder(base)) return {};
-    return base + "/" + windowClass + ".sock";
+    return SessionChannelPlaceIn(base, windowClass);
+}
+
+std::string SessionChannelPath(const std::string& windowClass) {
+    return FindSessionChannel(windowClass).path;
 }
 
 std::string FormatWindowMessage(const WindowMessage& m) {

@@ -15,8 +15,20 @@ struct WindowMessage {
     std::int64_t lParam = 0;
 };
 
-// "<runtime>/zr5ka/<windowClass>.sock", runtime = $XDG_RUNTIME_DIR, else a private folder
-// /tmp/zr5ka-<uid>. Empty when no private folder can be had.
+// Where the channel lives, and what was passed over to find it.
+struct SessionChannelPlace {
+    std::string path;  // "<folder>/<windowClass>.sock"; empty when no private folder can be had
+    std::string note;  // the folders passed over and why, in words; empty when none was
+};
+
+// The folder is base (created 0700 when missing) when it is this user's own, 0700 and not a link;
+// otherwise the first of base.1 to base.3 that is, or can be made so, and the note says why.
+// Every program of the user finds the same one, as they go through the same names.
+SessionChannelPlace SessionChannelPlaceIn(const std::string& base, const std::string& windowClass);
+
+// base = "$XDG_RUNTIME_DIR/zr5ka", or /tmp/zr5ka-<uid> when that is unset.
+SessionChannelPlace FindSessionChannel(const std::string& windowClass);
+// FindSessionChannel's path.
 std::string SessionChannelPath(const std::string& windowClass);
 
 // One message as a line of text, and back. Parse returns false on a malformed line.

@@ -8,6 +8,7 @@
 #include "windows/kit/MessageBox.h"
 #include "dialup/StoreProblem.h"
 #include "common/SettingsFile.h"
+#include "usage/HistoryOpenMessage.h"
 #include "usage/UsageSettings.h"
 #include "cardlink/CardDetection.h"
 #include "cardlink/KnownModems.h"
@@ -114,17 +115,24 @@ bool CUtilityApp::TakeInstanceLock() {
     using platform::InstanceLockResult;
     const InstanceLockResult r = m_hInstanceMutex.Acquire(
         platform::InstanceLockFolder(), platform::kInstanceLockName, m_instanceWaitMs);
+    const std::string& why = m_hInstanceMutex.Note().text;
+    // Said on standard error whatever follows: the administrator's trace of who holds the lock.
+    if (!why.empty()) std::fprintf(stderr, "zr5ka-utility: %s\n", why.c_str());
     if (platform::ContinuesAsFirst(r)) return true;
     if (r == InstanceLockResult::kAnotherInstance) {
         // The first copy is ready: its window is reached through this session's channel. When
         // it is not there, the copy runs in another session.
         const std::string path = platform::SessionChannelPath(kMainWindowClass);
         if (!platform::PostSessionMessage(path, {WM_TRAYNOTIFY, kTrayIconId, WM_LBUTTONUP}))
-            ShowMessage(nullptr, IDS_MULTI_USER_CAPTION, IDS_MULTI_USER_TEXT, MB_ICONWARNING);
-    } else if (r == InstanceLockResult::kAccessDenied) {
-        ShowMessage(nullptr, IDS_MULTI_USER_CAPTION, IDS_MULTI_USER_TEXT, MB_ICONWARNING);
+            ShowMessageDetailed(nullptr, IDS_MULTI_USER_CAPTION, ResText(IDS_MULTI_USER_TEXT),
+                                QString::fromStdString(why), MB_ICONWARNING);
+    } else if (r == InstanceLockResult::kTimedOut) {
+        // Another copy is still starting: it comes up by itself, nothing to show.
+    } else {
+        // Another user's copy, or a lock file that cannot be used: the box says which.
+        ShowMessageDetailed(nullptr, IDS_MULTI_USER_CAPTION, ResText(IDS_MULTI_USER_TEXT),
+                            QString::fromStdString(why), MB_ICONWARNING);
     }
-    // Timed out or failed: stop silently.
     return false;
 }
 
@@ -163,9 +171,15 @@ bool CUtilityApp::InitInstance(int argc, const char* const* argv) {
         std::fprintf(stderr, "zr5ka-utility: %s\n", why.c_str());
         ShowWriteError();  // the store's error, before the entries are offered
     }
-    // A history that cannot be opened leaves the utility running; the reason stays in
-    // LastOpenResult() for the history commands.
-    (void)m_dialup.Usage().HistoryDb.Open(m_strMdbPath, std::string(ZR5KA_BUILD_PASSPHRASE));
+    // A history that cannot be opened leaves the utility running, said now: connections go
+    // unrecorded until it is mended. The reason stays in LastOpenResult() for the history
+    // commands and the record's own message.
+    const HistoryResult history =
+        m_dialup.Usage().HistoryDb.Open(m_strMdbPath, std::string(ZR5KA_BUILD_PASSPHRASE));
+    if (const std::string why = HistoryUnusableText(m_strMdbPath, history); !why.empty()) {
+        std::fprintf(stderr, "zr5ka-utility: %s\n", why.c_str());
+        ShowMessage(nullptr, IDS_HISTORY_CAPTION, HistoryOpenMessageId(history), MB_ICONWARNING);
+    }
     m_dialup.Usage().ReloadPeriodTotals();
 
     m_strPortName = LoadPortName(m_strIniPath);
@@ -176,8 +190,11 @@ bool CUtilityApp::InitInstance(int argc, const char* const* argv) {
     m_main = std::make_unique<MainParts>(*this);
     MainParts& m = *m_main;
     // The window of this session, reachable by a second copy and by zr5ka-cli. Dropped: a
-    // channel that cannot listen leaves the utility running, unreachable by them, and unsaid.
-    (void)m.channel.Listen(platform::SessionChannelPath(kMainWindowClass));
+    // channel that cannot listen leaves the utility running, unreachable by them; a channel
+    // folder passed over (another user's, a link) is said.
+    const platform::SessionChannelPlace channel = platform::FindSessionChannel(kMainWindowClass);
+    if (!channel.note.empty()) std::fprintf(stderr, "zr5ka-utility: %s\n", channel.note.c_str());
+    (void)m.channel.Listen(channel.path);
     m.trayWindow.InstallMinimiseHook();
     const bool startInTray = m_config.IconizedStart == 1 || m_bAutoStartLaunch;
     if (!m.window.Create({m.card, m.cardCommands, m.cardDialogs, m.menuCommands, m.tray, m.power,

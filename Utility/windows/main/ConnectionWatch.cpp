@@ -1,10 +1,13 @@
 #include "windows/main/ConnectionWatch.h"
 
+#include <cstdio>
+
 #include "common/Format.h"
 #include "dialup/ConnectionMonitor.h"
 #include "dialup/Dialer.h"
 #include "res/StringIds.h"
 #include "usage/CUsageAccount.h"
+#include "usage/HistoryOpenMessage.h"
 #include "windows/kit/MessageBox.h"
 #include "windows/kit/ResText.h"
 #include "windows/main/ConnectionCardSide.h"
@@ -60,8 +63,8 @@ void ConnectionWatch::OnConnectionChange(const ConnectionChange& change) {
             usage_.ConnectionEndSeen(change.snapshot.end);
             refreshTimer_.stop();
             if (view_.StatusShown()) view_.CloseStatus();
-            // A history that cannot be written was reported when it was opened.
-            if (!sessionEndRecorded_ && connectionUnrecorded_) (void)usage_.RecordConnection(false);
+            if (!sessionEndRecorded_ && connectionUnrecorded_)
+                SayIfUnrecorded(usage_.RecordConnection(false), true);
             connectionUnrecorded_ = false;
             sessionEndRecorded_ = false;  // a session that went on records its next one
             if (s.m_state == ForeignConnection) {
@@ -105,8 +108,7 @@ void ConnectionWatch::Refresh() {
 }
 
 void ConnectionWatch::RecordForSessionEnd() {
-    // A history that cannot be written was reported when it was opened.
-    (void)usage_.RecordConnection(true);
+    SayIfUnrecorded(usage_.RecordConnection(true), false);
     sessionEndRecorded_ = true;
 }
 
@@ -115,7 +117,16 @@ void ConnectionWatch::RecordEndedConnection() {
     // The monitor may have seen the end without telling it (it was being stopped).
     const ConnectionSnapshot c = monitor_.Snapshot();
     if (c.state == ConnectionState::Ended) usage_.ConnectionEndSeen(c.end);
-    // A history that cannot be written was reported when it was opened.
-    (void)usage_.RecordConnection(!usage_.ConnectionEnd().has_value());
+    SayIfUnrecorded(usage_.RecordConnection(!usage_.ConnectionEnd().has_value()), true);
     connectionUnrecorded_ = false;
+}
+
+void ConnectionWatch::SayIfUnrecorded(HistoryResult recorded, bool showBox) {
+    const HistoryResult opened = usage_.HistoryDb.LastOpenResult();
+    const std::string why = HistoryRecordFailureText(usage_.HistoryDb.Path(), recorded, opened);
+    if (why.empty()) return;
+    std::fprintf(stderr, "zr5ka-utility: %s\n", why.c_str());
+    if (showBox)
+        view_.ShowMessage(IDS_HISTORY_CAPTION, HistoryRecordMessageId(recorded, opened),
+                          MB_ICONWARNING);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "usage/HistoryResult.h"
 // What the connection controller follows of a connection once it is up: the monitor's changes
 // (up, down, the hang-up done), the once-a-second refresh (refreshTimer_: the period, the figures,
 // the charge notice, the tray tip, the status dialog, the journal) and the records (each
@@ -48,6 +49,10 @@ Q_SIGNALS:
     void ownLineLost();
 
 private:
+    // A record that did not reach the history is said on standard error, and in a box when
+    // showBox (not while the session ends).
+    void SayIfUnrecorded(HistoryResult recorded, bool showBox);
+
     bool IsAway() const;
 
     CUsageAccount& usage_;

@@ -5,6 +5,8 @@
 // the step, taken from a real held connection.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <fstream>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -329,6 +331,22 @@ TEST_F(ConnectionControllerTest, AConnectionIsShownRecordedAndJournaledWhenItIsO
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_NE(rows[0].find("\t5\t100\t200\t"), std::string::npos) << rows[0];
     }
+}
+
+// A history that cannot be used: the connection that ends unrecorded is said, with the cause.
+TEST_F(ConnectionControllerTest, AConnectionThatCannotBeRecordedIsSaid) {
+    ASSERT_EQ(usage_.HistoryDb.Close(), HistoryResult::Ok);
+    {
+        std::ofstream garbage(paths_.mdb, std::ios::binary | std::ios::trunc);
+        garbage << std::string(4096, 'x');
+    }
+    ASSERT_EQ(usage_.HistoryDb.Open(paths_.mdb, std::string(ZR5KA_BUILD_PASSPHRASE)),
+              HistoryResult::NotHistory);
+    ComeUp(kEntry, 100, 200, 5000);
+    controller_.OnConnectionChange(Ended());
+    EXPECT_EQ(std::count(view_.said.begin(), view_.said.end(),
+                         Message(IDS_HISTORY_CAPTION, IDS_HISTORY_FOREIGN_TEXT)),
+              1);
 }
 
 // The dial starts a moment after the port was closed, on a timer: the thread is free meanwhile.

@@ -208,13 +208,15 @@ TEST_F(HistoryX, ADamagedFileGivesTheOpenMessageAndAnEmptyList) {
     const std::string before = ReadBytes(Mdb());
     StartAgreeingCard();
     ModalScript script;
+    // Said at the start, as connections go unrecorded from then on.
+    script.Box(IDS_HISTORY_CAPTION, IDS_HISTORY_DAMAGED_TEXT, IDOK);
     ASSERT_TRUE(Start());
     ASSERT_FALSE(app_->Dialup().Usage().HistoryDb.IsOpen());
     EXPECT_EQ(app_->Dialup().Usage().HistoryDb.LastOpenResult(), HistoryResult::Damaged);
     script.Box(IDS_HISTORY_CAPTION, IDS_HISTORY_DAMAGED_TEXT, IDOK);
     script.Dialog([&](QDialog& d) {
         CCfgHistoryListDlg& list = List(d);
-        EXPECT_TRUE(WaitFor([&] { return script.Shown().size() == 1; }));
+        EXPECT_TRUE(WaitFor([&] { return script.Shown().size() == 2; }));
         EXPECT_EQ(list.Model().rowCount(), 0);
         ClickHeader(list, 1);
         Control<QPushButton>(&list, 1)->click();
@@ -225,7 +227,7 @@ TEST_F(HistoryX, ADamagedFileGivesTheOpenMessageAndAnEmptyList) {
     script.Dialog([&](QDialog& d) {
         auto* sheet = qobject_cast<CCfgHistoryTotalSheet*>(&d);
         ASSERT_NE(sheet, nullptr);
-        EXPECT_TRUE(WaitFor([&] { return script.Shown().size() == 2; }));
+        EXPECT_TRUE(WaitFor([&] { return script.Shown().size() == 3; }));
         EXPECT_EQ(Control<QComboBox>(sheet->MonthPage(), 1098)->count(), 0);
         EXPECT_EQ(Control<QComboBox>(sheet->EntryPage(), 1052)->count(), 0);
         EXPECT_TRUE(sheet->ChartPage()->Periods().empty());

@@ -6,6 +6,7 @@
 #include <pwd.h>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <sys/wait.h>
 
 #include "platform/process/SessionMessages.h"
@@ -367,10 +368,40 @@ TEST_F(MainWindowTest, ACopyOfAnotherUserRefusesTheStart) {
         ModalScript script;
         script.Box(IDS_MULTI_USER_CAPTION, IDS_MULTI_USER_TEXT, IDOK, MB_ICONWARNING);
         EXPECT_FALSE(Start());
+        // The box names the lock file, the holding process and its user.
+        ASSERT_EQ(script.Shown().size(), 1u);
+        EXPECT_EQ(script.Shown()[0].detail.toStdString(),
+                  "the lock file " + lock + " is held by process " + std::to_string(pid) +
+                      " of user nobody");
     }
     ::kill(pid, SIGTERM);
     int status = 0;
     ::waitpid(pid, &status, 0);
+}
+
+// A lock file someone replaced by a FIFO stops the start with a box naming it, not silently.
+TEST_F(MainWindowTest, AnUnusableLockFileIsSaidWhenTheStartStops) {
+    const std::string lock = root_.path() + "/lock/PELICAN_Utility.lock";
+    ASSERT_EQ(::mkfifo(lock.c_str(), 0666), 0);
+    ModalScript script;
+    script.Box(IDS_MULTI_USER_CAPTION, IDS_MULTI_USER_TEXT, IDOK, MB_ICONWARNING);
+    EXPECT_FALSE(Start());
+    ASSERT_EQ(script.Shown().size(), 1u);
+    EXPECT_EQ(script.Shown()[0].detail.toStdString(),
+              "the lock file " + lock + " is a FIFO, not used");
+}
+
+// A history the utility cannot use is said at the start; the utility runs on without it.
+TEST_F(MainWindowTest, AnUnusableHistoryIsSaidAtTheStart) {
+    std::filesystem::create_directories(std::filesystem::path(paths_.mdb).parent_path());
+    {
+        std::ofstream garbage(paths_.mdb, std::ios::binary | std::ios::trunc);
+        garbage << std::string(4096, 'x');
+    }
+    ModalScript script;
+    script.Box(IDS_HISTORY_CAPTION, IDS_HISTORY_FOREIGN_TEXT, IDOK, MB_ICONWARNING);
+    EXPECT_TRUE(Start());
+    EXPECT_EQ(std::filesystem::file_size(paths_.mdb), 4096u) << "left as it is";
 }
 
 }  // namespace
