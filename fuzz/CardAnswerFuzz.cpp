@@ -35,6 +35,7 @@ bool KnownError(const CardError& error) {
         case CardErrorKind::MobileEquipment:
             return error.number >= 0 && error.number <= kMaxCmeError;
         case CardErrorKind::NoAnswer:
+        case CardErrorKind::Unconfirmed:  // the engine's, after a state read
             return false;
     }
     return false;
