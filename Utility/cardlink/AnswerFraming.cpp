@@ -171,8 +171,7 @@ bool IsFinalResult(std::string_view line, std::string_view command) {
 AnswerFramer::AnswerFramer(std::string_view command, bool sync, std::size_t cap)
     : command_(command), sync_(sync), cap_(cap) {}
 
-AnswerFramer::AnswerFramer(std::string_view command, AnswerLines lines, bool sync,
-                           std::size_t cap)
+AnswerFramer::AnswerFramer(std::string_view command, AnswerLines lines, bool sync, std::size_t cap)
     : command_(command), lines_(lines), sync_(sync), cap_(cap) {
     if (lines_.kind == InfoLines::BareText)
         everyLine_ = std::make_unique<AnswerFramer>(command, sync, cap);

@@ -103,8 +103,7 @@ CardStatus CCardModem::SetPinLockConfirmed(int mode, const std::string& pin) {
     return CardFailure(CardErrorKind::Unconfirmed);
 }
 
-CardStatus CCardModem::ChangePinSynchronised(const std::string& oldPin,
-                                             const std::string& newPin) {
+CardStatus CCardModem::ChangePinSynchronised(const std::string& oldPin, const std::string& newPin) {
     if (Synchronise() != EngineResult::Ok) return CardFailure(CardErrorKind::NoAnswer);
     return ChangePin(oldPin, newPin);
 }
@@ -193,6 +192,7 @@ EngineResult CCardModem::Transact(const std::string& command, const AnswerLines&
     for (int made = 0; made < attempts && result != EngineResult::Ok;) {
         // After an answer that did not come whole the card may still send it: first make sure
         // it has come and gone, so that it is never read as this command's answer.
+        const bool owedBefore = m_answerOwed;
         result = m_answerOwed ? Synchronise(timeoutMs) : EngineResult::Ok;
         if (result == EngineResult::SendFailed) return result;
         if (result == EngineResult::Ok) {
@@ -207,7 +207,9 @@ EngineResult CCardModem::Transact(const std::string& command, const AnswerLines&
             if (result == EngineResult::Ok) {
                 response = framer.Answer();
                 m_lastComplete = true;
-                m_answerOwed = false;
+                // Without the check, the answer that came may be the one owed for the send
+                // before: this send's own may still come, and the next command drains first.
+                m_answerOwed = m_checkUnanswered && owedBefore;
                 // Answers come in order: whatever was sent before has been answered by now.
                 if (!check) m_checkInFlight = false;
             } else if (result == EngineResult::Timeout && framer.HasContent()) {

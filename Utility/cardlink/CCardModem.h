@@ -122,7 +122,7 @@ public:
     static constexpr int kReopenPauseMs = 100;
     static constexpr int kSyncTimeoutMs = 3000;
     // Draining a card that cannot answer the check ends once the line has been quiet this long.
-    static constexpr int kDrainQuietMs = 100;
+    static constexpr int kDrainQuietMs = 250;
 
 private:
     void Flush();
