@@ -162,8 +162,11 @@ CCardPreparation::Step CCardPreparation::HandlePinRequired() {
     const cardlink::CardStatus rc = modem_.EnterPinConfirmed(pin);
     if (rc) return Step::AskAgain;
     // The card said OK but still asks for its PIN: the OK was not the PIN's. The state is read
-    // again and the dialog asks with the attempts the card has left.
-    if (rc.error().Is(MobileEquipmentError::SimPinRequired)) return Step::AskAgain;
+    // again (a SIM busy with the code is waited for there) and the dialog asks with the attempts
+    // the card has left.
+    if (rc.error().Is(MobileEquipmentError::SimPinRequired) ||
+        rc.error().Is(MobileEquipmentError::SimBusy))
+        return Step::AskAgain;
     if (rc.error().Is(MobileEquipmentError::IncorrectPassword)) {
         prompts_.BringToFront();
         if (count < 2)
@@ -197,8 +200,11 @@ CCardPreparation::Step CCardPreparation::HandlePukRequired() {
     if (answer != IDOK) return Step::AskAgain;
     const cardlink::CardStatus rc = modem_.EnterPinConfirmed(puk, &newPin);
     if (rc) return Step::AskAgain;
-    // The card said OK but still asks for its PUK: asked again with the attempts left.
-    if (rc.error().Is(MobileEquipmentError::SimPukRequired)) return Step::AskAgain;
+    // The card said OK but still asks for its PUK: asked again with the attempts left (a SIM
+    // busy with the code is waited for first).
+    if (rc.error().Is(MobileEquipmentError::SimPukRequired) ||
+        rc.error().Is(MobileEquipmentError::SimBusy))
+        return Step::AskAgain;
     if (rc.error().Is(MobileEquipmentError::IncorrectPassword)) {
         prompts_.BringToFront();
         if (count < 2) {
