@@ -32,7 +32,7 @@ TEST(CardLinkFaultsCli, EachFaultGivesTheCardsTrueAnswer) {
         // check and of the second initialisation; its OK arrives while the wrong PIN is being
         // checked. Only the state read afterwards tells: the card still asks for its PIN.
         {"a late OK overtaken by later answers is not the PIN's",
-         {"--pin", "1234", "--lock", "on", "--fault", "overtaken=3300,ATE0", "--fault",
+         {"--pin", "1234", "--lock", "on", "--fault", "overtaken=3600,ATE0", "--fault",
           "slow=1000,AT+CPIN="},
          "enter-pin",
          "9999\n",
@@ -85,7 +85,7 @@ TEST(CardLinkFaultsCli, EachFaultGivesTheCardsTrueAnswer) {
          "manufacturer=VOLANTE\nmodel=ZR5KA\nresult=0x0000\n",
          0},
         {"a lock change whose state read disagrees",
-         {"--fault", "overtaken=3300,ATE0", "--fault", "slow=1000,AT+CLCK=\"SC\",1"},
+         {"--fault", "overtaken=3600,ATE0", "--fault", "slow=1000,AT+CLCK=\"SC\",1"},
          "set-lock on",
          "1111\n",
          "result=0x0009\n",
@@ -102,7 +102,7 @@ TEST(CardLinkFaultsCli, EachFaultGivesTheCardsTrueAnswer) {
 // The card still owes the answer of a state query to the program that had the port before; it
 // comes while this one's wrong PIN is being checked.
 TEST(CardLinkFaultsCli, AnAnswerOwedToTheLastProgramIsNotThePins) {
-    CardSimProcess card({"--pin", "1234", "--lock", "on", "--fault", "owed=300,AT+CPIN?", "--fault",
+    CardSimProcess card({"--pin", "1234", "--lock", "on", "--fault", "owed=400,AT+CPIN?", "--fault",
                          "slow=1000,AT+CPIN="});
     {
         const int fd = open(card.link().c_str(), O_RDWR | O_NOCTTY);

@@ -119,7 +119,7 @@ TEST_F(CardControllerTest, WithoutAPortTheCardIsNoneAndDiallingNotUsable) {
 // afterwards still asks for the PIN, so the dialog asks again with the attempt spent, and the
 // card is never taken for ready.
 TEST_F(CardControllerTest, AWrongPinAfterAStrayOkIsAskedForAgain) {
-    StartCard({"--pin", "1234", "--lock", "on", "--fault", "overtaken=3300,ATE0", "--fault",
+    StartCard({"--pin", "1234", "--lock", "on", "--fault", "overtaken=3600,ATE0", "--fault",
                "slow=1000,AT+CPIN="});
     view_.pinAnswers = {{IDOK, "9999"}, {IDCANCEL, ""}};
     StartedCard();

@@ -144,7 +144,7 @@ TEST_F(MainWindowTest, APortThatDoesNotOpenIsACardError) {
 // while the wrong PIN is checked. The card's state read afterwards still asks for the PIN: the
 // dialog asks again with the attempt spent, and the card never passes for ready.
 TEST_F(MainWindowTest, AWrongPinAfterAStrayOkIsAskedAgainAndNeverReady) {
-    StartAgreeingCard({"--pin", "1234", "--lock", "on", "--fault", "overtaken=3300,ATE0", "--fault",
+    StartAgreeingCard({"--pin", "1234", "--lock", "on", "--fault", "overtaken=3600,ATE0", "--fault",
                        "slow=1000,AT+CPIN="});
     ModalScript script;
     script.Dialog(Pin("9999", "3 回")).Dialog(Cancel());
