@@ -1,7 +1,9 @@
 // Card link timing against the virtual card on a paced 115200 baud line:
 //   (a) the raw round trip: write "AT\r", read until "\r\nOK\r\n", no engine;
 //   (b) Transact of the same command;
-//   (c) a whole card preparation sequence.
+//   (c) a whole card preparation sequence;
+//   (d) opening and closing the port, plain and with the synchronisation every use of the card
+//       begins with (one exchange: the check).
 // Prints medians and means in microseconds and the ratio of (b) to (a) plus the 1 ms quiet
 // interval that ends every burst the engine collects.
 #include <algorithm>
@@ -149,17 +151,35 @@ int main(int argc, char** argv) {
         prep.push_back(Micros(t0, Clock::now()));
     }
     (void)modem.ClosePort();  // closed either way
+
+    // (d) opening, plain and synchronised
+    std::vector<double> openPlain, openSynchronised;
+    for (int i = 0; i < std::max(10, rounds / 10); ++i) {
+        auto t0 = Clock::now();
+        if (modem.OpenPort(link) != cardlink::EngineResult::Ok) return Fail("OpenPort", pid);
+        (void)modem.ClosePort();  // closed either way
+        openPlain.push_back(Micros(t0, Clock::now()));
+        t0 = Clock::now();
+        if (modem.OpenSynchronised(link) != cardlink::EngineResult::Ok)
+            return Fail("OpenSynchronised", pid);
+        (void)modem.ClosePort();  // closed either way
+        openSynchronised.push_back(Micros(t0, Clock::now()));
+    }
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
     rmdir(dir.c_str());
 
     const Stats a = Summarise(raw), b = Summarise(transact), c = Summarise(prep);
+    const Stats d = Summarise(openPlain), e = Summarise(openSynchronised);
     const double quietUs = 1000.0;
     std::printf("rounds=%d\n", rounds);
     std::printf("raw_round_trip_us median=%.0f mean=%.0f\n", a.median, a.mean);
     std::printf("transact_us median=%.0f mean=%.0f\n", b.median, b.mean);
     std::printf("preparation_sequence_us median=%.0f mean=%.0f (7 commands)\n", c.median, c.mean);
-    std::printf("ratio_transact_to_raw_plus_quiet median=%.3f mean=%.3f (target <= 1.20)\n",
+    std::printf("ratio_transact_to_raw_plus_quiet median=%.3f mean=%.3f (target <= 1.05)\n",
                 b.median / (a.median + quietUs), b.mean / (a.mean + quietUs));
+    std::printf("open_close_us median=%.0f mean=%.0f\n", d.median, d.mean);
+    std::printf("open_synchronised_close_us median=%.0f mean=%.0f (the check: +%.0f us)\n",
+                e.median, e.mean, e.median - d.median);
     return 0;
 }

@@ -120,8 +120,9 @@ CardRun Retries(CCardModem& modem, const CardArgs&) {
 }
 
 CardRun EnterPin(CCardModem& modem, const CardArgs& args) {
-    if (args.codes.size() == 2) return Report(modem.EnterPin(args.codes[0], &args.codes[1]));
-    return Report(modem.EnterPin(args.codes[0]));
+    if (args.codes.size() == 2)
+        return Report(modem.EnterPinConfirmed(args.codes[0], &args.codes[1]));
+    return Report(modem.EnterPinConfirmed(args.codes[0]));
 }
 
 CardRun LockState(CCardModem& modem, const CardArgs&) {
@@ -131,11 +132,11 @@ CardRun LockState(CCardModem& modem, const CardArgs&) {
 }
 
 CardRun SetLock(CCardModem& modem, const CardArgs& args) {
-    return Report(modem.SetPinLock(args.words[0] == "on" ? 1 : 0, args.codes[0]));
+    return Report(modem.SetPinLockConfirmed(args.words[0] == "on" ? 1 : 0, args.codes[0]));
 }
 
 CardRun ChangePin(CCardModem& modem, const CardArgs& args) {
-    return Report(modem.ChangePin(args.codes[0], args.codes[1]));
+    return Report(modem.ChangePinSynchronised(args.codes[0], args.codes[1]));
 }
 
 CardRun Signal(CCardModem& modem, const CardArgs&) {
@@ -248,7 +249,7 @@ int RunCardCommand(const CardCliCommand& command, CliContext& ctx) {
     }
 
     CCardModem modem;
-    const cardlink::EngineResult opened = modem.OpenPort(port);
+    const cardlink::EngineResult opened = modem.OpenSynchronised(port);
     if (opened != cardlink::EngineResult::Ok) {
         std::fprintf(stderr, "zr5ka-cli %s: cannot open %s\n", command.name, port.c_str());
         PrintResult(ResultNumber(opened));

@@ -128,6 +128,8 @@ constexpr std::pair<CardErrorKind, int> kCardErrorNumbers[] = {
     {CardErrorKind::OnlyOk, 5},
     {CardErrorKind::NoAnswer, 8},
     {CardErrorKind::MobileEquipment, 0x4000},
+    // The card said OK to a lock change, but the lock read afterwards is not what was asked.
+    {CardErrorKind::Unconfirmed, 9},
 };
 
 constexpr std::pair<SimState, int> kSimStateNumbers[] = {

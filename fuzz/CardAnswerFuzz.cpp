@@ -35,6 +35,7 @@ bool KnownError(const CardError& error) {
         case CardErrorKind::MobileEquipment:
             return error.number >= 0 && error.number <= kMaxCmeError;
         case CardErrorKind::NoAnswer:
+        case CardErrorKind::Unconfirmed:  // the engine's, after a state read
             return false;
     }
     return false;
@@ -88,6 +89,45 @@ void CheckFraming(const std::string& raw, const char* command, std::size_t strid
     }
 }
 
+// The framing of a command of the set, its lines claimed by their prefixes: a "+NAME:" line that
+// is not the command's own is never in its answer, except as bare text when nothing else came.
+template <class Value, class Arguments>
+void CheckPrefixRule(const std::string& raw, const CardCommand<Value, Arguments>& command,
+                     std::size_t stride) {
+    const std::string text(command.text.empty() ? "AT+CPIN=\"0000\"" : command.text);
+    const auto frame = [&](std::size_t step) {
+        AnswerFramer framer(text, command.Lines(), false, kCap);
+        if (step == 0) {
+            framer.Feed(raw);
+        } else {
+            for (std::size_t i = 0; i < raw.size(); i += step)
+                framer.Feed(std::string_view(raw).substr(i, step));
+        }
+        return Framed{framer.Complete(), framer.Overflowed(), framer.Answer()};
+    };
+    const Framed whole = frame(0);
+    const Framed pieces = frame(stride);
+    Check(whole.complete == pieces.complete && whole.answer == pieces.answer);
+    Check(whole.answer.size() <= kCap);
+    if (whole.overflowed) return;
+    std::vector<std::string> lines = SplitLines(whole.answer);
+    // A line still open at the time-out is judged by what it may yet become: not here.
+    if (!whole.complete && !lines.empty() && !whole.answer.ends_with('\n') &&
+        !whole.answer.ends_with('\r'))
+        lines.pop_back();
+    bool foreign = false, plain = false;
+    for (const std::string& line : lines) {
+        Check(!IsUnsolicited(line, text));
+        if (IsFinalResult(line, text)) continue;
+        if (IsNamedLine(line) && !IsOwnLine(line, text, command.Lines()))
+            foreign = true;
+        else
+            plain = true;
+    }
+    if (command.infoLines == InfoLines::Prefixed) Check(!foreign);
+    if (command.infoLines == InfoLines::BareText) Check(!(foreign && plain));
+}
+
 // Every parser of the table over one input, with what each value must hold.
 void CheckEveryParser(const std::string& input) {
     // These values have nothing to bound: what is checked is the error, inside Checked.
@@ -116,6 +156,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::size_t stride = size > 0 ? 1 + data[0] % 7 : 1;
     for (const char* command : kCommands) CheckFraming(raw, command, stride);
+    CheckPrefixRule(raw, commands::PinStatus, stride);
+    CheckPrefixRule(raw, commands::ReadContextList, stride);
+    CheckPrefixRule(raw, commands::EnterPin, stride);
+    CheckPrefixRule(raw, commands::Identity0, stride);
 
     std::string parsed = raw;
     const FinalResult final = ParseFinalResult(parsed);

@@ -85,7 +85,57 @@ bool IsPdu(std::string_view line) {
     return true;
 }
 
+constexpr std::string_view kNameMarks = "+^*#$%";
+
+bool IsNameChar(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// The name of a named line or prefix, up to its colon ("+CPIN" of "+CPIN: READY"); empty when
+// the text is not in that form (or its colon has not come yet).
+std::string_view NameOf(std::string_view text) {
+    if (text.size() < 3 || kNameMarks.find(text[0]) == std::string_view::npos) return {};
+    std::size_t i = 1;
+    while (i < text.size() && IsNameChar(text[i])) ++i;
+    if (i == 1 || i >= text.size() || text[i] != ':') return {};
+    return text.substr(0, i);
+}
+
+bool SolicitedTableLine(std::string_view line, std::string_view command) {
+    for (const auto& row : kUnsolicited)
+        if (Matches(line, row.text, row.wholeLine) && !row.solicitedBy.empty() &&
+            ContainsNoCase(command, row.solicitedBy))
+            return true;
+    return false;
+}
+
+// Some information line, not only line breaks and the final result.
+bool HasInformation(std::string_view answer, std::string_view command) {
+    std::size_t at = 0;
+    while (at < answer.size()) {
+        const std::size_t start = answer.find_first_not_of("\r\n", at);
+        if (start == std::string_view::npos) return false;
+        std::size_t end = answer.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) end = answer.size();
+        if (!IsFinalResult(answer.substr(start, end - start), command)) return true;
+        at = end;
+    }
+    return false;
+}
+
 }  // namespace
+
+bool IsNamedLine(std::string_view line) {
+    return !NameOf(line).empty();
+}
+
+bool IsOwnLine(std::string_view line, std::string_view command, const AnswerLines& lines) {
+    if (lines.kind == InfoLines::Any) return true;
+    const std::string_view name = NameOf(line);
+    for (std::string_view prefix : lines.prefixes)
+        if (!name.empty() && platform::EqualsNoCase(NameOf(prefix), name)) return true;
+    return SolicitedTableLine(line, command);
+}
 
 std::span<const UnsolicitedCode> UnsolicitedCodes() {
     return kUnsolicited;
@@ -121,7 +171,14 @@ bool IsFinalResult(std::string_view line, std::string_view command) {
 AnswerFramer::AnswerFramer(std::string_view command, bool sync, std::size_t cap)
     : command_(command), sync_(sync), cap_(cap) {}
 
+AnswerFramer::AnswerFramer(std::string_view command, AnswerLines lines, bool sync, std::size_t cap)
+    : command_(command), lines_(lines), sync_(sync), cap_(cap) {
+    if (lines_.kind == InfoLines::BareText)
+        everyLine_ = std::make_unique<AnswerFramer>(command, sync, cap);
+}
+
 void AnswerFramer::Feed(std::string_view bytes) {
+    if (everyLine_) everyLine_->Feed(bytes);
     for (char c : bytes) {
         if (complete_) return;
         Byte(c);
@@ -191,7 +248,13 @@ void AnswerFramer::EndLine() {
         return;
     }
     if (syncLine) blockHasSync_ = true;
-    if (IsFinalResult(line, command_)) {
+    const bool final = IsFinalResult(line, command_);
+    if (!final && !syncLine && IsNamedLine(line) && !IsOwnLine(line, command_, lines_)) {
+        DropOpening();  // a code no table lists: unsolicited all the same
+        dropBreak_ = 2;
+        return;
+    }
+    if (final) {
         if (sync_ && !blockHasSync_) {
             // An answer to something sent before the check: not what we wait for.
             out_.clear();
@@ -218,13 +281,35 @@ void AnswerFramer::Append(std::string_view bytes) {
     out_.append(bytes.substr(0, room));
 }
 
-std::string AnswerFramer::Answer() const {
+bool AnswerFramer::MayBecomeForeign(std::string_view openLine) const {
+    if (lines_.kind == InfoLines::Any || openLine.empty()) return false;
+    if (kNameMarks.find(openLine[0]) == std::string_view::npos) return false;
+    const std::size_t colon = openLine.find(':');
+    if (colon != std::string_view::npos)
+        return IsNamedLine(openLine) && !IsOwnLine(openLine, command_, lines_);
+    for (std::size_t i = 1; i < openLine.size(); ++i)
+        if (!IsNameChar(openLine[i])) return false;
+    // The name has not ended: it is foreign unless an own prefix may still come of it.
+    for (std::string_view prefix : lines_.prefixes)
+        if (prefix.starts_with(openLine)) return false;
+    return true;
+}
+
+std::string AnswerFramer::FramedAnswer() const {
     // A line still open is part of the answer unless it would be dropped once it ends, or may
     // yet be: an answer taken at its time-out is never the front of an unsolicited line.
     if (complete_ || !inLine_ || inSyncAnswer_ || dropNextLine_ ||
-        MayBecomeUnsolicited(line_, command_) || (!sync_ && line_.starts_with(kSyncLine)))
+        MayBecomeUnsolicited(line_, command_) || (!sync_ && line_.starts_with(kSyncLine)) ||
+        MayBecomeForeign(line_))
         return out_;
     return (out_ + line_).substr(0, cap_);
+}
+
+std::string AnswerFramer::Answer() const {
+    std::string answer = FramedAnswer();
+    // Bare text that only looks like a code ("+V2: build 7") is the answer when nothing else is.
+    if (everyLine_ && !HasInformation(answer, command_)) return everyLine_->Answer();
+    return answer;
 }
 
 bool AnswerFramer::HasContent() const {

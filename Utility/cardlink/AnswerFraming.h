@@ -2,6 +2,7 @@
 // Framing of the card's answers: bytes in as they arrive, unsolicited result codes taken out,
 // complete at the final result code. Pure: the engine feeds it what the serial channel delivers.
 #include <cstddef>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,6 +32,28 @@ struct FinalResultCode {
 std::span<const UnsolicitedCode> UnsolicitedCodes();
 std::span<const FinalResultCode> FinalResultCodes();
 
+// Which lines of an answer are the command's own, as its row of the command set declares them.
+// A modem sends codes no table lists ("+CTZV: 36", "^RSSI: 3"), so a line in the form "+NAME: ..."
+// that is not the command's own is unsolicited wherever it falls.
+enum class InfoLines {
+    Any,       // a command the set does not describe: every line outside the unsolicited table
+    Prefixed,  // information lines begin with one of the prefixes (none: a final result only)
+    BareText,  // text without a prefix (ATI, AT+GMR, the vendor's commands); a "+NAME:" line is
+               // still the answer when nothing else came and the table does not list it
+};
+
+struct AnswerLines {
+    InfoLines kind = InfoLines::Any;
+    std::span<const std::string_view> prefixes;  // Prefixed: "+CPIN: ", "+CGDCONT: " ...
+};
+
+// "+NAME: ..." (also with ^, *, #, $ or % in front, as vendors write theirs): a letter or digit
+// or more, then the colon.
+bool IsNamedLine(std::string_view line);
+// The line is the command's own: its name is one of the prefixes' names, or the unsolicited
+// table lists it as one the command asks for ("+CREG:" to AT+CREG?).
+bool IsOwnLine(std::string_view line, std::string_view command, const AnswerLines& lines);
+
 // True when the command line dials (ATD...).
 bool IsDial(std::string_view command);
 // The line (without line breaks) is an unsolicited result code while `command` waits.
@@ -54,6 +77,9 @@ public:
     // comes beyond is read for its final result and dropped.
     explicit AnswerFramer(std::string_view command, bool sync = false,
                           std::size_t cap = 64 * 1024);
+    // For the answer to a command of the set, its lines as its row declares them.
+    AnswerFramer(std::string_view command, AnswerLines lines, bool sync = false,
+                 std::size_t cap = 64 * 1024);
 
     void Feed(std::string_view bytes);
     // The final result line and its line break have arrived; later bytes are ignored.
@@ -70,8 +96,15 @@ private:
     void EndLine();
     void DropOpening();
     void Append(std::string_view bytes);
+    std::string FramedAnswer() const;
+    // An open line that may yet become a "+NAME:" line not the command's own.
+    bool MayBecomeForeign(std::string_view openLine) const;
 
     std::string command_;
+    AnswerLines lines_;
+    // BareText: the same bytes framed with every "+NAME:" line kept, for an answer that has
+    // nothing else.
+    std::unique_ptr<AnswerFramer> everyLine_;
     bool sync_;
     std::size_t cap_;
     std::string out_;

@@ -1,5 +1,6 @@
 #include "cardlink/CCardModem.h"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 
@@ -33,6 +34,80 @@ EngineResult CCardModem::OpenPort(const std::string& portName) {
     return EngineResult::Ok;
 }
 
+EngineResult CCardModem::OpenSynchronised(const std::string& portName) {
+    const EngineResult opened = OpenPort(portName);
+    if (opened != EngineResult::Ok) return opened;
+    Flush();
+    // Nothing is known of what the last user of the port left owed.
+    m_answerOwed = true;
+    if (Synchronise() == EngineResult::Timeout) {
+        // Nothing of ours is owed yet, so a check without answer is one the card cannot give (no
+        // read form, silence): what comes is let come and go, and from now on this engine only
+        // drains where it would check, rather than each command waiting out a check in vain.
+        m_checkUnanswered = true;
+        DrainUntilQuiet(kSyncTimeoutMs);
+        m_answerOwed = false;
+    }
+    // A card that does not answer at all fails its first command, which tells.
+    return EngineResult::Ok;
+}
+
+EngineResult CCardModem::Synchronise(int timeoutMs) {
+    if (!m_checkUnanswered) return Resync(timeoutMs);
+    DrainUntilQuiet(timeoutMs);
+    m_answerOwed = false;
+    return IsOpen() && !LineGone() ? EngineResult::Ok : EngineResult::NotOpen;
+}
+
+void CCardModem::DrainUntilQuiet(int limitMs) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(limitMs);
+    for (;;) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0 || LineGone()) return;
+        if (!WaitForData(static_cast<int>(std::min<long long>(left.count(), kDrainQuietMs))))
+            return;
+        Flush();
+    }
+}
+
+EngineResult CCardModem::ReopenGonePort() {
+    (void)Close();  // what the gone device left; the reopening tells
+    platform::PauseFor(std::chrono::milliseconds(kReopenPauseMs));
+    if (ReopenOnce() != SerialResult::Ok) return EngineResult::OpenFailed;
+    if (SetHardwareFlowControl() != SerialResult::Ok ||
+        SetReadInterval(kEngineReadInterval) != SerialResult::Ok)
+        return EngineResult::SetupFailed;
+    if (m_checkInFlight) m_answerOwed = true;
+    return EngineResult::Ok;
+}
+
+CardStatus CCardModem::EnterPinConfirmed(const std::string& code, const std::string* newPin) {
+    const CardStatus sent = EnterPin(code, newPin);
+    if (!sent) return sent;
+    if (Synchronise() != EngineResult::Ok) return CardFailure(CardErrorKind::NoAnswer);
+    const CardOutcome<SimState> state = GetPinStatus();
+    if (!state) return CardFailure(state.error());
+    if (state.value() == SimState::Ready) return Accepted{};
+    return CardFailure(CardError::Equipment(SimStateError(state.value())));
+}
+
+CardStatus CCardModem::SetPinLockConfirmed(int mode, const std::string& pin) {
+    const CardStatus sent = SetPinLock(mode, pin);
+    if (!sent) return sent;
+    if (Synchronise() != EngineResult::Ok) return CardFailure(CardErrorKind::NoAnswer);
+    const CardOutcome<PinLock> lock = GetPinLockState();
+    if (!lock) return CardFailure(lock.error());
+    const PinLock wanted = mode == 1 ? PinLock::On : PinLock::Off;
+    if (lock.value() == wanted) return Accepted{};
+    return CardFailure(CardErrorKind::Unconfirmed);
+}
+
+CardStatus CCardModem::ChangePinSynchronised(const std::string& oldPin, const std::string& newPin) {
+    if (Synchronise() != EngineResult::Ok) return CardFailure(CardErrorKind::NoAnswer);
+    return ChangePin(oldPin, newPin);
+}
+
 EngineResult CCardModem::ClosePort() {
     if (Close() != SerialResult::Ok) return EngineResult::CloseFailed;
     return EngineResult::Ok;
@@ -40,6 +115,7 @@ EngineResult CCardModem::ClosePort() {
 
 EngineResult CCardModem::SendCommand(const std::string& command) {
     const std::string line = command + "\r";
+    if (LineGone() && ReopenGonePort() != EngineResult::Ok) return EngineResult::SendFailed;
     SerialResult result = WriteString(line);
     if (result == SerialResult::OpenFailed) {
         const std::string path = m_strDevicePath;
@@ -71,6 +147,7 @@ EngineResult CCardModem::Await(AnswerFramer& framer, const std::string& echo, in
     bool first = true;
     std::string burst;
     for (;;) {
+        if (LineGone()) return EngineResult::NotOpen;
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         // A wake-up left over from bytes the flush dropped finds nothing: wait on.
@@ -102,14 +179,21 @@ EngineResult CCardModem::Resync(int timeoutMs) {
 
 EngineResult CCardModem::Transact(const std::string& command, std::string& response, int timeoutMs,
                                   int attempts) {
+    return Transact(command, AnswerLines{}, response, timeoutMs, attempts);
+}
+
+EngineResult CCardModem::Transact(const std::string& command, const AnswerLines& lines,
+                                  std::string& response, int timeoutMs, int attempts) {
     EngineResult result = EngineResult::Timeout;
     response.clear();
+    m_lastComplete = false;
     const std::string echo = command + "\r";
     const bool check = platform::EqualsNoCase(command, kSyncCommand);
     for (int made = 0; made < attempts && result != EngineResult::Ok;) {
         // After an answer that did not come whole the card may still send it: first make sure
         // it has come and gone, so that it is never read as this command's answer.
-        result = m_answerOwed ? Resync(timeoutMs) : EngineResult::Ok;
+        const bool owedBefore = m_answerOwed;
+        result = m_answerOwed ? Synchronise(timeoutMs) : EngineResult::Ok;
         if (result == EngineResult::SendFailed) return result;
         if (result == EngineResult::Ok) {
             if (!m_checkInFlight) Flush();
@@ -118,17 +202,27 @@ EngineResult CCardModem::Transact(const std::string& command, std::string& respo
                 m_checkInFlight = true;
             else
                 m_answerOwed = true;
-            AnswerFramer framer(command, check, kMaxResponse);
+            AnswerFramer framer(command, lines, check, kMaxResponse);
             result = Await(framer, echo, timeoutMs);
             if (result == EngineResult::Ok) {
                 response = framer.Answer();
-                m_answerOwed = false;
+                m_lastComplete = true;
+                // Without the check, the answer that came may be the one owed for the send
+                // before: this send's own may still come, and the next command drains first.
+                m_answerOwed = m_checkUnanswered && owedBefore;
                 // Answers come in order: whatever was sent before has been answered by now.
                 if (!check) m_checkInFlight = false;
             } else if (result == EngineResult::Timeout && framer.HasContent()) {
                 response = framer.Answer();  // taken without its final result, as it stands
                 result = EngineResult::Ok;
             }
+        }
+        // The card pulled, the line hung up: the command ends now, unless the port is back at
+        // once (a card put back in), rather than after its attempts and their pauses.
+        if (result == EngineResult::NotOpen && LineGone()) {
+            if (ReopenGonePort() != EngineResult::Ok) return EngineResult::SendFailed;
+            ++made;
+            continue;
         }
         ++made;
         if (made < attempts && result != EngineResult::Ok) {

@@ -53,8 +53,16 @@ SerialResult CSerialPort::Open(const std::string& portName) {
     return result;
 }
 
+SerialResult CSerialPort::ReopenOnce() {
+    if (m_strDevicePath.empty()) return SerialResult::OpenFailed;
+    const SerialResult result = OpenOnce();
+    if (result != SerialResult::Ok) (void)Close();  // the open's failure is the one to report
+    return result;
+}
+
 SerialResult CSerialPort::OpenOnce() {
     if (IsOpen()) return SerialResult::OpenFailed;
+    m_lineGone = false;
     if (!m_hStopEvent.Valid() || !m_hWriteEvent.Valid() || !m_hDataEvent.Valid())
         return SerialResult::SetupFailed;
     m_hStopEvent.Reset();
@@ -127,6 +135,7 @@ SerialResult CSerialPort::Close() {
     m_lockFile.clear();
     m_hComm = -1;
     m_bWorkerRunning = 0;
+    m_lineGone = false;
     return result;
 }
 
@@ -258,7 +267,13 @@ void CSerialPort::WorkerMain() {
         }
         if (fds[0].revents & (POLLIN | POLLHUP | POLLERR | POLLNVAL)) {
             const long n = ReadBurst(buf.data(), kMaxBlock);
-            if (n < 0) break;  // the card was pulled: no data from now on
+            if (n < 0) {
+                // The card was pulled or the line hung up: no data from now on, and whoever
+                // waits for an answer learns it now rather than at its time-out.
+                m_lineGone = true;
+                m_hDataEvent.Set();
+                break;
+            }
             if (n > 0) {
                 if (m_recvQueuedBytes + static_cast<std::size_t>(n) <= kMaxQueuedReceive) {
                     m_recvQueuedBytes += static_cast<std::size_t>(n);

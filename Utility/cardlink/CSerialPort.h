@@ -36,6 +36,9 @@ public:
     CSerialPort& operator=(const CSerialPort&) = delete;
 
     [[nodiscard]] SerialResult Open(const std::string& portName);
+    // One attempt at the last device path, without the pause and second attempt of Open: for a
+    // port that went away, whose node is back at once or not at all.
+    [[nodiscard]] SerialResult ReopenOnce();
     // The port is closed afterwards whatever it returns; SetupFailed says a step of it failed.
     [[nodiscard]] SerialResult Close();
     bool IsOpen() const { return m_hComm >= 0; }
@@ -50,6 +53,9 @@ public:
     // Received data is handed over one way: the worker queues a block and sets the data event;
     // true when it was set within timeoutMs (it is consumed by the wait).
     bool WaitForData(int timeoutMs);
+    // The device went away under the open port (hang-up, EIO, the card pulled): nothing more
+    // will come. The data event is set when it is seen, so a waiter wakes at once.
+    bool LineGone() const { return m_lineGone; }
     bool DataEventReady() const { return m_hDataEvent.Valid(); }
     [[nodiscard]] SerialResult SetHardwareFlowControl();
     // A burst is handed over once the line has been quiet this long (5 ms after Open).
@@ -79,6 +85,7 @@ private:
 
     int m_hComm = -1;
     std::atomic<int> m_bWorkerRunning{0};
+    std::atomic<bool> m_lineGone{false};
     termios m_dcb{};
     std::atomic<std::uint32_t> m_readIntervalMs{0};
     int m_openRetryDelayMs = kOpenRetryDelayMs;

@@ -1,5 +1,7 @@
 #include "cardlink/CardAnswers.h"
 
+#include <utility>
+
 #include "cardlink/AtResponse.h"
 #include "platform/base/AsciiCase.h"
 
@@ -29,6 +31,12 @@ constexpr SimStateRow kSimStates[] = {
     {nullptr, MobileEquipmentError::SimWrong, SimState::Wrong},
 };
 
+// The states "+CPIN?" writes as text, as the errors a command meets in them.
+constexpr std::pair<SimState, MobileEquipmentError> kStateErrors[] = {
+    {SimState::PinRequired, MobileEquipmentError::SimPinRequired},
+    {SimState::PukRequired, MobileEquipmentError::SimPukRequired},
+};
+
 bool IsLine(const std::string& line, InfoPrefixes prefixes, std::string_view text) {
     for (std::string_view prefix : prefixes)
         if (line.size() == prefix.size() + text.size() && StartsWith(line, prefix) &&
@@ -45,6 +53,14 @@ std::size_t AfterPrefix(const std::string& line, InfoPrefixes prefixes) {
 }
 
 }  // namespace
+
+MobileEquipmentError SimStateError(SimState state) {
+    for (const auto& row : kSimStates)
+        if (!row.text && row.state == state) return row.error;
+    for (const auto& [known, error] : kStateErrors)
+        if (known == state) return error;
+    return MobileEquipmentError::Unknown;
+}
 
 CardStatus ParsePlainAnswer(std::string_view raw, InfoPrefixes) {
     std::string line;
@@ -72,6 +88,7 @@ CardOutcome<std::string> ParseTextLine(std::string_view raw, InfoPrefixes) {
     std::string line;
     if (!FirstLineOf(raw, line)) return CardFailure(CardErrorKind::NotOk);
     if (line == "OK") return CardFailure(CardErrorKind::OnlyOk);
+    if (line.empty()) return CardFailure(CardErrorKind::BadAnswer);  // no text is no answer
     return line;
 }
 
@@ -133,6 +150,13 @@ CardOutcome<PinLock> ParsePinLock(std::string_view raw, InfoPrefixes prefixes) {
 
 CardOutcome<ContextSlots> ParseContextAnswer(std::string_view raw, InfoPrefixes prefixes) {
     if (prefixes.empty()) return CardFailure(CardErrorKind::BadAnswer);
+    // A read that failed is no table: ten empty slots would offer to overwrite the card.
+    std::string line(raw);
+    if (ParseFinalResult(line) != FinalResult::Ok) {
+        int n = 0;
+        if (ReadCmeError(line, n)) return CardFailure(CardError::Equipment(n));
+        return CardFailure(CardErrorKind::NotOk);
+    }
     return ParseContextList(raw, prefixes.front());
 }
 

@@ -22,6 +22,10 @@ inline constexpr std::array kAllSimStates = {
     SimState::Failure, SimState::Wrong,       SimState::NotInserted,
 };
 
+// The mobile-equipment error a command meets in this state (27.007: "SIM PIN required" ...);
+// Unknown for Ready.
+MobileEquipmentError SimStateError(SimState state);
+
 // Whether the card asks for the PIN at power-up.
 enum class PinLock { Off, On };
 inline constexpr std::array kAllPinLocks = {PinLock::Off, PinLock::On};
@@ -55,7 +59,8 @@ CardOutcome<PhoneNumber> ParsePhoneNumber(std::string_view raw, InfoPrefixes pre
 CardOutcome<SimState> ParseSimState(std::string_view raw, InfoPrefixes prefixes);
 // "<prefix>0" or "<prefix>1".
 CardOutcome<PinLock> ParsePinLock(std::string_view raw, InfoPrefixes prefixes);
-// The context table (ParseContextList); the final result is not read.
+// The context table (ParseContextList) of an answer that ended in OK; "ERROR" or "+CME ERROR: n"
+// is the read's failure, never a table without contexts.
 CardOutcome<ContextSlots> ParseContextAnswer(std::string_view raw, InfoPrefixes prefixes);
 
 inline constexpr std::string_view kContextPrefix = "+CGDCONT: ";

@@ -50,7 +50,8 @@ using Kind = CardErrorKind;
 }  // namespace
 
 // The table. Each row: name; command text and builder; time-out, attempts, passes, what only
-// "OK" comes to after the last pass, information-line prefixes; parser.
+// "OK" comes to after the last pass, information-line prefixes; parser; bare text where the
+// answer has no prefix (else the prefixes are the rule: any other "+NAME:" line is unsolicited).
 // clang-format off
 namespace commands {
 constinit const CardCommand<Accepted> InitModem{
@@ -61,19 +62,19 @@ constinit const CardCommand<Accepted, int> SetErrorMode{
     kShort, 3, 1, Kind::OnlyOk, {}, ParsePlainAnswer};
 constinit const CardCommand<int> SignalLevel{
     "SignalLevel", "AT##EANT", nullptr,
-    kShort, 3, 3, Kind::OnlyOk, {}, ParseSignalLevel};
+    kShort, 3, 3, Kind::OnlyOk, {}, ParseSignalLevel, InfoLines::BareText};
 constinit const CardCommand<PhoneNumber> OwnNumber{
     "OwnNumber", "AT+CNUM", nullptr,
     kShort, 3, 1, Kind::OnlyOk, kNumberPrefixes, ParsePhoneNumber};
 constinit const CardCommand<std::string> SoftwareVersion{
     "SoftwareVersion", "AT+GMR", nullptr,
-    kShort, 3, 3, Kind::OnlyOk, {}, ParseTextLine};
+    kShort, 3, 3, Kind::OnlyOk, {}, ParseTextLine, InfoLines::BareText};
 constinit const CardCommand<std::string> Identity0{
     "Identity0", "ATI0", nullptr,
-    kShort, 3, 3, Kind::OnlyOk, {}, ParseTextLine};
+    kShort, 3, 3, Kind::BadAnswer, {}, ParseTextLine, InfoLines::BareText};
 constinit const CardCommand<std::string> Identity1{
     "Identity1", "ATI1", nullptr,
-    kShort, 3, 3, Kind::OnlyOk, {}, ParseTextLine};
+    kShort, 3, 3, Kind::BadAnswer, {}, ParseTextLine, InfoLines::BareText};
 constinit const CardCommand<Accepted, PinEntry> EnterPin{
     "EnterPin", {}, BuildEnterPin,
     kLong, 1, 1, Kind::OnlyOk, {}, ParseCodeAnswer};
@@ -82,7 +83,7 @@ constinit const CardCommand<SimState> PinStatus{
     kShort, 3, 3, Kind::BadAnswer, kPinPrefixes, ParseSimState};
 constinit const CardCommand<int> PinRetryCount{
     "PinRetryCount", "AT##ERCN", nullptr,
-    kShort, 3, 3, Kind::OnlyOk, {}, ParseRetryCount};
+    kShort, 3, 3, Kind::OnlyOk, {}, ParseRetryCount, InfoLines::BareText};
 constinit const CardCommand<PinLock> PinLockState{
     "PinLockState", "AT+CLCK=\"SC\",2", nullptr,
     kShort, 5, 3, Kind::BadAnswer, kLockPrefixes, ParsePinLock};

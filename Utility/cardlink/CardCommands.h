@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "cardlink/AnswerFraming.h"
 #include "cardlink/CardAnswers.h"
 
 namespace cardlink {
@@ -27,6 +28,11 @@ struct CardCommand {
     CardErrorKind onlyOkAtLast;
     InfoPrefixes infoPrefixes;
     CardOutcome<Value> (*parse)(std::string_view raw, InfoPrefixes prefixes);
+    // How the framing tells the command's own lines: by the prefixes (with none, a "+NAME:" line
+    // is never the answer), or bare text.
+    InfoLines infoLines = InfoLines::Prefixed;
+
+    AnswerLines Lines() const { return {infoLines, infoPrefixes}; }
 };
 
 // The arguments of the commands that take them.
@@ -47,7 +53,8 @@ struct ContextWrite {
     const std::string* apn = nullptr;  // none: the context is undefined
 };
 
-// The rows (CardCommands.cpp).
+// The rows (CardCommands.cpp). The engine's checks (CCardModem) read the card's state with
+// PinStatus and PinLockState after a PIN, PUK or lock command.
 namespace commands {
 extern const CardCommand<Accepted> InitModem;
 extern const CardCommand<Accepted, int> SetErrorMode;

@@ -13,11 +13,12 @@ enum class CardErrorKind {
     OnlyOk,           // every pass gave only "OK": the information never came
     NoAnswer,         // the engine got no answer (the exchange failed)
     MobileEquipment,  // "+CME ERROR: n"; the number is in CardError::number
+    Unconfirmed,      // the card said OK, but its state read afterwards says it was not done
 };
 
 inline constexpr std::array kAllCardErrorKinds = {
     CardErrorKind::NotOk,    CardErrorKind::BadAnswer,       CardErrorKind::OnlyOk,
-    CardErrorKind::NoAnswer, CardErrorKind::MobileEquipment,
+    CardErrorKind::NoAnswer, CardErrorKind::MobileEquipment, CardErrorKind::Unconfirmed,
 };
 
 // The 27.007 mobile-equipment errors the utility meets, by their numbers in the standard. A card

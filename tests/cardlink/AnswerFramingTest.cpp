@@ -127,6 +127,73 @@ TEST(AnswerFramer, CheckModeTable) {
     for (const auto& c : cases) Check(c, true);
 }
 
+// The lines a command of the set claims by its prefixes, or as bare text: any other "+NAME:" line
+// is unsolicited wherever it falls, whether a table lists it or not.
+TEST(AnswerFramer, LinesClaimedByTheirPrefixes) {
+    constexpr std::string_view pin[] = {"+CPIN: "};
+    constexpr std::string_view contexts[] = {"+CGDCONT: "};
+    const AnswerLines prefixedPin{InfoLines::Prefixed, pin};
+    const AnswerLines prefixedContexts{InfoLines::Prefixed, contexts};
+    const AnswerLines finalOnly{InfoLines::Prefixed, {}};
+    const AnswerLines bare{InfoLines::BareText, {}};
+    const struct {
+        const char* name;
+        const char* command;
+        AnswerLines lines;
+        std::vector<std::string> bursts;
+        bool complete;
+        std::string answer;
+    } cases[] = {
+        {"a code no table lists, in front of the own line", "AT+CPIN?", prefixedPin,
+         {"\r\n+CTZV: 36\r\n\r\n+CPIN: READY\r\n" + OK}, true, "\r\n+CPIN: READY\r\n" + OK},
+        {"a vendor's code, alone while the command waits", "AT+CPIN?", prefixedPin,
+         {"\r\n^RSSI: 3\r\n", "\r\n+CPIN: SIM PIN\r\n" + OK}, true,
+         "\r\n+CPIN: SIM PIN\r\n" + OK},
+        {"another command's answer is no PIN command's", "AT+CPIN=\"1111\"", finalOnly,
+         {"\r\n+CLCK: 1\r\n" + OK}, true, OK},
+        {"the own prefix without regard to case", "AT+CPIN?", prefixedPin,
+         {"\r\n+cpin: READY\r\n" + OK}, true, "\r\n+cpin: READY\r\n" + OK},
+        {"a code between the context lines", "AT+CGDCONT?", prefixedContexts,
+         {"\r\n+CGDCONT: 1,\"IP\",\"a\"\r\n+CTZV: 36\r\n+CGDCONT: 2,\"IP\",\"b\"\r\n" + OK},
+         true, "\r\n+CGDCONT: 1,\"IP\",\"a\"\r\n+CGDCONT: 2,\"IP\",\"b\"\r\n" + OK},
+        {"+CME ERROR stays the final result", "AT+CPIN=\"1111\"", finalOnly,
+         {"\r\n+CME ERROR: 16\r\n"}, true, "\r\n+CME ERROR: 16\r\n"},
+        {"a table's code the command asks for is its own", "AT+CREG?", finalOnly,
+         {"\r\n+CREG: 0,1\r\n" + OK}, true, "\r\n+CREG: 0,1\r\n" + OK},
+        {"bare text after a code no table lists", "AT+GMR", bare,
+         {"\r\n+CTZV: 36\r\n\r\n1.00.000\r\n" + OK}, true, "\r\n1.00.000\r\n" + OK},
+        {"bare text that only looks like a code", "AT+GMR", bare, {"\r\n+V2: build 7\r\n" + OK},
+         true, "\r\n+V2: build 7\r\n" + OK},
+        {"bare text: a table's code is never the answer", "ATI0", bare,
+         {"\r\n+CREG: 1\r\n" + OK}, true, OK},
+        {"not a name: a plus and a space", "ATI0", bare, {"\r\n+ 1: x\r\n\r\nV\r\n" + OK},
+         true, "\r\n+ 1: x\r\n\r\nV\r\n" + OK},
+        {"an open line that will be a foreign code is not taken", "AT+CPIN?", prefixedPin,
+         {"\r\n+CTZ"}, false, "\r\n"},
+        {"an open line that may be the own prefix is", "AT+CPIN?", prefixedPin, {"\r\n+CPI"},
+         false, "\r\n+CPI"},
+        {"endless codes no table lists give nothing", "AT+CPIN?", prefixedPin,
+         {"\r\n+XA: 1\r\n", "\r\n+XB: 2\r\n", "\r\n+XC: 3\r\n"}, false, ""},
+    };
+    for (const auto& c : cases) {
+        AnswerFramer framer(c.command, c.lines);
+        for (const auto& b : c.bursts) framer.Feed(b);
+        EXPECT_EQ(framer.Complete(), c.complete) << c.name;
+        EXPECT_EQ(framer.Answer(), c.answer) << c.name;
+        AnswerFramer byByte(c.command, c.lines);
+        for (const auto& b : c.bursts)
+            for (char ch : b) byByte.Feed(std::string_view(&ch, 1));
+        EXPECT_EQ(byByte.Answer(), c.answer) << c.name << " (byte by byte)";
+    }
+}
+
+TEST(AnswerFramer, NamedLines) {
+    for (const char* line : {"+CPIN: READY", "+CTZV: 36", "^RSSI:3", "*EMRDY: 1", "#X1:"})
+        EXPECT_TRUE(IsNamedLine(line)) << line;
+    for (const char* line : {"VOLANTE", "+ CPIN: x", "+:", "+CPIN", "OK", "", "1.00.000", "+A B:"})
+        EXPECT_FALSE(IsNamedLine(line)) << line;
+}
+
 TEST(AnswerFramer, AnswerBeyondTheCapIsCutAndStillEndsAtItsFinalResult) {
     AnswerFramer framer("ATI0", false, 100);
     framer.Feed("\r\n" + std::string(1000000, 'x'));

@@ -196,8 +196,23 @@ TEST(ParseContextList, Table) {
     for (const auto& c : cases) EXPECT_EQ(ParseContextList(c.raw), c.slots) << c.name;
 }
 
-TEST(ParseAnswer, ContextListIsNotParsedForTheFinalResult) {
-    EXPECT_EQ(ParseAnswer(commands::ReadContextList, "\r\nERROR\r\n"), ContextSlots{});
+// A context read that failed is a failure, never ten empty slots (which would offer to
+// overwrite the card); the table needs its final OK.
+TEST(ParseAnswer, ContextListFailsWithoutItsFinalOk) {
+    const struct {
+        const char* name;
+        std::string raw;
+        CardOutcome<ContextSlots> outcome;
+    } cases[] = {
+        {"ERROR", "\r\nERROR\r\n", Fails(Kind::NotOk)},
+        {"+CME ERROR: 4", "\r\n+CME ERROR: 4\r\n", Cme(4)},
+        {"contexts, then ERROR", "\r\n+CGDCONT: 1,\"IP\",\"a\"\r\n\r\nERROR\r\n",
+         Fails(Kind::NotOk)},
+        {"contexts cut before their OK", "\r\n+CGDCONT: 1,\"IP\",\"a\"\r\n", Fails(Kind::NotOk)},
+        {"no context and OK", "\r\nOK\r\n", ContextSlots{}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseAnswer(commands::ReadContextList, c.raw), c.outcome) << c.name;
 }
 
 }  // namespace

@@ -37,8 +37,9 @@ TEST(CardCommandTable, EveryRowWithItsTextAndTimeouts) {
         {row(commands::SignalLevel), "AT##EANT", 3000, 3, 3, K::OnlyOk},
         {row(commands::OwnNumber), "AT+CNUM", 3000, 3, 1, K::OnlyOk},
         {row(commands::SoftwareVersion), "AT+GMR", 3000, 3, 3, K::OnlyOk},
-        {row(commands::Identity0), "ATI0", 3000, 3, 3, K::OnlyOk},
-        {row(commands::Identity1), "ATI1", 3000, 3, 3, K::OnlyOk},
+        // A bare OK where the identity should be is no answer of the expected form.
+        {row(commands::Identity0), "ATI0", 3000, 3, 3, K::BadAnswer},
+        {row(commands::Identity1), "ATI1", 3000, 3, 3, K::BadAnswer},
         {row(commands::EnterPin), "", 6000, 1, 1, K::OnlyOk},
         {row(commands::PinStatus), "AT+CPIN?", 3000, 3, 3, K::BadAnswer},
         {row(commands::PinRetryCount), "AT##ERCN", 3000, 3, 3, K::OnlyOk},

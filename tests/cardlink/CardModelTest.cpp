@@ -273,6 +273,37 @@ TEST(Faults, SwitchesOfTheWaysAnswersArrive) {
         EXPECT_FALSE(ApplyFault(f, bad, error)) << bad;
 }
 
+TEST(Faults, SwitchesOfAnswersOutOfTurnAndOfThePort) {
+    Faults f;
+    std::string error;
+    EXPECT_TRUE(ApplyFault(f, "overtaken=3600,ATE0Q0V1+CMEE=0", error));
+    EXPECT_TRUE(ApplyFault(f, "slow=1000,AT+CLCK=\"SC\",1", error));
+    EXPECT_TRUE(ApplyFault(f, "owed=0,AT+CPIN?", error));  // at once after the next opening
+    EXPECT_TRUE(ApplyFault(f, "refuse=AT+CMEE?", error));
+    EXPECT_TRUE(ApplyFault(f, "refuse=AT+CGDCONT?", error));
+    EXPECT_TRUE(ApplyFault(f, "vanish=AT+CPIN?", error));
+    EXPECT_EQ(f.overtaken.ms, 3600);
+    EXPECT_EQ(f.overtaken.text, "ATE0Q0V1+CMEE=0");
+    EXPECT_EQ(f.slow.text, "AT+CLCK=\"SC\",1");  // the text may hold ','
+    EXPECT_EQ(f.owed.ms, 0);
+    EXPECT_EQ(f.refused, (std::vector<std::string>{"AT+CMEE?", "AT+CGDCONT?"}));
+    EXPECT_EQ(f.vanish, "AT+CPIN?");
+    for (const char* bad : {"overtaken=0,AT", "overtaken=AT", "slow=-1,AT", "owed=5,", "refuse=",
+                            "vanish=", "owed=700000,AT"})
+        EXPECT_FALSE(ApplyFault(f, bad, error)) << bad;
+    EXPECT_TRUE(ApplyFault(f, "clear", error));
+    EXPECT_TRUE(f.refused.empty());
+    EXPECT_TRUE(f.owed.text.empty());
+}
+
+TEST(CardModel, RefusalFollowsTheErrorMode) {
+    CardModel card(CardConfig{}, PersistentState{});
+    card.PowerUp(Clock::now());
+    EXPECT_EQ(card.Refusal(), "\r\nERROR\r\n");
+    (void)card.Execute("AT+CMEE=1", Clock::now());
+    EXPECT_EQ(card.Refusal(), "\r\n+CME ERROR: 4\r\n");
+}
+
 TEST(Faults, ShapeOfAnAnswer) {
     const std::string info = "\r\nVOLANTE\r\n\r\nOK\r\n";
     struct Case {

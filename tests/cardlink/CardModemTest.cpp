@@ -228,6 +228,41 @@ TEST(CardModem, PortClosingAfterCommands) {
     EXPECT_EQ(modem.GetIdentity1(), Fails(CardErrorKind::NoAnswer));
 }
 
+// A card without the check's read form: the opening's check goes unanswered once, and from then
+// on the engine drains where it would check. After a command's time-out the next command of the
+// same engine succeeds, without waiting out a check.
+TEST(CardModem, ACheckTheCardCannotAnswerLeavesTheEngineUsable) {
+    for (const char* check : {"refuse=AT+CMEE?", "silent=AT+CMEE?"}) {
+        CardSimProcess card({"--fault", check, "--fault", "silent=ATI0"});
+        CCardModem modem;
+        ASSERT_EQ(modem.OpenSynchronised(card.link()), EngineResult::Ok) << check;
+        ASSERT_EQ(modem.InitModem(), Accepted{}) << check;
+        std::string response;
+        EXPECT_EQ(modem.Transact("ATI0", response, 300, 1), EngineResult::Timeout) << check;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(modem.GetIdentity1(), std::string("ZR5KA")) << check;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << check;
+        EXPECT_EQ(modem.GetSoftwareVersion(), std::string("1.00.000")) << check;
+    }
+}
+
+// At its opening the engine checks with the card before anything else: an answer the card still
+// owed the port's last user is dropped there.
+TEST(CardModem, TheOpeningDropsAnAnswerOwedToTheLastUser) {
+    CardSimProcess card({"--fault", "owed=0,AT+CLCK"});
+    {
+        CCardModem last;
+        Prepare(last, card.link());
+        std::string response;
+        EXPECT_EQ(last.Transact("AT+CLCK=\"SC\",2", response, 300, 1), EngineResult::Timeout);
+    }
+    CCardModem modem;
+    ASSERT_EQ(modem.OpenSynchronised(card.link()), EngineResult::Ok);
+    std::string response;
+    EXPECT_EQ(modem.Transact("ATI1", response, 3000, 1), EngineResult::Ok);
+    EXPECT_EQ(response, "\r\nZR5KA\r\n\r\nOK\r\n");
+}
+
 TEST(CardModem, AnswerSplitInTwoBurstsIsJoined) {
     CardSimProcess card;
     CCardModem modem;

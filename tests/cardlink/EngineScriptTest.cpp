@@ -207,6 +207,63 @@ TEST(EngineScript, BadAnswersEndInACodeWithinTheirTimeOuts) {
     }
 }
 
+// A card that floods or babbles: each command ends within its time-outs with no answer (8) or
+// an answer of an unexpected form (4), never as if the card had refused it (3) or agreed.
+TEST(EngineScript, FloodsAndBabbleAreNoAnswerOrAnUnexpectedForm) {
+    const std::string OK = "\r\nOK\r\n";
+    const struct {
+        const char* name;
+        Bursts bursts;  // the card's answer to every line, the engine's check included
+        CardErrorKind identity;
+    } cases[] = {
+        {"codes of unknown names in place of the answer",
+         {"\r\n+XA: 1\r\n", "\r\n+XB: 2\r\n", "\r\n+XC: 3\r\n"},
+         CardErrorKind::BadAnswer},
+        {"a million bytes without a line end",
+         {std::string(1000000, 'x')},
+         CardErrorKind::BadAnswer},
+        {"NUL bytes and noise without a final result",
+         {std::string("\0\x01\xfe\r\n\x7f", 6)},
+         CardErrorKind::BadAnswer},
+        {"endless echoes", {"ATI0\r", "ATI0\r", "ATI0\r"}, CardErrorKind::BadAnswer},
+        {"a bare OK where the identity should be", {OK}, CardErrorKind::BadAnswer},
+        {"an empty line and OK", {"\r\n\r\n" + OK}, CardErrorKind::BadAnswer},
+    };
+    for (const auto& c : cases) {
+        PtyPair pty;
+        ScriptedCard card(pty, [&](const std::string&) { return c.bursts; });
+        CCardModem modem;
+        ASSERT_EQ(modem.OpenPort(pty.path()), EngineResult::Ok);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(modem.GetIdentity0(), Fails(c.identity)) << c.name;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(12)) << c.name;
+    }
+}
+
+// A card that answers OK to everything, a wrong PIN included: the state read that confirms the
+// PIN is no state, so the PIN is not reported accepted; a flood of codes of unknown names in
+// place of a prefixed answer is no answer.
+TEST(EngineScript, OkToEverythingNeverConfirmsAPinAndUnknownCodesAreNoAnswer) {
+    {
+        PtyPair pty;
+        ScriptedCard card(pty, [](const std::string& line) {
+            if (line == "AT+CMEE?\r") return Bursts{"\r\n+CMEE: 1\r\n\r\nOK\r\n"};
+            return Bursts{"\r\nOK\r\n"};
+        });
+        CCardModem modem;
+        ASSERT_EQ(modem.OpenPort(pty.path()), EngineResult::Ok);
+        EXPECT_EQ(modem.EnterPinConfirmed("9999"), Fails(CardErrorKind::BadAnswer));
+        EXPECT_EQ(modem.SetPinLockConfirmed(1, "9999"), Fails(CardErrorKind::BadAnswer));
+    }
+    PtyPair pty;
+    ScriptedCard card(pty, [](const std::string&) {
+        return Bursts{"\r\n+XA: 1\r\n", "\r\n+XB: 2\r\n"};
+    });
+    CCardModem modem;
+    ASSERT_EQ(modem.OpenPort(pty.path()), EngineResult::Ok);
+    EXPECT_EQ(modem.GetPinStatus(), Fails(CardErrorKind::NoAnswer));
+}
+
 TEST(EngineScript, EndlessUnsolicitedLinesNeitherFailNorHoldACommand) {
     PtyPair pty;
     std::atomic<bool> answer{false};

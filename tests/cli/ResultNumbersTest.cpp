@@ -124,7 +124,8 @@ TEST(ResultNumbers, EveryCardErrorKindHasItsPrintedNumber) {
                                                      {CardErrorKind::BadAnswer, 4},
                                                      {CardErrorKind::OnlyOk, 5},
                                                      {CardErrorKind::NoAnswer, 8},
-                                                     {CardErrorKind::MobileEquipment, 0x4000}});
+                                                     {CardErrorKind::MobileEquipment, 0x4000},
+                                                     {CardErrorKind::Unconfirmed, 9}});
 }
 
 TEST(ResultNumbers, EveryStateHasItsPrintedNumber) {

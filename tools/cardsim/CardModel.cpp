@@ -209,6 +209,10 @@ std::string CardModel::Format(const Outcome& outcome) const {
     return out + std::to_string(numeric) + "\r";
 }
 
+std::string CardModel::Refusal() const {
+    return Format(Outcome::CmeError(4));
+}
+
 std::string CardModel::Execute(const std::string& line, Clock::time_point now) {
     now_ = now;
     if (line.size() < 2 || Upper(line.substr(0, 2)) != "AT") return "";

@@ -54,6 +54,9 @@ public:
     // Runs one command line (without its CR) and returns the answer bytes; "" for a line that
     // is not a command.
     std::string Execute(const std::string& line, Clock::time_point now);
+    // The answer to a command the card refuses, in the error mode set: "ERROR", or
+    // "+CME ERROR: 4" (operation not supported).
+    std::string Refusal() const;
 
     bool Echo() const { return echo_; }
     // True once since the persistent state last changed.

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <iterator>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -138,6 +139,7 @@ bool CardSim::Remove(std::string& error) {
     port_.Destroy();
     out_.clear();
     outOffset_ = 0;
+    owed_.clear();
     line_.clear();
     removeWhenSent_ = false;
     removeAt_ = {};
@@ -187,7 +189,21 @@ void CardSim::Queue(const std::string& bytes, int delayMs, int gapMs) {
     if (start < previous) start = previous;
     const Clock::time_point due = start + ByteTime(options_.baud) * static_cast<long>(bytes.size());
     lastDue_ = due;
-    out_.push_back({due, bytes});
+    InsertByTime({due, bytes});
+}
+
+void CardSim::InsertByTime(Segment segment) {
+    // Answers sent out of turn may be due later than this one; bytes already half written stay
+    // first.
+    auto at = out_.end();
+    const auto first = out_.begin() + (outOffset_ > 0 && !out_.empty() ? 1 : 0);
+    while (at != first && std::prev(at)->due > segment.due) --at;
+    out_.insert(at, std::move(segment));
+}
+
+void CardSim::QueueOutOfTurn(const std::string& bytes, int delayMs) {
+    if (bytes.empty() || !port_.Present()) return;
+    InsertByTime({Clock::now() + std::chrono::milliseconds(delayMs), bytes});
 }
 
 void CardSim::PumpOutput(Clock::time_point now) {
@@ -235,6 +251,11 @@ void CardSim::WatchLine() {
     const LineLook look = port_.Look();
     const LineSteps steps = ReadLineLook(lineOpen_, look);
     if (steps.opened) Log("--", "opened");
+    // An answer the card still owed the port's last user goes to its next one.
+    if (steps.opened && !owed_.empty()) {
+        for (const Burst& b : owed_) QueueOutOfTurn(b.bytes, options_.faults.owed.ms + b.delayMs);
+        owed_.clear();
+    }
     // A user that has closed the port may have left its last lines behind: all are read.
     if (look.bytesWaiting) ReadLine(look.hungUp);
     if (handedOver_) {
@@ -278,10 +299,21 @@ void CardSim::HandleCommandLine(const std::string& line) {
     Log("<", MaskSecrets(line));
     ++commands_;
     const Faults& f = options_.faults;
+    const auto holds = [&line](const std::string& text) {
+        return !text.empty() && line.find(text) != std::string::npos;
+    };
+    if (holds(f.vanish)) {
+        Log(">", "(the port goes away)");
+        std::string error;
+        Remove(error);
+        return;
+    }
     bool silent = false;
     for (const auto& s : f.silent) silent = silent || line.find(s) != std::string::npos;
+    bool refused = false;
+    for (const auto& r : f.refused) refused = refused || line.find(r) != std::string::npos;
     const bool echoed = model_.Echo();
-    std::string answer = model_.Execute(line, Clock::now());
+    std::string answer = refused ? model_.Refusal() : model_.Execute(line, Clock::now());
     SaveStateIfChanged();
     if (silent || answer.empty()) {
         Log(">", silent ? "(silent)" : "(nothing)");
@@ -294,6 +326,25 @@ void CardSim::HandleCommandLine(const std::string& line) {
         int delay = echoed ? kEchoGapMs : 0;
         int gap = 0;  // from the answer before, while the card works off a backlog
         const auto now = Clock::now();
+        if (holds(f.slow.text)) delay += f.slow.ms;
+        const bool overtaken = holds(f.overtaken.text);
+        const bool owed = holds(f.owed.text);
+        if (overtaken || owed) {
+            const auto bursts = ShapeAnswer(f, answer, noise, delay);
+            std::string logged;
+            for (const auto& b : bursts) logged += b.bytes;
+            Log(">", std::string(owed ? "(owed) " : "(overtaken) ") + Escape(logged));
+            for (const auto& b : bursts) {
+                if (owed)
+                    owed_.push_back(b);
+                else
+                    QueueOutOfTurn(b.bytes, b.delayMs + f.overtaken.ms);
+            }
+            // Once: the card was late with one answer, not broken.
+            (owed ? options_.faults.owed : options_.faults.overtaken).text.clear();
+            if (f.closeAfter > 0 && commands_ >= f.closeAfter) removeWhenSent_ = true;
+            return;
+        }
         if (f.stallMs > 0 && line.find(f.stallText) != std::string::npos) {
             delay += f.stallMs;
             options_.faults.stallMs = 0;  // once: the card was busy, not broken

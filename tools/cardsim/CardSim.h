@@ -67,6 +67,9 @@ private:
     std::string HandleControl(const std::string& line);
     // Bytes out delayMs from now, and gapMs after whatever is queued before them.
     void Queue(const std::string& bytes, int delayMs, int gapMs);
+    // Bytes out delayMs from now whatever is queued: later answers may go out before them.
+    void QueueOutOfTurn(const std::string& bytes, int delayMs);
+    void InsertByTime(Segment segment);
     void PumpOutput(Clock::time_point now);
     timespec NextWake(Clock::time_point now) const;
     void AcceptClient();
@@ -81,6 +84,7 @@ private:
     std::size_t outOffset_ = 0;
     Clock::time_point lastDue_{};
     bool catchingUp_ = false;  // answering the lines that came during a stall
+    std::vector<Burst> owed_;  // an answer kept for the port's next opening (the owed fault)
     std::string line_;
     bool lineTooLong_ = false;
     int commands_ = 0;

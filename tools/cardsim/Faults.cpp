@@ -30,15 +30,22 @@ bool ReadPlace(const std::string& text, UnsolicitedAt& at) {
     return false;
 }
 
-// "MS,TEXT": the time first, since the text may hold any character.
-bool ReadStall(const std::string& text, Faults& faults) {
+// "MS,TEXT": the time first, since the text may hold any character. minMs: the least time.
+bool ReadTimedText(const std::string& text, long minMs, LineFault& fault) {
     const std::size_t comma = text.find(',');
     long ms = 0;
     if (comma == std::string::npos || comma + 1 == text.size() ||
-        !ReadCount(text.substr(0, comma), 600000, ms) || ms == 0)
+        !ReadCount(text.substr(0, comma), 600000, ms) || ms < minMs)
         return false;
-    faults.stallMs = static_cast<int>(ms);
-    faults.stallText = text.substr(comma + 1);
+    fault = {static_cast<int>(ms), text.substr(comma + 1)};
+    return true;
+}
+
+bool ReadStall(const std::string& text, Faults& faults) {
+    LineFault stall;
+    if (!ReadTimedText(text, 1, stall)) return false;
+    faults.stallMs = stall.ms;
+    faults.stallText = stall.text;
     return true;
 }
 
@@ -94,6 +101,13 @@ bool ApplyFault(Faults& faults, const std::string& text, std::string& error) {
     } else if (key == "close-after" && ReadCount(value, 1000000, n)) {
         faults.closeAfter = static_cast<int>(n);
     } else if (key == "stall" && ReadStall(value, faults)) {
+    } else if (key == "overtaken" && ReadTimedText(value, 1, faults.overtaken)) {
+    } else if (key == "slow" && ReadTimedText(value, 1, faults.slow)) {
+    } else if (key == "owed" && ReadTimedText(value, 0, faults.owed)) {
+    } else if (key == "refuse" && !value.empty()) {
+        faults.refused.push_back(value);
+    } else if (key == "vanish" && !value.empty()) {
+        faults.vanish = value;
     } else {
         error = "bad fault '" + text + "' (" + kFaultUsage + ")";
         return false;

@@ -8,7 +8,7 @@
 CardPortAcquired AcquireCardPort(QWidget* owner, cardlink::CCardModem& modem,
                                  const std::string& portName) {
     if (modem.IsOpen()) return CardPortAcquired::WasOpen;
-    if (ShowsPortOpenError(modem.OpenPort(portName))) {
+    if (ShowsPortOpenError(modem.OpenSynchronised(portName))) {
         ShowMessage(owner, IDS_PORT_OPEN_ERROR_CAPTION, IDS_PORT_OPEN_ERROR_TEXT, MB_ICONERROR);
         return CardPortAcquired::Unavailable;
     }

@@ -230,6 +230,8 @@ void CardController::Resume() {
         // The card's settings again, whatever it answers; the state is the one at suspend.
         // Dropped: a port that cannot be reopened, and the card refusing the init or the error
         // mode, are not told; the next command on the port meets the failure.
+        // The same engine opens its own port again: it knows what it still owes, so no
+        // synchronisation is needed before the init.
         (void)modem_.OpenPort(portName_);
         (void)modem_.InitModem();
         (void)modem_.SetErrorMode(1);

@@ -61,7 +61,7 @@ bool CCardPreparation::CommError(std::int32_t newState) {
 
 bool CCardPreparation::InitialiseCard() {
     if (modem_.IsOpen()) return true;
-    if (ShowsPortOpenError(modem_.OpenPort(portName_))) {
+    if (ShowsPortOpenError(modem_.OpenSynchronised(portName_))) {
         prompts_.BringToFront();
         prompts_.ShowMessage(IDS_PORT_OPEN_ERROR_CAPTION, IDS_PORT_OPEN_ERROR_TEXT, mb::kIconError);
         return Fail(CardError);
@@ -159,8 +159,14 @@ CCardPreparation::Step CCardPreparation::HandlePinRequired() {
         return Step::Stop;
     }
     if (answer != IDOK) return Step::AskAgain;
-    const cardlink::CardStatus rc = modem_.EnterPin(pin);
+    const cardlink::CardStatus rc = modem_.EnterPinConfirmed(pin);
     if (rc) return Step::AskAgain;
+    // The card said OK but still asks for its PIN: the OK was not the PIN's. The state is read
+    // again (a SIM busy with the code is waited for there) and the dialog asks with the attempts
+    // the card has left.
+    if (rc.error().Is(MobileEquipmentError::SimPinRequired) ||
+        rc.error().Is(MobileEquipmentError::SimBusy))
+        return Step::AskAgain;
     if (rc.error().Is(MobileEquipmentError::IncorrectPassword)) {
         prompts_.BringToFront();
         if (count < 2)
@@ -192,8 +198,13 @@ CCardPreparation::Step CCardPreparation::HandlePukRequired() {
         return Step::Stop;
     }
     if (answer != IDOK) return Step::AskAgain;
-    const cardlink::CardStatus rc = modem_.EnterPin(puk, &newPin);
+    const cardlink::CardStatus rc = modem_.EnterPinConfirmed(puk, &newPin);
     if (rc) return Step::AskAgain;
+    // The card said OK but still asks for its PUK: asked again with the attempts left (a SIM
+    // busy with the code is waited for first).
+    if (rc.error().Is(MobileEquipmentError::SimPukRequired) ||
+        rc.error().Is(MobileEquipmentError::SimBusy))
+        return Step::AskAgain;
     if (rc.error().Is(MobileEquipmentError::IncorrectPassword)) {
         prompts_.BringToFront();
         if (count < 2) {

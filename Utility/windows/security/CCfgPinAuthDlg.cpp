@@ -59,7 +59,7 @@ void CCfgPinAuthDlg::accept() {
         if (asked == IDCANCEL) return;  // this dialog stays open
         if (asked == IDOK) {
             const PinAttemptOutcome outcome =
-                ClassifyPinAttempt(m_pModem->SetPinLock(wanted, pinDlg.m_strPin), count);
+                ClassifyPinAttempt(m_pModem->SetPinLockConfirmed(wanted, pinDlg.m_strPin), count);
             if (outcome == PinAttemptOutcome::Accepted) {
                 m_bChanged = 1;
                 break;

@@ -67,7 +67,9 @@ void CCfgPinChangeDlg::accept() {
         AskAgain();
         return;
     }
-    switch (ClassifyPinAttempt(m_pModem->ChangePin(m_strCurrentPin, m_strNewPin), m_nRetries)) {
+    const cardlink::CardStatus changed =
+        m_pModem->ChangePinSynchronised(m_strCurrentPin, m_strNewPin);
+    switch (ClassifyPinAttempt(changed, m_nRetries)) {
         case PinAttemptOutcome::Accepted:
             m_bChanged = 1;
             QDialog::accept();

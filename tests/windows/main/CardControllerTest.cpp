@@ -115,6 +115,19 @@ TEST_F(CardControllerTest, WithoutAPortTheCardIsNoneAndDiallingNotUsable) {
 }
 
 // A card still busy after power-up is asked again every 100 ms, through the thread's pause.
+// A wrong PIN whose answer an earlier command's late OK stands in for: the card's state read
+// afterwards still asks for the PIN, so the dialog asks again with the attempt spent, and the
+// card is never taken for ready.
+TEST_F(CardControllerTest, AWrongPinAfterAStrayOkIsAskedForAgain) {
+    StartCard({"--pin", "1234", "--lock", "on", "--fault", "overtaken=3600,ATE0", "--fault",
+               "slow=1000,AT+CPIN="});
+    view_.pinAnswers = {{IDOK, "9999"}, {IDCANCEL, ""}};
+    StartedCard();
+    EXPECT_EQ(State(), PinNotEntered);
+    EXPECT_EQ(view_.pinRemaining, (std::vector<int>{3, 2}));
+    EXPECT_EQ(view_.commErrors, 0);
+}
+
 TEST_F(CardControllerTest, ABusyCardIsAskedAgainThroughThePauseUntilReady) {
     StartCard({"--busy-ms", "400"});
     std::vector<std::chrono::milliseconds> pauses;

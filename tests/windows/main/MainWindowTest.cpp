@@ -141,6 +141,30 @@ TEST_F(MainWindowTest, APortThatDoesNotOpenIsACardError) {
     EXPECT_EQ(State(), CardError);
 }
 
+// The first initialisation is answered after its time-out, past the later answers; its OK comes
+// while the wrong PIN is checked. The card's state read afterwards still asks for the PIN: the
+// dialog asks again with the attempt spent, and the card never passes for ready.
+TEST_F(MainWindowTest, AWrongPinAfterAStrayOkIsAskedAgainAndNeverReady) {
+    StartAgreeingCard({"--pin", "1234", "--lock", "on", "--fault", "overtaken=3600,ATE0", "--fault",
+                       "slow=1000,AT+CPIN="});
+    ModalScript script;
+    script.Dialog(Pin("9999", "3 回")).Dialog(Cancel());
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(State(), PinNotEntered);
+    EXPECT_FALSE(Ctl<QPushButton>(1018)->isEnabled());
+}
+
+// A context read the card refuses is the communication error; the synchronisation dialog never
+// opens on contexts that could not be read (its preselected button would overwrite the card).
+TEST_F(MainWindowTest, ARefusedContextReadShowsTheCommunicationErrorAndNoSyncDialog) {
+    StartCard({"--context", "1=other.apn", "--fault", "refuse=AT+CGDCONT?"});
+    ModalScript script;
+    script.Box(IDS_COMM_ERROR_CAPTION, IDS_COMM_ERROR_TEXT, IDOK, MB_ICONERROR);
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(Card().State().m_bDialupUsable);
+    EXPECT_FALSE(Ctl<QPushButton>(1018)->isEnabled());
+}
+
 TEST_F(MainWindowTest, DifferingApnListsCancelledHideTheComboAndDisableConnect) {
     StartCard({"--context", "1=other.apn"});
     ModalScript script;

@@ -39,6 +39,8 @@ TEST(ClassifyPinAttempt, TheCardsAnswerAndTheAttemptsLeftBeforeIt) {
         {"garbled", CardFailure(CardErrorKind::BadAnswer), 3, CommError},
         {"no answer (card gone)", CardFailure(CardErrorKind::NoAnswer), 3, CommError},
         {"only OK", CardFailure(CardErrorKind::OnlyOk), 3, CommError},
+        // An OK the lock read afterwards contradicts: not done, and nothing to say it was wrong.
+        {"OK not confirmed by the card", CardFailure(CardErrorKind::Unconfirmed), 3, CommError},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ClassifyPinAttempt(c.result, c.before), c.outcome)
