@@ -183,6 +183,7 @@ TEST(AnswerFramer, LinesClaimedByTheirPrefixes) {
         AnswerFramer byByte(c.command, c.lines);
         for (const auto& b : c.bursts)
             for (char ch : b) byByte.Feed(std::string_view(&ch, 1));
+        EXPECT_EQ(byByte.Complete(), c.complete) << c.name << " (byte by byte)";
         EXPECT_EQ(byByte.Answer(), c.answer) << c.name << " (byte by byte)";
     }
 }
