@@ -15,6 +15,7 @@
 #include "common/DataPaths.h"
 #include "common/SettingsFile.h"
 #include "usage/CUsageAccount.h"
+#include "usage/ForecastReading.h"
 #include "usage/HistoryCells.h"
 #include "usage/HistoryCsv.h"
 #include "usage/HistoryFile.h"
@@ -116,7 +117,7 @@ bool TakePlanOptions(const std::vector<std::string>& args, ChargeSettings& plan,
         if (matched) {
             ++i;
         } else if (a.rfind("--", 0) == 0 && a != "--period" && a != "--entry" && a != "--from" &&
-                   a != "--to") {
+                   a != "--to" && a != "--at") {
             return false;
         } else {
             rest.push_back(a);
@@ -386,6 +387,54 @@ int Charge(CliContext& ctx) {
     return 0;
 }
 
+// forecast [--at DATE]: the period's forecast as of DATE (now without it).
+std::string OrNone(bool has, long long value) {
+    return has ? std::to_string(value) : std::string("---");
+}
+
+int Forecast(CliContext& ctx) {
+    CUsageAccount account;
+    const DataPaths paths = CurrentDataPaths();
+    std::vector<std::string> a;
+    if (!LoadPlan(ctx, account, paths, a)) return CliUsageError("forecast");
+    LocalTime now = platform::LocalNow();
+    if (a.size() == 2 && a[0] == "--at") {
+        if (!ParseDate(a[1], DateForm::Either, now)) return CliUsageError("forecast");
+    } else if (!a.empty()) {
+        return CliUsageError("forecast");
+    }
+    if (!OpenHistory(account.HistoryDb, paths, Access::Read)) return 1;
+    const ForecastReading r = ReadPeriodForecast(account, now, false);
+    (void)account.HistoryDb.Close();  // a reader's close writes nothing
+    std::printf("at=%s\n", platform::FormatLocalTime(now, kDateTimeFormat).c_str());
+    if (!r.period) {
+        std::puts("period=---");
+        return Finish(r.result);
+    }
+    const PeriodForecast& f = r.forecast;
+    std::printf("period_start=%s\nperiod_end=%s\ndays_left=%d\nused_bytes=%lld\n"
+                "recent_start=%s\nrecent_bytes=%lld\n",
+                platform::FormatLocalTime(r.period->start, kDateTimeFormat).c_str(),
+                platform::FormatLocalTime(r.period->end, kDateTimeFormat).c_str(), f.daysLeft,
+                static_cast<long long>(f.usedBytes),
+                platform::FormatLocalTime(r.input.recentStart, kDateTimeFormat).c_str(),
+                static_cast<long long>(r.input.recentBytes));
+    std::printf("forecast_bytes=%lld\nrecent_pace_bytes=%lld\nlow_bytes=%lld\nhigh_bytes=%lld\n",
+                static_cast<long long>(f.bytes), static_cast<long long>(f.recentPaceBytes),
+                static_cast<long long>(f.lowBytes), static_cast<long long>(f.highBytes));
+    const bool charged = f.charge >= 0;
+    std::printf("charge=%s\nlow_charge=%s\nhigh_charge=%s\n", OrNone(charged, f.charge).c_str(),
+                OrNone(charged, f.lowCharge).c_str(), OrNone(charged, f.highCharge).c_str());
+    std::printf("notice_budget=%s\ncap_budget=%s\nnotice_reached=%d\ncap_reached=%d\n",
+                OrNone(f.noticeBudget.has_value(), f.noticeBudget.value_or(0)).c_str(),
+                OrNone(f.capBudget.has_value(), f.capBudget.value_or(0)).c_str(),
+                f.noticeReached ? 1 : 0, f.capReached ? 1 : 0);
+    std::printf("notice_at=%s\n",
+                f.noticeAt ? platform::FormatLocalTime(*f.noticeAt, kDateTimeFormat).c_str()
+                           : "---");
+    return Finish(r.result);
+}
+
 #define PLAN_OPTIONS                                                                          \
     "[--charge-type N] [--free-packets N] [--free-call YEN] [--packet-charge YEN]\n"          \
     "        [--max-charge YEN] [--packet-size BYTES] [--notice-charge YEN] [--notice-ratio " \
@@ -406,5 +455,10 @@ CliRegistration totals({"totals", "--period YYYY/MM/DD YYYY/MM/DD | --entry NAME
 CliRegistration periods({"periods", "[--charge-day N] [--from DATE --to DATE]", Periods, 44});
 CliRegistration plan({"plan", PLAN_OPTIONS, Plan, 45});
 CliRegistration charge({"charge", "BYTES " PLAN_OPTIONS, Charge, 46});
+CliRegistration forecast({"forecast",
+                          "[--at DATE] " PLAN_OPTIONS
+                          "\n        the billing period's forecast and daily budget as of DATE "
+                          "(now without it)",
+                          Forecast, 47});
 
 }  // namespace
