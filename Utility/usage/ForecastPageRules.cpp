@@ -73,10 +73,23 @@ ForecastPageTexts ForecastPageTextsOf(const ForecastReading& r) {
     return t;
 }
 
+namespace {
+std::string ShortTipLine(const ForecastReading& r) {
+    return "予測 " + ShortBytesText(r.forecast.bytes);
+}
+}  // namespace
+
+std::vector<std::string> ForecastTipLines(const ForecastReading& r) {
+    if (!r.period) return {};
+    std::string compact = ShortTipLine(r);
+    std::erase(compact, ' ');
+    return {ForecastTipLine(r), ShortTipLine(r), compact};
+}
+
 std::string ForecastTipLine(const ForecastReading& r) {
     if (!r.period) return {};
     const PeriodForecast& f = r.forecast;
-    std::string line = "予測 " + ShortBytesText(f.bytes);
+    std::string line = ShortTipLine(r);
     const std::optional<std::int64_t>& budget = f.noticeBudget ? f.noticeBudget : f.capBudget;
     if (budget) line += " / 1日 " + ShortBytesText(*budget);
     return line;

@@ -2,6 +2,7 @@
 // The rules of the forecast page of the totals sheet without its window: the text of each of
 // its figures, and the one short line of the tip while connected.
 #include <string>
+#include <vector>
 
 #include "usage/ForecastReading.h"
 
@@ -27,3 +28,6 @@ std::string ShortBytesText(std::int64_t bytes);
 // The tip's line: "予測 31.9 MB / 1日 232 KB"; the budget under the notice amount, else under
 // the cap, else none. Empty without a period.
 std::string ForecastTipLine(const ForecastReading& reading);
+// The line and its shorter forms, longest first, for a tip that may have no room for the whole:
+// "予測 31.9 MB / 1日 232 KB", "予測 31.9 MB", "予測31.9MB". None without a period.
+std::vector<std::string> ForecastTipLines(const ForecastReading& reading);

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "TempDir.h"
+#include "usage/EarlyWarning.h"
 #include "usage/ForecastSettings.h"
 
 using platform::LocalTime;
@@ -78,6 +79,9 @@ TEST(ForecastPageRules, TipLineAndShortBytes) {
               "予測 14.8 MB / 1日 113 KB");
     // The flat plan has no budget: the forecast alone.
     EXPECT_EQ(ForecastTipLine(Reading(4, -1, "2027/01/13 00:00:00", 6000000)), "予測 14.8 MB");
+    EXPECT_EQ(ForecastTipLines(Reading(3, 0.05, "2027/01/13 00:00:00", 6000000)),
+              (std::vector<std::string>{"予測 14.8 MB / 1日 113 KB", "予測 14.8 MB", "予測14.8MB"}));
+    EXPECT_TRUE(ForecastTipLines(ForecastReading{}).empty());
     const struct {
         std::int64_t bytes;
         const char* text;
@@ -101,6 +105,45 @@ TEST(ForecastSettingsFile, OffByDefaultAndKeptAcrossLoads) {
         ASSERT_TRUE(SaveEarlyWarningDays(ini, bad));
         EXPECT_EQ(LoadForecastSettings(ini).earlyWarningDays, 0) << bad;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// 6,000,000 bytes by 2027/01/13: the notice (8,192,000) comes 4.384 days ahead.
+TEST(EarlyWarningOnce, OncePerPeriodAcrossRestarts) {
+    TempDir dir;
+    const std::string ini = dir.path() + "/ZR5KAUTL.ini";
+    const ForecastReading january = Reading(3, 0.05, "2027/01/13 00:00:00", 6000000);
+    {
+        EarlyWarning off(ini);  // off by default
+        EXPECT_FALSE(off.Check(january, At("2027/01/13 00:00:00")));
+    }
+    ASSERT_TRUE(SaveEarlyWarningDays(ini, 5));
+    {
+        EarlyWarning w(ini);
+        EXPECT_TRUE(w.Check(january, At("2027/01/13 00:00:00")));
+        EXPECT_FALSE(w.Check(january, At("2027/01/13 00:00:01")));
+    }
+    EXPECT_EQ(LoadForecastSettings(ini).warnedPeriod, "2027/01/01");
+    // After a restart, the same period: not again.
+    EarlyWarning again(ini);
+    EXPECT_FALSE(again.Check(january, At("2027/01/13 00:00:00")));
+    // The next period: once more.
+    const ForecastReading february = Reading(3, 0.05, "2027/02/13 00:00:00", 6000000);
+    EXPECT_TRUE(again.Check(february, At("2027/02/13 00:00:00")));
+}
+
+TEST(EarlyWarningOnce, TheDaysChangedOnThePlanPageHoldWithinTheReload) {
+    TempDir dir;
+    const std::string ini = dir.path() + "/ZR5KAUTL.ini";
+    const ForecastReading january = Reading(3, 0.05, "2027/01/13 00:00:00", 6000000);
+    EarlyWarning w(ini);
+    EXPECT_FALSE(w.Check(january, At("2027/01/13 00:00:00")));
+    ASSERT_TRUE(SaveEarlyWarningDays(ini, 5));
+    EXPECT_FALSE(w.Check(january, At("2027/01/13 00:00:09")));  // read 9 s ago
+    EXPECT_TRUE(w.Check(january, At("2027/01/13 00:00:10")));
 }
 
 }  // namespace

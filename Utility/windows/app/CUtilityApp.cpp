@@ -82,6 +82,7 @@ CUtilityApp::MainParts::MainParts(CUtilityApp& a)
       connection(ConnectionController::PartsOf(a.m_dialup), a.m_config, connectionDialogs, sides,
                  a.m_pause) {
     sides.Join(card, connection);
+    connection.UseForecastSettings(a.m_strIniPath);
     // Put away on any path (also a tray that turned up late) or shown again, the window shows
     // its state there: the state icon in the tray, the picture in the window.
     QObject::connect(&trayWindow, &CTrayWindow::putAway, &tray, &TrayController::OnPutAway);

@@ -56,6 +56,8 @@ public:
     // The command of button 1018 and menu items 32788 and 32806: disconnect when a connection is
     // up or being made, else connect after the card's checks and the user's yes.
     void ConnectCommand();
+    // The settings file of the early warning while connected (usage/EarlyWarning.h).
+    void UseForecastSettings(const std::string& iniPath) { watch_.UseForecastSettings(iniPath); }
     // Dials the entry: the state becomes OwnConnection and the port is closed at once, the dial
     // starts kPortFreeWait later (on a timer) and runs the connecting dialog.
     void Dial(const std::string& entryName);

@@ -155,6 +155,10 @@ void ConnectionDialogs::ShowConnectionTip(const std::string& tip) {
     tray_.Icon().ModifyConnectionTip(tip);
 }
 
+void ConnectionDialogs::ShowForecastLine(const std::string& line) {
+    c_.volumeText->setToolTip(QString::fromStdString(line));
+}
+
 void ConnectionDialogs::ShowDefaultTip() {
     tray_.Icon().ModifyDefaultTip();
 }

@@ -75,6 +75,7 @@ public:
     void ShowConnectedInTray(const std::string& entry) override;
     void ShowConnectionEnded() override;
     void ShowConnectionTip(const std::string& tip) override;
+    void ShowForecastLine(const std::string& line) override;
     void ShowDefaultTip() override;
 
 private:

@@ -60,5 +60,8 @@ public:
     virtual void ShowConnectedInTray(const std::string& entry) = 0;  // icon and balloon
     virtual void ShowConnectionEnded() = 0;                          // the ready icon, no balloon
     virtual void ShowConnectionTip(const std::string& tip) = 0;
+    // The period's forecast in one line as the tip of the volume shown (control 1044); empty
+    // takes the tip away.
+    virtual void ShowForecastLine(const std::string& line) = 0;
     virtual void ShowDefaultTip() = 0;
 };

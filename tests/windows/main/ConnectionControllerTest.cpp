@@ -30,6 +30,7 @@
 #include "e2e/ChildProcess.h"
 #include "platform/ppp/PppdErrors.h"
 #include "platform/process/Pause.h"
+#include "usage/ForecastSettings.h"
 #include "windows/kit/MessageBox.h"
 #include "windows/kit/ResText.h"
 #include "windows/main/ConnectionCardSide.h"
@@ -116,12 +117,15 @@ public:
     void HideAway() override {}
     void ShowConnectedInTray(const std::string&) override {}
     void ShowConnectionEnded() override { said.push_back("tray: ended"); }
-    void ShowConnectionTip(const std::string&) override {}
+    void ShowConnectionTip(const std::string& tip) override { lastTip = tip; }
+    void ShowForecastLine(const std::string& line) override { forecastLine = line; }
     void ShowDefaultTip() override {}
 
     bool connectingShown = false;
     bool windowShown = true;
     std::string figures;
+    std::string lastTip;
+    std::string forecastLine;
 };
 
 // The card side: the window's state, the card ready and agreeing unless a test says otherwise.
@@ -413,6 +417,52 @@ TEST_F(ConnectionControllerTest, ProgressTextsReachTheConnectingDialogUntilConne
                     "connecting text " + ResText(IDS_DIAL_AUTHENTICATED).toStdString(),
                     "connecting text " + ResText(IDS_DIAL_CONNECTED).toStdString(),
                     "connecting ends: connected"));
+}
+
+}  // namespace
+
+namespace {
+
+// The early warning while connected: the plan's notice comes at 8,192,000 bytes; a connection
+// one byte short of it reaches it within seconds at its pace, well within the chosen day. It is
+// said once a period, also after a restart (a new controller over the same settings file); the
+// window's tip of the volume and the tray's tip away from the window carry the forecast's line.
+TEST_F(ConnectionControllerTest, TheEarlyWarningComesOnceAPeriodAndTheTipHasTheForecast) {
+    ChargeSettings& s = usage_;
+    s.ChargeType = 3;
+    s.PacketCharge2 = 0.05;
+    s.FreePackets = 20000;
+    s.FreeCall1 = 1000;
+    s.MaxCharge2 = 5000;
+    s.NoticeCharge = 4000;
+    s.NoticeRatio = 80;
+    usage_.RecomputePlan();
+    ASSERT_EQ(usage_.NoticeBytes, 8192000);
+    ASSERT_TRUE(SaveEarlyWarningDays(paths_.ini, 1));
+    controller_.UseForecastSettings(paths_.ini);
+    view_.windowShown = false;
+    const auto warnings = [this] {
+        return std::count_if(view_.said.begin(), view_.said.end(), [](const std::string& m) {
+            return m.rfind(Message(IDS_EARLY_WARNING_CAPTION, QString()), 0) == 0;
+        });
+    };
+    // A short name leaves the tray's 127 bytes room for the forecast's short line.
+    ComeUp("apn.jp", 4000000, 4191999, 60000);
+    EXPECT_EQ(warnings(), 1);
+    controller_.OnConnectionChange({ConnectionEvent::Up, held_.Snapshot()});  // refreshed again
+    EXPECT_EQ(warnings(), 1);
+    EXPECT_NE(view_.lastTip.find("\n予測 "), std::string::npos) << view_.lastTip;
+    EXPECT_EQ(view_.forecastLine.rfind("予測 ", 0), 0u) << view_.forecastLine;
+    EXPECT_FALSE(LoadForecastSettings(paths_.ini).warnedPeriod.empty());
+
+    ConnectionController restarted{
+        {dialer_, monitor_, store_.Book(), usage_}, config_, view_, card_, pause_};
+    restarted.UseForecastSettings(paths_.ini);
+    restarted.OnConnectionChange({ConnectionEvent::Up, held_.Snapshot()});
+    EXPECT_EQ(warnings(), 1);
+    restarted.OnConnectionChange(Ended());
+    EXPECT_EQ(view_.forecastLine, "");  // the window's tip goes with the connection
+    restarted.StopMonitor();
 }
 
 }  // namespace
