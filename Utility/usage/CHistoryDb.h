@@ -94,6 +94,13 @@ public:
     [[nodiscard]] HistoryResult WriteRunning(const RunningConnection& r);
     [[nodiscard]] HistoryResult ReadRunning(std::vector<RunningConnection>& rows);
     [[nodiscard]] HistoryResult DeleteRunning(std::int64_t link);
+    // The marks of connections made while roaming (CHistoryDbMarks.cpp), a table of the
+    // utility's own beside RAS_HISTORY, keyed by the row's TIME_END and ENTRY as stored; a
+    // row's mark goes with the row. RAS_HISTORY itself is not changed.
+    [[nodiscard]] HistoryResult MarkRoaming(const platform::COleDateTime& end,
+                                           const std::string& entry);
+    // The marked rows' (TIME_END, ENTRY); none from a file without the table.
+    [[nodiscard]] HistoryResult ReadRoamingMarks(std::vector<std::pair<double, std::string>>& marks);
     // Many rows in one transaction (imports, benchmarks): all or none.
     [[nodiscard]] HistoryResult InsertRecords(const std::vector<HistoryRecord>& rows);
     [[nodiscard]] HistoryResult GetEntryTotals(const std::string& entry, EntryTotals& out);
@@ -119,6 +126,7 @@ private:
     // Closes connection and writer lock (Close, the destructor, a failed open).
     void Release();
     static const char* RunningTableSql();
+    static const char* MarksTableSql();
 
     sqlite3* db_ = nullptr;
     std::string path_;

@@ -118,10 +118,14 @@ HistoryResult CUsageAccount::RecordConnection(bool stampNow, LocalTime now) {
         result = RecordFigures(connection_.entry, end,
                                ContinuedMilliseconds(connection_.milliseconds, end.m_dt),
                                connection_.sent, connection_.received, RunningLink);
+        // The mark is the record's own note: a file where it cannot be written keeps the row.
+        if (result == HistoryResult::Ok && ConnectionRoaming)
+            (void)HistoryDb.MarkRoaming(end, connection_.entry);
         RunningLink = 0;
         RunningStart = 0;
     }
     connectionEnd_.reset();
+    ConnectionRoaming = false;
     PruneHistory();
     return result;
 }

@@ -36,6 +36,9 @@ public:
         if (!connectionEnd_) connectionEnd_ = end;
     }
     const std::optional<platform::LocalTime>& ConnectionEnd() const { return connectionEnd_; }
+    // The running connection was made while roaming: its record is marked (once; the next
+    // connection starts unmarked).
+    bool ConnectionRoaming = false;
 
     // The charge model (see ChargeModel.h). Run after the settings change, before a reload.
     void RecomputePlan();

@@ -223,10 +223,11 @@ TEST_F(CliUsageTest, CsvRoundTripEqualsTheListingWhileTheFileIsInUse) {
         "import csv,sys\n"
         "rows=list(csv.reader(open(sys.argv[1],encoding='utf-8',newline='')))\n"
         "assert rows[0]==['ENTRY','TIME_START','TIME_END','TIME_DURATION','DATA_SEND',"
-        "'DATA_RECV','LEFT_FREE','LEFT_LIMIT','CHARGE'],rows[0]\n"
+        "'DATA_RECV','LEFT_FREE','LEFT_LIMIT','CHARGE','ROAMING'],rows[0]\n"
         "ends=[r[2] for r in rows[1:]]\n"
         "assert ends==sorted(ends),ends\n"
-        "for r in reversed(rows[1:]): print('\\t'.join(r))\n";
+        "assert all(r[9]=='' for r in rows[1:])\n"  // none made while roaming
+        "for r in reversed(rows[1:]): print('\\t'.join(r[:9]))\n";
     const std::string script = dir.path() + "/read.py";
     WriteBytes(script, py);
     FILE* p = ::popen(("python3 '" + script + "' '" + csv + "'").c_str(), "r");
