@@ -86,8 +86,19 @@ void CardController::RefreshStateDisplay(bool poll) {
             return;
         }
         st_.m_antennaLevel = level.value();
+        (void)ReadRegistration();  // shown through registrationChanged
     }
     Q_EMIT displayChanged(st_.m_state, st_.m_antennaLevel);
+}
+
+cardlink::Registration CardController::ReadRegistration() {
+    const auto read = modem_.Run(cardlink::commands::RegistrationState);
+    const cardlink::Registration r = read ? read.value() : cardlink::Registration::Unknown;
+    if (registration_ != r) {
+        registration_ = r;
+        Q_EMIT registrationChanged(r);
+    }
+    return r;
 }
 
 void CardController::RefillEntryNames() {

@@ -1,5 +1,8 @@
 #include "windows/main/ConnectionDialogs.h"
 
+#include <QCheckBox>
+#include <QMessageBox>
+
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -40,6 +43,19 @@ int ConnectionDialogs::ShowMessage(int captionId, int textId, unsigned style) {
 
 int ConnectionDialogs::ShowTextMessage(int captionId, const QString& text, unsigned style) {
     return ShowMessageText(c_.window, captionId, text, style);
+}
+
+ConnectionView::RoamingAnswer ConnectionDialogs::AskRoamingDial(const std::string& entry) {
+    QMessageBox box(QMessageBox::Warning, ResText(IDS_ROAMING_CAPTION),
+                    ResText(IDS_ROAMING_TEXT).arg(QString::fromStdString(entry)),
+                    QMessageBox::Yes | QMessageBox::No, c_.window);
+    box.setObjectName(QStringLiteral("roamingQuestion"));
+    box.setDefaultButton(QMessageBox::No);
+    auto* dontAsk = new QCheckBox(ResText(IDS_ROAMING_DONT_ASK), &box);
+    dontAsk->setObjectName(QStringLiteral("dontAskAgain"));
+    box.setCheckBox(dontAsk);
+    const bool dial = box.exec() == QMessageBox::Yes;
+    return {dial, dontAsk->isChecked()};
 }
 
 void ConnectionDialogs::ShowDetailedMessage(int captionId, const QString& text,

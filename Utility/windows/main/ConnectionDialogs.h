@@ -47,6 +47,7 @@ public:
     bool ChooseEntryAgain(const std::string& name) override;
     int ShowMessage(int captionId, int textId, unsigned style) override;
     int ShowTextMessage(int captionId, const QString& text, unsigned style) override;
+    RoamingAnswer AskRoamingDial(const std::string& entry) override;
     void ShowDetailedMessage(int captionId, const QString& text, const QString& detail,
                              unsigned style) override;
     void ShowCommError() override;

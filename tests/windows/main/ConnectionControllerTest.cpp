@@ -31,6 +31,7 @@
 #include "platform/ppp/PppdErrors.h"
 #include "platform/process/Pause.h"
 #include "usage/ForecastSettings.h"
+#include "windows/rules/RoamingRules.h"
 #include "windows/kit/MessageBox.h"
 #include "windows/kit/ResText.h"
 #include "windows/main/ConnectionCardSide.h"
@@ -70,6 +71,11 @@ public:
     int ShowMessage(int captionId, int textId, unsigned) override {
         said.push_back(Message(captionId, textId));
         return answer;
+    }
+    RoamingAnswer roamingAnswer{true, false};
+    RoamingAnswer AskRoamingDial(const std::string& entry) override {
+        said.push_back("roaming question " + entry);
+        return roamingAnswer;
     }
     int ShowTextMessage(int captionId, const QString& text, unsigned) override {
         said.push_back(Message(captionId, text));
@@ -144,6 +150,8 @@ public:
     bool CheckApnSync() override { return true; }
     void ClosePort() override { ++portCloses; }
     cardlink::CardOutcome<int> ReadSignalLevel() override { return 3; }
+    cardlink::Registration registration = cardlink::Registration::Home;
+    cardlink::Registration ReadRegistration() override { return registration; }
     void ToggleSignalWatch() override { state.m_state = Ready; }
     void UpdateControls() override {}
     void RefreshStateDisplay(bool) override {}
@@ -439,7 +447,7 @@ TEST_F(ConnectionControllerTest, TheEarlyWarningComesOnceAPeriodAndTheTipHasTheF
     usage_.RecomputePlan();
     ASSERT_EQ(usage_.NoticeBytes, 8192000);
     ASSERT_TRUE(SaveEarlyWarningDays(paths_.ini, 1));
-    controller_.UseForecastSettings(paths_.ini);
+    controller_.UseSettingsFile(paths_.ini);
     view_.windowShown = false;
     const auto warnings = [this] {
         return std::count_if(view_.said.begin(), view_.said.end(), [](const std::string& m) {
@@ -457,12 +465,64 @@ TEST_F(ConnectionControllerTest, TheEarlyWarningComesOnceAPeriodAndTheTipHasTheF
 
     ConnectionController restarted{
         {dialer_, monitor_, store_.Book(), usage_}, config_, view_, card_, pause_};
-    restarted.UseForecastSettings(paths_.ini);
+    restarted.UseSettingsFile(paths_.ini);
     restarted.OnConnectionChange({ConnectionEvent::Up, held_.Snapshot()});
     EXPECT_EQ(warnings(), 1);
     restarted.OnConnectionChange(Ended());
     EXPECT_EQ(view_.forecastLine, "");  // the window's tip goes with the connection
     restarted.StopMonitor();
+}
+
+}  // namespace
+
+namespace {
+
+// Connecting while the card says roaming asks first; a No dials nothing, "do not ask again"
+// turns the question off in the settings file; a dial made while roaming marks its record (the
+// account carries the mark from the dial's start), one made at home does not.
+TEST_F(ConnectionControllerTest, RoamingAsksFirstAndMarksTheConnection) {
+    ASSERT_EQ(store_.CreateEntry(0, kEntry, "qw", "qw", "*99***1#"), DialupCode::Success);
+    controller_.UseSettingsFile(paths_.ini);
+    const std::string question = "roaming question " + std::string(kEntry);
+    const std::string confirm = Message(
+        IDS_CONNECT_CONFIRM_CAPTION, ResFormat(IDS_CONNECT_CONFIRM_TEXT, QString(kEntry)));
+    card_.registration = cardlink::Registration::Roaming;
+
+    view_.roamingAnswer = {false, false};
+    controller_.ConnectCommand();
+    EXPECT_THAT(view_.said, Contains(question));
+    EXPECT_THAT(view_.said, Not(Contains(confirm)));
+    EXPECT_EQ(card_.state.m_state, Ready);
+    EXPECT_TRUE(LoadAskWhileRoaming(paths_.ini));
+
+    // Yes, and not again; the usual confirmation follows (No here).
+    view_.said.clear();
+    view_.roamingAnswer = {true, true};
+    view_.answer = IDNO;
+    controller_.ConnectCommand();
+    EXPECT_THAT(view_.said, Contains(question));
+    EXPECT_THAT(view_.said, Contains(confirm));
+    EXPECT_FALSE(LoadAskWhileRoaming(paths_.ini));
+
+    // Not asked any more; the dial goes ahead (and is refused: no card's modem has a port) with
+    // the roaming mark on the account.
+    view_.said.clear();
+    view_.answer = IDYES;
+    controller_.ConnectCommand();
+    EXPECT_THAT(view_.said, Not(Contains(question)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return card_.state.m_state == CardError; }, 5000))
+        << ::testing::PrintToString(view_.said);
+    EXPECT_TRUE(usage_.ConnectionRoaming);
+
+    // At home: no question, no mark.
+    ASSERT_TRUE(SaveAskWhileRoaming(paths_.ini, true));
+    card_.state.m_state = Ready;
+    card_.registration = cardlink::Registration::Home;
+    view_.said.clear();
+    controller_.ConnectCommand();
+    EXPECT_THAT(view_.said, Not(Contains(question)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return card_.state.m_state == CardError; }, 5000));
+    EXPECT_FALSE(usage_.ConnectionRoaming);
 }
 
 }  // namespace
