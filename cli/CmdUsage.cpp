@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -435,6 +436,69 @@ int Forecast(CliContext& ctx) {
     return Finish(r.result);
 }
 
+// signal-history [--since DATE] [--csv FILE]: the timeline's readings since DATE (all kept
+// without it), tab-separated lines, or CSV to FILE (whole or not at all).
+std::string SignalCsv(const std::vector<SignalReading>& rows) {
+    std::string out = "TIME,LEVEL,REGISTRATION\r\n";
+    for (const SignalReading& r : rows)
+        out += platform::FormatLocalTime(r.time, kDateTimeFormat) + "," + std::to_string(r.level) +
+               "," + std::to_string(r.registration) + "\r\n";
+    return out;
+}
+
+bool WriteWhole(const std::string& file, const std::string& text, int& error) {
+    const std::string temp = file + ".tmp";
+    FILE* f = std::fopen(temp.c_str(), "wbx");
+    if (!f) {
+        error = errno;
+        return false;
+    }
+    const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    error = errno;
+    if (std::fclose(f) != 0 || !ok || std::rename(temp.c_str(), file.c_str()) != 0) {
+        if (!error) error = errno;
+        std::remove(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+int SignalHistory(CliContext& ctx) {
+    const auto& a = ctx.args;
+    std::optional<LocalTime> since;
+    std::optional<std::string> csv;
+    for (std::size_t i = 0; i < a.size(); i += 2) {
+        if (i + 1 == a.size()) return CliUsageError("signal-history");
+        LocalTime t;
+        if (a[i] == "--since" && !since && ParseDate(a[i + 1], DateForm::Either, t))
+            since = t;
+        else if (a[i] == "--csv" && !csv && !a[i + 1].empty())
+            csv = a[i + 1];
+        else
+            return CliUsageError("signal-history");
+    }
+    CHistoryDb db;
+    if (!OpenHistory(db, CurrentDataPaths(), Access::Read)) return 1;
+    std::vector<SignalReading> rows;
+    const HistoryResult rc = db.ReadSignalReadings(since.value_or(platform::kFirstLocalTime), rows);
+    (void)db.Close();  // a reader's close writes nothing
+    if (rc != HistoryResult::Ok) return Finish(rc);
+    if (csv) {
+        int error = 0;
+        if (!WriteWhole(*csv, SignalCsv(rows), error)) {
+            std::fprintf(stderr, "zr5ka-cli: %s: %s; nothing was written\n", csv->c_str(),
+                         std::strerror(error));
+            return 1;
+        }
+        std::printf("file=%s\nrows=%zu\n", csv->c_str(), rows.size());
+        return Finish(rc);
+    }
+    for (const SignalReading& r : rows)
+        std::printf("%s\t%d\t%d\n", platform::FormatLocalTime(r.time, kDateTimeFormat).c_str(),
+                    r.level, r.registration);
+    return Finish(rc);
+}
+
 #define PLAN_OPTIONS                                                                          \
     "[--charge-type N] [--free-packets N] [--free-call YEN] [--packet-charge YEN]\n"          \
     "        [--max-charge YEN] [--packet-size BYTES] [--notice-charge YEN] [--notice-ratio " \
@@ -460,5 +524,9 @@ CliRegistration forecast({"forecast",
                           "\n        the billing period's forecast and daily budget as of DATE "
                           "(now without it)",
                           Forecast, 47});
+CliRegistration signalHistory({"signal-history",
+                               "[--since DATE] [--csv FILE]\n        the signal timeline's "
+                               "readings (time, level 0-9, registration 0-5) since DATE",
+                               SignalHistory, 48});
 
 }  // namespace

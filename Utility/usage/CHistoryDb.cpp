@@ -163,6 +163,7 @@ HistoryResult CHistoryDb::Open(const std::string& path, const std::optional<std:
     if (lastOpenResult_ == HistoryResult::Ok) lastOpenResult_ = Exec(RunningTableSql());
     // The same for the marks of roaming connections.
     if (lastOpenResult_ == HistoryResult::Ok) lastOpenResult_ = Exec(MarksTableSql());
+    if (lastOpenResult_ == HistoryResult::Ok) lastOpenResult_ = Exec(TimelineTableSql());
     if (lastOpenResult_ != HistoryResult::Ok) Release();
     return lastOpenResult_;
 }

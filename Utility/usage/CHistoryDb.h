@@ -18,6 +18,7 @@
 #include "platform/base/OleDate.h"
 #include "usage/CDbHistoryAllRecordset.h"
 #include "usage/HistoryRecord.h"
+#include "usage/SignalTimeline.h"
 #include "usage/HistoryResult.h"
 #include "usage/RunningConnection.h"
 
@@ -101,6 +102,13 @@ public:
                                            const std::string& entry);
     // The marked rows' (TIME_END, ENTRY); none from a file without the table.
     [[nodiscard]] HistoryResult ReadRoamingMarks(std::vector<std::pair<double, std::string>>& marks);
+    // The signal and registration timeline (CHistoryDbTimeline.cpp, usage/SignalTimeline.h):
+    // a reading written, the readings since a time (the newest kTimelineMaxRows, in time order,
+    // rows that cannot be true left out), and those before a time removed.
+    [[nodiscard]] HistoryResult WriteSignalReading(const SignalReading& reading);
+    [[nodiscard]] HistoryResult ReadSignalReadings(platform::LocalTime since,
+                                                  std::vector<SignalReading>& out);
+    [[nodiscard]] HistoryResult PruneSignalReadings(platform::LocalTime before);
     // Many rows in one transaction (imports, benchmarks): all or none.
     [[nodiscard]] HistoryResult InsertRecords(const std::vector<HistoryRecord>& rows);
     [[nodiscard]] HistoryResult GetEntryTotals(const std::string& entry, EntryTotals& out);
@@ -127,6 +135,7 @@ private:
     void Release();
     static const char* RunningTableSql();
     static const char* MarksTableSql();
+    static const char* TimelineTableSql();
 
     sqlite3* db_ = nullptr;
     std::string path_;

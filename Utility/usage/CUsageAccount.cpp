@@ -209,7 +209,17 @@ HistoryResult CUsageAccount::SettleRunning(
     return result;
 }
 
+HistoryResult CUsageAccount::RecordSignal(int level, int registration, LocalTime now) {
+    if (!IsReadingDue(lastSignal_, now)) return HistoryResult::NoRow;
+    // Housekeeping like the history's: what stays is pruned the next time.
+    if (!lastSignal_) (void)HistoryDb.PruneSignalReadings(TimelinePruneBefore(now));
+    lastSignal_ = now;
+    return HistoryDb.WriteSignalReading({now, level, registration});
+}
+
 void CUsageAccount::PruneHistory() {
+    // The timeline goes in the same step.
+    (void)HistoryDb.PruneSignalReadings(TimelinePruneBefore(platform::LocalNow()));
     std::vector<std::string> list;
     if (GetHistoryPeriods(list, ChargeDay < 1 ? 32 : ChargeDay) != HistoryResult::Ok) return;
     if (list.size() > kKeptPeriods)

@@ -349,3 +349,43 @@ TEST_F(CliUsageTest, ForecastRefusesBadArguments) {
 }
 
 }  // namespace
+
+namespace {
+
+// The timeline through the program: the readings in time order, since a time, and as CSV.
+TEST_F(CliUsageTest, SignalHistoryListsSinceAndExports) {
+    ASSERT_EQ(Cli({"history"}).status, 0);  // the data folder and an empty history
+    const platform::LocalTime now = std::chrono::floor<std::chrono::seconds>(platform::LocalNow());
+    {
+        CHistoryDb db;
+        ASSERT_EQ(OpenHistoryFile(db, Mdb()), HistoryResult::Ok);
+        ASSERT_EQ(db.WriteSignalReading({now - std::chrono::hours(2), 3, 1}), HistoryResult::Ok);
+        ASSERT_EQ(db.WriteSignalReading({now - std::chrono::hours(1), 1, 5}), HistoryResult::Ok);
+        ASSERT_EQ(db.Close(), HistoryResult::Ok);
+    }
+    const auto text = [](platform::LocalTime t) {
+        return platform::FormatLocalTime(t, "%Y/%m/%d %H:%M:%S");
+    };
+    CliRun r = Cli({"signal-history"});
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, text(now - std::chrono::hours(2)) + "\t3\t1\n" +
+                         text(now - std::chrono::hours(1)) + "\t1\t5\nresult=0\n");
+    r = Cli({"signal-history", "--since", text(now - std::chrono::minutes(90))});
+    EXPECT_EQ(r.out, text(now - std::chrono::hours(1)) + "\t1\t5\nresult=0\n");
+    const std::string csv = dir.path() + "/signal.csv";
+    r = Cli({"signal-history", "--csv", csv});
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out, "file=" + csv + "\nrows=2\nresult=0\n");
+    EXPECT_EQ(ReadBytes(csv), "TIME,LEVEL,REGISTRATION\r\n" + text(now - std::chrono::hours(2)) +
+                                  ",3,1\r\n" + text(now - std::chrono::hours(1)) + ",1,5\r\n");
+    // Bad input: a usage error, nothing written.
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"signal-history", "--since"},
+             {"signal-history", "--since", "yesterday"},
+             {"signal-history", "--csv", ""},
+             {"signal-history", "extra"}})
+        EXPECT_EQ(Cli(args).status, 2) << args.back();
+    EXPECT_EQ(Cli({"signal-history", "--csv", dir.path() + "/no/such/folder/x.csv"}).status, 1);
+}
+
+}  // namespace

@@ -86,7 +86,11 @@ void CardController::RefreshStateDisplay(bool poll) {
             return;
         }
         st_.m_antennaLevel = level.value();
-        (void)ReadRegistration();  // shown through registrationChanged
+        const cardlink::Registration registration = ReadRegistration();  // told as it changes
+        // The timeline is a record beside the display: a file that cannot take it loses the
+        // reading, not the display.
+        (void)dialup_.Usage().RecordSignal(level.value(), static_cast<int>(registration),
+                                           platform::LocalNow());
     }
     Q_EMIT displayChanged(st_.m_state, st_.m_antennaLevel);
 }

@@ -91,6 +91,8 @@ void ConnectionController::ConnectCommand() {
     const int level = read.value();
     card_.SetAntennaLevel(level);
     const cardlink::Registration registration = card_.ReadRegistration();
+    // The reading before the dial goes on the timeline (not kept: the dial goes on).
+    (void)dialup_.usage.RecordSignal(level, static_cast<int>(registration), platform::LocalNow());
     CloseUnlessWatching();
     if (!acceptOtherModems && level < 1) {
         view_.ShowMessage(IDS_OUT_OF_SERVICE_CAPTION, IDS_OUT_OF_SERVICE_TEXT, MB_ICONERROR);
