@@ -19,6 +19,7 @@
 #include "usage/CDbHistoryAllRecordset.h"
 #include "usage/HistoryRecord.h"
 #include "usage/SignalTimeline.h"
+#include "usage/TimelineChart.h"
 #include "usage/HistoryResult.h"
 #include "usage/RunningConnection.h"
 
@@ -109,6 +110,10 @@ public:
     [[nodiscard]] HistoryResult ReadSignalReadings(platform::LocalTime since,
                                                   std::vector<SignalReading>& out);
     [[nodiscard]] HistoryResult PruneSignalReadings(platform::LocalTime before);
+    // The connections that ended since a time, for the timeline chart: the newest 10,000 at
+    // most, rows whose start or end is no date left out.
+    [[nodiscard]] HistoryResult ReadConnectionSpans(platform::LocalTime since,
+                                                   std::vector<ConnectionSpan>& out);
     // Many rows in one transaction (imports, benchmarks): all or none.
     [[nodiscard]] HistoryResult InsertRecords(const std::vector<HistoryRecord>& rows);
     [[nodiscard]] HistoryResult GetEntryTotals(const std::string& entry, EntryTotals& out);

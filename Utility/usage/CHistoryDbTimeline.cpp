@@ -63,3 +63,23 @@ HistoryResult CHistoryDb::PruneSignalReadings(platform::LocalTime before) {
     st.BindDouble(1, platform::IsInCalendarRange(before) ? platform::AutomationDateOf(before) : 0.0);
     return Done(st.Step());
 }
+
+HistoryResult CHistoryDb::ReadConnectionSpans(platform::LocalTime since,
+                                             std::vector<ConnectionSpan>& out) {
+    out.clear();
+    if (!db_) return HistoryResult::NotOpen;
+    CHistoryStatement st(db_,
+                         "SELECT TIME_START, TIME_END, ENTRY FROM (SELECT TIME_START, TIME_END, "
+                         "ENTRY FROM RAS_HISTORY WHERE TIME_END >= ?1 AND typeof(TIME_END) = "
+                         "'real' ORDER BY TIME_END DESC LIMIT 10000) ORDER BY TIME_END");
+    st.BindDouble(1, platform::IsInCalendarRange(since) ? platform::AutomationDateOf(since) : 0.0);
+    EngineCode rc = st.Step();
+    for (; rc.IsRow(); rc = st.Step()) {
+        if (st.ColumnType(0) != SQLITE_FLOAT) continue;
+        const auto start = platform::LocalTimeOf(st.ColumnDouble(0));
+        const auto end = platform::LocalTimeOf(st.ColumnDouble(1));
+        if (!start || !end) continue;
+        out.push_back({*start, *end, st.ColumnText(2)});
+    }
+    return Done(rc);
+}

@@ -14,6 +14,7 @@
 #include "windows/usage/CCfgHistoryTotalMonthPage.h"
 #include "windows/usage/CForecastPage.h"
 #include "windows/usage/CHistoryChartPage.h"
+#include "windows/usage/CSignalTimelinePage.h"
 #include "usage/CUsageAccount.h"
 #include "usage/HistoryOpenMessage.h"
 
@@ -39,6 +40,8 @@ CCfgHistoryTotalSheet::CCfgHistoryTotalSheet(CUsageAccount& account, QWidget* pa
     m_tabs->addTab(m_chart, ResText(IDS_HISTORY_CHART_PAGE));
     m_forecast = new CForecastPage(account);
     m_tabs->addTab(m_forecast, ResText(IDS_FORECAST_PAGE));
+    m_signal = new CSignalTimelinePage(account);
+    m_tabs->addTab(m_signal, QStringLiteral("電波"));
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setObjectName(QStringLiteral("okButton"));
     SetControlId(m_ok, 1);

@@ -1,6 +1,6 @@
 #pragma once
-// The totals sheet (caption string 147): the month page, the entry page, the chart page and the
-// forecast page.
+// The totals sheet (caption string 147): the month page, the entry page, the chart page, the
+// forecast page and the signal timeline page.
 // Its Cancel button is hidden and its OK button moved 60 pixels to the left; OK closes it.
 // It changes nothing.
 #include <QDialog>
@@ -10,6 +10,7 @@ class CCfgHistoryTotalMonthPage;
 class CCfgHistoryTotalEntryPage;
 class CHistoryChartPage;
 class CForecastPage;
+class CSignalTimelinePage;
 class QPushButton;
 class QTabWidget;
 
@@ -25,6 +26,7 @@ public:
     CCfgHistoryTotalEntryPage* EntryPage() const { return m_entry; }
     CHistoryChartPage* ChartPage() const { return m_chart; }
     CForecastPage* ForecastPage() const { return m_forecast; }
+    CSignalTimelinePage* SignalPage() const { return m_signal; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -38,6 +40,7 @@ private:
     CCfgHistoryTotalEntryPage* m_entry;
     CHistoryChartPage* m_chart;
     CForecastPage* m_forecast;
+    CSignalTimelinePage* m_signal;
     QPushButton* m_ok;
     QPushButton* m_cancel;
     bool m_warned = false;

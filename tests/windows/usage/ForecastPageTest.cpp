@@ -14,6 +14,7 @@
 #include "windows/usage/CCfgDialupCountPage.h"
 #include "windows/usage/CCfgHistoryTotalSheet.h"
 #include "windows/usage/CForecastPage.h"
+#include "windows/usage/CSignalTimelinePage.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ TEST_F(ForecastPageTest, AfterTheChartItShowsTheHandComputedFigures) {
     ASSERT_EQ(AddRow(usage.HistoryDb, "2027/02/14 20:00:00", 0, 800000), HistoryResult::Ok);
     CCfgHistoryTotalSheet sheet(usage);
     QTabWidget* tabs = sheet.Tabs();
-    ASSERT_EQ(tabs->count(), 4);
+    ASSERT_EQ(tabs->count(), 5);
     EXPECT_EQ(tabs->tabText(2), QStringLiteral("グラフ"));
     EXPECT_EQ(tabs->tabText(3), QStringLiteral("予測"));
     ASSERT_EQ(tabs->widget(3), sheet.ForecastPage());
@@ -77,6 +78,25 @@ TEST_F(ForecastPageTest, ARunningConnectionCountsOnThePage) {
     const CForecastPage page(usage);
     EXPECT_EQ(page.Reading().input.usedBytes, 5555);
     EXPECT_EQ(Label(page, "used"), QStringLiteral("5,555 Bytes"));
+}
+
+// The signal page shows the file's readings and the history's connections on one axis.
+TEST_F(ForecastPageTest, TheSignalPageShowsTheKeptReadingsAndTheConnections) {
+    const platform::LocalTime now = platform::LocalNow();
+    ASSERT_EQ(usage.HistoryDb.WriteSignalReading({now - std::chrono::hours(3), 3, 1}),
+              HistoryResult::Ok);
+    ASSERT_EQ(usage.HistoryDb.WriteSignalReading({now - std::chrono::hours(2), 1, 5}),
+              HistoryResult::Ok);
+    const std::string end = platform::FormatLocalTime(now - std::chrono::hours(1), "%Y/%m/%d %H:%M:%S");
+    ASSERT_EQ(AddRow(usage.HistoryDb, end.c_str()), HistoryResult::Ok);
+    CCfgHistoryTotalSheet sheet(usage);
+    ASSERT_EQ(sheet.Tabs()->tabText(4), QStringLiteral("電波"));
+    const TimelineChart& c = sheet.SignalPage()->Chart();
+    ASSERT_EQ(c.points.size(), 2u);
+    EXPECT_EQ(c.points[1].registration, 5);
+    EXPECT_EQ(c.connections.size(), 1u);
+    sheet.Tabs()->setCurrentIndex(4);
+    sheet.grab();  // drawn
 }
 
 TEST(EarlyWarningSetting, OffByDefaultAndStoredOnOk) {
