@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QMessageBox>
 
+#include "windows/kit/ModalHook.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -54,7 +56,8 @@ ConnectionView::RoamingAnswer ConnectionDialogs::AskRoamingDial(const std::strin
     auto* dontAsk = new QCheckBox(ResText(IDS_ROAMING_DONT_ASK), &box);
     dontAsk->setObjectName(QStringLiteral("dontAskAgain"));
     box.setCheckBox(dontAsk);
-    const bool dial = box.exec() == QMessageBox::Yes;
+    // Through the modal hook, as every box: a script answers it in tests.
+    const bool dial = RunModal(box) == QMessageBox::Yes;
     return {dial, dontAsk->isChecked()};
 }
 
