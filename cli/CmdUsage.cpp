@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "common/DataPaths.h"
 #include "common/SettingsFile.h"
 #include "usage/CUsageAccount.h"
+#include "usage/ForecastReading.h"
 #include "usage/HistoryCells.h"
 #include "usage/HistoryCsv.h"
 #include "usage/HistoryFile.h"
@@ -116,7 +118,7 @@ bool TakePlanOptions(const std::vector<std::string>& args, ChargeSettings& plan,
         if (matched) {
             ++i;
         } else if (a.rfind("--", 0) == 0 && a != "--period" && a != "--entry" && a != "--from" &&
-                   a != "--to") {
+                   a != "--to" && a != "--at") {
             return false;
         } else {
             rest.push_back(a);
@@ -388,6 +390,117 @@ int Charge(CliContext& ctx) {
     return 0;
 }
 
+// forecast [--at DATE]: the period's forecast as of DATE (now without it).
+std::string OrNone(bool has, long long value) {
+    return has ? std::to_string(value) : std::string("---");
+}
+
+int Forecast(CliContext& ctx) {
+    CUsageAccount account;
+    const DataPaths paths = CurrentDataPaths();
+    std::vector<std::string> a;
+    if (!LoadPlan(ctx, account, paths, a)) return CliUsageError("forecast");
+    LocalTime now = platform::LocalNow();
+    if (a.size() == 2 && a[0] == "--at") {
+        if (!ParseDate(a[1], DateForm::Either, now)) return CliUsageError("forecast");
+    } else if (!a.empty()) {
+        return CliUsageError("forecast");
+    }
+    if (!OpenHistory(account.HistoryDb, paths, Access::Read)) return 1;
+    const ForecastReading r = ReadPeriodForecast(account, now, false);
+    (void)account.HistoryDb.Close();  // a reader's close writes nothing
+    std::printf("at=%s\n", platform::FormatLocalTime(now, kDateTimeFormat).c_str());
+    if (!r.period) {
+        std::puts("period=---");
+        return Finish(r.result);
+    }
+    const PeriodForecast& f = r.forecast;
+    std::printf("period_start=%s\nperiod_end=%s\ndays_left=%d\nused_bytes=%lld\n"
+                "recent_start=%s\nrecent_bytes=%lld\n",
+                platform::FormatLocalTime(r.period->start, kDateTimeFormat).c_str(),
+                platform::FormatLocalTime(r.period->end, kDateTimeFormat).c_str(), f.daysLeft,
+                static_cast<long long>(f.usedBytes),
+                platform::FormatLocalTime(r.input.recentStart, kDateTimeFormat).c_str(),
+                static_cast<long long>(r.input.recentBytes));
+    std::printf("forecast_bytes=%lld\nrecent_pace_bytes=%lld\nlow_bytes=%lld\nhigh_bytes=%lld\n",
+                static_cast<long long>(f.bytes), static_cast<long long>(f.recentPaceBytes),
+                static_cast<long long>(f.lowBytes), static_cast<long long>(f.highBytes));
+    const bool charged = f.charge >= 0;
+    std::printf("charge=%s\nlow_charge=%s\nhigh_charge=%s\n", OrNone(charged, f.charge).c_str(),
+                OrNone(charged, f.lowCharge).c_str(), OrNone(charged, f.highCharge).c_str());
+    std::printf("notice_budget=%s\ncap_budget=%s\nnotice_reached=%d\ncap_reached=%d\n",
+                OrNone(f.noticeBudget.has_value(), f.noticeBudget.value_or(0)).c_str(),
+                OrNone(f.capBudget.has_value(), f.capBudget.value_or(0)).c_str(),
+                f.noticeReached ? 1 : 0, f.capReached ? 1 : 0);
+    std::printf("notice_at=%s\n",
+                f.noticeAt ? platform::FormatLocalTime(*f.noticeAt, kDateTimeFormat).c_str()
+                           : "---");
+    return Finish(r.result);
+}
+
+// signal-history [--since DATE] [--csv FILE]: the timeline's readings since DATE (all kept
+// without it), tab-separated lines, or CSV to FILE (whole or not at all).
+std::string SignalCsv(const std::vector<SignalReading>& rows) {
+    std::string out = "TIME,LEVEL,REGISTRATION\r\n";
+    for (const SignalReading& r : rows)
+        out += platform::FormatLocalTime(r.time, kDateTimeFormat) + "," + std::to_string(r.level) +
+               "," + std::to_string(r.registration) + "\r\n";
+    return out;
+}
+
+bool WriteWhole(const std::string& file, const std::string& text, int& error) {
+    const std::string temp = file + ".tmp";
+    FILE* f = std::fopen(temp.c_str(), "wbx");
+    if (!f) {
+        error = errno;
+        return false;
+    }
+    const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    error = errno;
+    if (std::fclose(f) != 0 || !ok || std::rename(temp.c_str(), file.c_str()) != 0) {
+        if (!error) error = errno;
+        std::remove(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+int SignalHistory(CliContext& ctx) {
+    const auto& a = ctx.args;
+    std::optional<LocalTime> since;
+    std::optional<std::string> csv;
+    for (std::size_t i = 0; i < a.size(); i += 2) {
+        if (i + 1 == a.size()) return CliUsageError("signal-history");
+        LocalTime t;
+        if (a[i] == "--since" && !since && ParseDate(a[i + 1], DateForm::Either, t))
+            since = t;
+        else if (a[i] == "--csv" && !csv && !a[i + 1].empty())
+            csv = a[i + 1];
+        else
+            return CliUsageError("signal-history");
+    }
+    CHistoryDb db;
+    if (!OpenHistory(db, CurrentDataPaths(), Access::Read)) return 1;
+    std::vector<SignalReading> rows;
+    const HistoryResult rc = db.ReadSignalReadings(since.value_or(platform::kFirstLocalTime), rows);
+    (void)db.Close();  // a reader's close writes nothing
+    if (rc != HistoryResult::Ok) return Finish(rc);
+    if (csv) {
+        int error = 0;
+        if (!WriteWhole(*csv, SignalCsv(rows), error)) {
+            std::fprintf(stderr, "zr5ka-cli: %s: %s; nothing was written\n", csv->c_str(),
+                         std::strerror(error));
+            return 1;
+        }
+        std::printf("file=%s\nrows=%zu\n", csv->c_str(), rows.size());
+        return Finish(rc);
+    }
+    for (const SignalReading& r : rows)
+        std::printf("%s\t%d\t%d\n", platform::FormatLocalTime(r.time, kDateTimeFormat).c_str(),
+                    r.level, r.registration);
+    return Finish(rc);
+}
+
 #define PLAN_OPTIONS                                                                          \
     "[--charge-type N] [--free-packets N] [--free-call YEN] [--packet-charge YEN]\n"          \
     "        [--max-charge YEN] [--packet-size BYTES] [--notice-charge YEN] [--notice-ratio " \
@@ -408,5 +521,14 @@ CliRegistration totals({"totals", "--period YYYY/MM/DD YYYY/MM/DD | --entry NAME
 CliRegistration periods({"periods", "[--charge-day N] [--from DATE --to DATE]", Periods, 44, CliGroup::Usage});
 CliRegistration plan({"plan", PLAN_OPTIONS, Plan, 45, CliGroup::Usage});
 CliRegistration charge({"charge", "BYTES " PLAN_OPTIONS, Charge, 46, CliGroup::Usage});
+CliRegistration forecast({"forecast",
+                          "[--at DATE] " PLAN_OPTIONS
+                          "\n        the billing period's forecast and daily budget as of DATE "
+                          "(now without it)",
+                          Forecast, 47, CliGroup::Usage});
+CliRegistration signalHistory({"signal-history",
+                               "[--since DATE] [--csv FILE]\n        the signal timeline's "
+                               "readings (time, level 0-9, registration 0-5) since DATE",
+                               SignalHistory, 48, CliGroup::Usage});
 
 }  // namespace

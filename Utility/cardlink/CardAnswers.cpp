@@ -181,4 +181,30 @@ ContextSlots ParseContextList(std::string_view raw, std::string_view prefix) {
     return slots;
 }
 
+CardOutcome<Registration> ParseRegistration(std::string_view raw, InfoPrefixes prefixes) {
+    std::string line;
+    const bool ok = FirstLineOf(raw, line);
+    if (line == "OK") return CardFailure(CardErrorKind::OnlyOk);
+    int n = 0;
+    if (ReadCmeError(line, n)) return CardFailure(CardError::Equipment(n));
+    const std::size_t valueAt = AfterPrefix(line, prefixes);
+    if (valueAt == std::string::npos) {
+        if (!ok) return CardFailure(CardErrorKind::NotOk);
+        return Registration::Unknown;
+    }
+    // Digits and commas only up to the optional location fields, which come quoted.
+    const std::string_view rest = std::string_view(line).substr(valueAt);
+    const std::string_view numbers = rest.substr(0, rest.find(",\""));
+    // One digit (<stat>) or two with a comma between (<n>,<stat>), nothing else.
+    const bool one = numbers.size() == 1;
+    const bool two = numbers.size() == 3 && numbers[1] == ',';
+    if (!one && !two) return Registration::Unknown;
+    for (std::size_t i = 0; i < numbers.size(); i += 2)
+        if (numbers[i] < '0' || numbers[i] > '9') return Registration::Unknown;
+    if (two && numbers[0] > '2') return Registration::Unknown;  // <n> is 0-2
+    const int stat = numbers.back() - '0';
+    if (stat > static_cast<int>(Registration::Roaming)) return Registration::Unknown;
+    return static_cast<Registration>(stat);
+}
+
 }  // namespace cardlink

@@ -65,6 +65,24 @@ CardOutcome<ContextSlots> ParseContextAnswer(std::string_view raw, InfoPrefixes 
 
 inline constexpr std::string_view kContextPrefix = "+CGDCONT: ";
 
+// The network registration, as "+CREG?" reports it: its numbers are 27.007's <stat>.
+enum class Registration {
+    NotRegistered = 0,  // not registered, not searching (圏外)
+    Home = 1,
+    Searching = 2,
+    Denied = 3,
+    Unknown = 4,  // also any answer of a form not known here: never taken for home
+    Roaming = 5,
+};
+inline constexpr std::array kAllRegistrations = {
+    Registration::NotRegistered, Registration::Home,    Registration::Searching,
+    Registration::Denied,        Registration::Unknown, Registration::Roaming,
+};
+// "<prefix>n,stat[,...]" (the read command's answer) or "<prefix>stat[,...]" (the unsolicited
+// report). A line of another form, or a <stat> outside 0-5, is Unknown; "+CME ERROR: n" an
+// equipment error.
+CardOutcome<Registration> ParseRegistration(std::string_view raw, InfoPrefixes prefixes);
+
 // The context table of a "+CGDCONT?" answer (raw, unparsed): ids 1-10, quotes removed, later
 // duplicates (without regard to case) emptied. Lines with an id outside 1-10 or without an APN
 // field are skipped.

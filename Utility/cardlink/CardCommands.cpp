@@ -14,6 +14,7 @@ constexpr std::string_view kNumberPrefixes[] = {"+CNUM: ,", "+CNUM:,", "+CNUM: \
 constexpr std::string_view kPinPrefixes[] = {"+CPIN: "};
 constexpr std::string_view kLockPrefixes[] = {"+CLCK: "};
 constexpr std::string_view kContextPrefixes[] = {kContextPrefix};
+constexpr std::string_view kRegistrationPrefixes[] = {"+CREG: ", "+CREG:"};
 
 std::string Quoted(const std::string& text) {
     return "\"" + text + "\"";
@@ -99,6 +100,9 @@ constinit const CardCommand<ContextSlots> ReadContextList{
 constinit const CardCommand<Accepted, ContextWrite> WriteContext{
     "WriteContext", {}, BuildWriteContext,
     kShort, 3, 1, Kind::OnlyOk, {}, ParsePlainAnswer};
+constinit const CardCommand<Registration> RegistrationState{
+    "RegistrationState", "AT+CREG?", nullptr,
+    kShort, 3, 3, Kind::BadAnswer, kRegistrationPrefixes, ParseRegistration};
 }  // namespace commands
 // clang-format on
 

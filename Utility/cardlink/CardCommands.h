@@ -71,6 +71,7 @@ extern const CardCommand<Accepted, PinLockChange> SetPinLock;
 extern const CardCommand<Accepted, PinChange> ChangePin;
 extern const CardCommand<ContextSlots> ReadContextList;
 extern const CardCommand<Accepted, ContextWrite> WriteContext;
+extern const CardCommand<Registration> RegistrationState;
 }  // namespace commands
 
 // A row's parser over one pass's raw answer, with the row's prefixes.

@@ -164,7 +164,13 @@
     X(IDS_HISTORY_CHART_NO_PLAN, 2038)    \
     X(IDS_HELP_CAPTION, 2100)    \
     X(IDS_HELP_NO_BROWSER_TEXT, 2101)    \
-    X(IDS_HELP_MISSING_TEXT, 2102)
+    X(IDS_HELP_MISSING_TEXT, 2102)    \
+    X(IDS_FORECAST_PAGE, 2200)    \
+    X(IDS_EARLY_WARNING_CAPTION, 2201)    \
+    X(IDS_EARLY_WARNING_TEXT, 2202)    \
+    X(IDS_ROAMING_CAPTION, 2203)    \
+    X(IDS_ROAMING_TEXT, 2204)    \
+    X(IDS_ROAMING_DONT_ASK, 2205)
 
 // The system's strings have ids below this; the program's own (CSV export, chart, the history
 // file's messages, the help command's messages) from here on.

@@ -196,6 +196,9 @@ HistoryResult CHistoryDb::Open(const std::string& path, const std::optional<std:
     // The journal's table joins any file a writer opens (older files lack it; readers do not
     // need it).
     if (lastOpenResult_ == HistoryResult::Ok) lastOpenResult_ = Exec(RunningTableSql());
+    // The same for the marks of roaming connections.
+    if (lastOpenResult_ == HistoryResult::Ok) lastOpenResult_ = Exec(MarksTableSql());
+    if (lastOpenResult_ == HistoryResult::Ok) lastOpenResult_ = Exec(TimelineTableSql());
     if (lastOpenResult_ == HistoryResult::Ok) RemoveCompactionLeftovers(path_);
     if (lastOpenResult_ != HistoryResult::Ok) Release();
     return lastOpenResult_;

@@ -18,6 +18,8 @@
 #include "platform/base/OleDate.h"
 #include "usage/CDbHistoryAllRecordset.h"
 #include "usage/HistoryRecord.h"
+#include "usage/SignalTimeline.h"
+#include "usage/TimelineChart.h"
 #include "usage/HistoryResult.h"
 #include "usage/RunningConnection.h"
 
@@ -96,6 +98,24 @@ public:
     [[nodiscard]] HistoryResult WriteRunning(const RunningConnection& r);
     [[nodiscard]] HistoryResult ReadRunning(std::vector<RunningConnection>& rows);
     [[nodiscard]] HistoryResult DeleteRunning(std::int64_t link);
+    // The marks of connections made while roaming (CHistoryDbMarks.cpp), a table of the
+    // utility's own beside RAS_HISTORY, keyed by the row's TIME_END and ENTRY as stored; a
+    // row's mark goes with the row. RAS_HISTORY itself is not changed.
+    [[nodiscard]] HistoryResult MarkRoaming(const platform::COleDateTime& end,
+                                           const std::string& entry);
+    // The marked rows' (TIME_END, ENTRY); none from a file without the table.
+    [[nodiscard]] HistoryResult ReadRoamingMarks(std::vector<std::pair<double, std::string>>& marks);
+    // The signal and registration timeline (CHistoryDbTimeline.cpp, usage/SignalTimeline.h):
+    // a reading written, the readings since a time (the newest kTimelineMaxRows, in time order,
+    // rows that cannot be true left out), and those before a time removed.
+    [[nodiscard]] HistoryResult WriteSignalReading(const SignalReading& reading);
+    [[nodiscard]] HistoryResult ReadSignalReadings(platform::LocalTime since,
+                                                  std::vector<SignalReading>& out);
+    [[nodiscard]] HistoryResult PruneSignalReadings(platform::LocalTime before);
+    // The connections that ended since a time, for the timeline chart: the newest 10,000 at
+    // most, rows whose start or end is no date left out.
+    [[nodiscard]] HistoryResult ReadConnectionSpans(platform::LocalTime since,
+                                                   std::vector<ConnectionSpan>& out);
     // Many rows in one transaction (imports, benchmarks): all or none.
     [[nodiscard]] HistoryResult InsertRecords(const std::vector<HistoryRecord>& rows);
     [[nodiscard]] HistoryResult GetEntryTotals(const std::string& entry, EntryTotals& out);
@@ -125,6 +145,8 @@ private:
     // Closes connection and writer lock (Close, the destructor, a failed open).
     void Release();
     static const char* RunningTableSql();
+    static const char* MarksTableSql();
+    static const char* TimelineTableSql();
 
     sqlite3* db_ = nullptr;
     std::string path_;

@@ -118,10 +118,14 @@ HistoryResult CUsageAccount::RecordConnection(bool stampNow, LocalTime now) {
         result = RecordFigures(connection_.entry, end,
                                ContinuedMilliseconds(connection_.milliseconds, end.m_dt),
                                connection_.sent, connection_.received, RunningLink);
+        // The mark is the record's own note: a file where it cannot be written keeps the row.
+        if (result == HistoryResult::Ok && ConnectionRoaming)
+            (void)HistoryDb.MarkRoaming(end, connection_.entry);
         RunningLink = 0;
         RunningStart = 0;
     }
     connectionEnd_.reset();
+    ConnectionRoaming = false;
     PruneHistory();
     return result;
 }
@@ -205,7 +209,17 @@ HistoryResult CUsageAccount::SettleRunning(
     return result;
 }
 
+HistoryResult CUsageAccount::RecordSignal(int level, int registration, LocalTime now) {
+    if (!IsReadingDue(lastSignal_, now)) return HistoryResult::NoRow;
+    // Housekeeping like the history's: what stays is pruned the next time.
+    if (!lastSignal_) (void)HistoryDb.PruneSignalReadings(TimelinePruneBefore(now));
+    lastSignal_ = now;
+    return HistoryDb.WriteSignalReading({now, level, registration});
+}
+
 void CUsageAccount::PruneHistory() {
+    // The timeline goes in the same step.
+    (void)HistoryDb.PruneSignalReadings(TimelinePruneBefore(platform::LocalNow()));
     std::vector<std::string> list;
     if (GetHistoryPeriods(list, ChargeDay < 1 ? 32 : ChargeDay) != HistoryResult::Ok) return;
     if (list.size() > kKeptPeriods)

@@ -36,6 +36,9 @@ public:
         if (!connectionEnd_) connectionEnd_ = end;
     }
     const std::optional<platform::LocalTime>& ConnectionEnd() const { return connectionEnd_; }
+    // The running connection was made while roaming: its record is marked (once; the next
+    // connection starts unmarked).
+    bool ConnectionRoaming = false;
 
     // The charge model (see ChargeModel.h). Run after the settings change, before a reload.
     void RecomputePlan();
@@ -89,6 +92,10 @@ public:
     [[nodiscard]] HistoryResult SettleRunning(
         platform::LocalTime now, const std::function<bool(const RunningConnection&)>& keep,
         std::vector<std::string>& said);
+    // A reading of the card's signal (level 0-9, registration as 27.007's <stat>) for the
+    // timeline: kept when due (SignalTimeline.h); the first one of a run prunes the timeline.
+    // NoRow when it was not due.
+    [[nodiscard]] HistoryResult RecordSignal(int level, int registration, platform::LocalTime now);
     // True when the charge notice is due now; it is given once a period (NoticeBytesLeft is 0
     // afterwards, before the caller shows it).
     bool CheckChargeNotice(std::int64_t connectionBytes);
@@ -117,4 +124,5 @@ private:
 
     ConnectionSnapshot connection_;
     std::optional<platform::LocalTime> connectionEnd_;
+    std::optional<platform::LocalTime> lastSignal_;  // the reading kept last
 };

@@ -147,3 +147,9 @@ std::string HistoryExportText(const HistoryRowSet& rows, std::size_t row, int co
     }
     return std::to_string(rows.Number(row, column));
 }
+
+std::string HistoryListCellText(const HistoryRowSet& rows, std::size_t row, int column) {
+    std::string text = HistoryCellText(rows, row, column);
+    if (column == kHistoryColEntry && rows.Roaming(row)) text.insert(0, kRoamingMark);
+    return text;
+}

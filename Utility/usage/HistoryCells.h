@@ -35,3 +35,8 @@ std::string HistoryCellText(const HistoryRowSet& rows, std::size_t row, int colu
 std::string HistoryExportText(const HistoryRowSet& rows, std::size_t row, int column);
 // Whole seconds of a span in days, held inside 64 bits.
 long long HistoryWholeSeconds(double days);
+
+// The mark the history list shows in front of the entry of a connection made while roaming.
+inline constexpr const char* kRoamingMark = "[ローミング] ";
+// The list's text of one cell: HistoryCellText, the entry of a roaming connection marked.
+std::string HistoryListCellText(const HistoryRowSet& rows, std::size_t row, int column);

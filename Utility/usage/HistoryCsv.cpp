@@ -20,7 +20,8 @@ std::string HistoryCsvHeader() {
         if (c) out += ',';
         out += HistoryColumnName(c);
     }
-    return out + "\r\n";
+    // The utility's own column after the file's: 1 for a connection made while roaming.
+    return out + ",ROAMING\r\n";
 }
 
 std::string HistoryCsvLine(const HistoryRowSet& rows, std::size_t row) {
@@ -29,7 +30,7 @@ std::string HistoryCsvLine(const HistoryRowSet& rows, std::size_t row) {
         if (c) out += ',';
         out += CsvField(HistoryExportText(rows, row, c));
     }
-    return out + "\r\n";
+    return out + (rows.Roaming(row) ? ",1\r\n" : ",\r\n");
 }
 
 std::vector<std::uint32_t> HistoryEndTimeOrder(const HistoryRowSet& rows) {

@@ -31,6 +31,21 @@ void HistoryRowSet::Clear() {
     entries_.clear();
     entryIndex_.clear();
     raw_.clear();
+    roaming_.clear();
+}
+
+void HistoryRowSet::ApplyRoamingMarks(const std::vector<std::pair<double, std::string>>& marks) {
+    if (marks.empty()) return;
+    std::unordered_map<double, std::vector<const std::string*>> byEnd;
+    for (const auto& [end, entry] : marks) byEnd[end].push_back(&entry);
+    roaming_.assign(rows_.size(), 0);
+    for (std::size_t r = 0; r < rows_.size(); ++r) {
+        const auto it = byEnd.find(rows_[r].dates[1]);
+        const std::string* entry = Entry(r);
+        if (it == byEnd.end() || !entry) continue;
+        for (const std::string* e : it->second)
+            if (*e == *entry) roaming_[r] = 1;
+    }
 }
 
 std::uint32_t HistoryRowSet::Intern(const std::string& name) {
@@ -100,5 +115,9 @@ HistoryResult LoadHistoryRows(CHistoryDb& db, HistoryRowSet& rows) {
     for (; !t->IsEOF(); t->MoveNext()) rows.Append(t->Current());
     const bool ok = t->IsOpen() && t->LastError().IsOk();
     db.CloseTable();
-    return ok ? HistoryResult::Ok : HistoryResult::EngineError;
+    if (!ok) return HistoryResult::EngineError;
+    std::vector<std::pair<double, std::string>> marks;
+    const HistoryResult marked = db.ReadRoamingMarks(marks);
+    rows.ApplyRoamingMarks(marks);
+    return marked;
 }

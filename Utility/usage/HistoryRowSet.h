@@ -51,6 +51,10 @@ public:
     std::int64_t Number(std::size_t row, int column) const;
     // The text of a number column that is not a canonical number.
     const std::string& RawText(std::size_t row, int column) const;
+    // Made while roaming (the file's marks beside the history, CHistoryDb::ReadRoamingMarks).
+    bool Roaming(std::size_t row) const { return row < roaming_.size() && roaming_[row] != 0; }
+    // Marks every row whose stored TIME_END and ENTRY are a mark's.
+    void ApplyRoamingMarks(const std::vector<std::pair<double, std::string>>& marks);
 
 private:
     static constexpr int kNumbers = 5;
@@ -67,9 +71,10 @@ private:
     std::vector<std::string> entries_;
     std::unordered_map<std::string, std::uint32_t> entryIndex_;
     std::unordered_map<std::uint64_t, std::string> raw_;
+    std::vector<std::uint8_t> roaming_;  // empty while nothing is marked
 };
 
-// Reads every row of the open history (in stored order) into rows; the result of the walk
+// Reads every row of the open history (in stored order) into rows, with the roaming marks; the result of the walk
 // (HistoryResult::NotOpen, HistoryResult::EngineError, or HistoryResult::Ok). rows holds what was
 // read either way.
 class CHistoryDb;

@@ -1,5 +1,7 @@
 #include "usage/PlanPageRules.h"
 
+#include <algorithm>
+
 #include "usage/ChargeModel.h"
 
 #include <cstdio>
@@ -130,4 +132,14 @@ LeaveResult CheckPlanPageOnLeave(const PlanPageValues& v, ChargeSettings& confir
     }
     r.leave = true;
     return r;
+}
+
+EarlyWarningControls EarlyWarningControlsOf(int storedDays) {
+    if (storedDays < 1 || storedDays > kMaxEarlyWarningDays) return {};
+    return {true, storedDays};
+}
+
+int EarlyWarningDaysOf(const EarlyWarningControls& c) {
+    if (!c.checked) return 0;
+    return std::clamp(c.days, 1, kMaxEarlyWarningDays);
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/UtilityConfig.h"
+#include "usage/ForecastSettings.h"
 #include "usage/PlanFieldRules.h"
 
 // What the page holds: a text per figure field (indexed by PlanField), the plan (-1 none) and
@@ -63,3 +64,14 @@ struct LeaveResult {
 // the page's values into it, so the question is not repeated while nothing changes.
 LeaveResult CheckPlanPageOnLeave(const PlanPageValues& values, ChargeSettings& confirmed,
                                  const std::function<bool(PlanQuestion)>& ask);
+
+// The early warning's controls on the page: the check box and the days beside it. Off (0) shows
+// the box cleared and kDefaultEarlyWarningDays; the days can be chosen only while it is ticked.
+inline constexpr int kDefaultEarlyWarningDays = 3;
+struct EarlyWarningControls {
+    bool checked = false;
+    int days = kDefaultEarlyWarningDays;
+};
+EarlyWarningControls EarlyWarningControlsOf(int storedDays);
+// The days stored for the controls: 0 when cleared, else within 1 to kMaxEarlyWarningDays.
+int EarlyWarningDaysOf(const EarlyWarningControls& controls);

@@ -47,6 +47,9 @@ inline void PrintValue(std::ostream& os, const std::string& text) {
 inline void PrintValue(std::ostream& os, int value) {
     os << value;
 }
+inline void PrintValue(std::ostream& os, Registration registration) {
+    os << "Registration " << static_cast<int>(registration);
+}
 }  // namespace expect_detail
 
 template <class T>

@@ -4,6 +4,8 @@
 // dialogs are answered as a user would; the test looks at what is on screen and in the history.
 #include <QAction>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSessionManager>
 #include <atomic>
@@ -641,6 +643,49 @@ TEST_F(MainJob, ForeignConnection) {
     QTest::qWait(2000);
     Stop();
     EXPECT_EQ(History().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// The roaming guard and the timeline through the windows: the virtual card says roaming (level
+// 2); connecting asks first, the connection's history row is marked (the CSV's ROAMING column),
+// and the timeline holds the reading taken before the dial with the card's level and
+// registration; the 電波 page charts it beside the connection's span.
+TEST_F(MainJob, RoamingAsksFirstMarksTheRowAndKeepsTheTimeline) {
+    StartPppCard(kPassword, {"--signal", "2", "--registration", "roaming"});
+    ModalScript script;
+    StartUnlocked(script);
+    bool asked = false;
+    script.Dialog([&](QDialog& d) {
+        asked = d.objectName() == "roamingQuestion";
+        EXPECT_EQ(d.windowTitle(), ResText(IDS_ROAMING_CAPTION));
+        auto* box = qobject_cast<QMessageBox*>(&d);
+        ASSERT_NE(box, nullptr);
+        box->button(QMessageBox::Yes)->click();
+    });
+    ConnectWithButton(script);
+    EXPECT_TRUE(asked);
+    // While connected the card's port is pppd's: the registration read before the dial stays.
+    EXPECT_EQ(app_->Tray().Icon().DefaultTip().find("ローミング") != std::string::npos, true);
+
+    script.Box(IDS_DISCONNECT_CONFIRM_CAPTION, IDS_DISCONNECT_CONFIRM_TEXT, IDYES,
+               MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
+    std::string disconnectingTitle;
+    Figures result;
+    script.Dialog(WaitForItsEnd(disconnectingTitle));
+    script.Dialog(ReadFiguresAndOk(result));
+    Trigger(ID_TRAY_CONNECT);
+    ASSERT_TRUE(WaitFor([&] { return State() == Ready; }));
+    Stop();
+
+    ASSERT_EQ(History().size(), 1u);
+    const std::string csv = RunToEnd({kBin + "/zr5ka-cli", "history", "--csv"}, {});
+    EXPECT_NE(csv.find(",1\r\n"), std::string::npos) << csv;  // marked: made while roaming
+    const std::string timeline = RunToEnd({kBin + "/zr5ka-cli", "signal-history"}, {});
+    EXPECT_NE(timeline.find("\t2\t5\n"), std::string::npos) << timeline;  // the card's level
+    EXPECT_NE(timeline.find("result=0\n"), std::string::npos) << timeline;
 }
 
 }  // namespace

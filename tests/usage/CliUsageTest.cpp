@@ -229,10 +229,11 @@ TEST_F(CliUsageTest, CsvRoundTripEqualsTheListingWhileTheFileIsInUse) {
         "import csv,sys\n"
         "rows=list(csv.reader(open(sys.argv[1],encoding='utf-8',newline='')))\n"
         "assert rows[0]==['ENTRY','TIME_START','TIME_END','TIME_DURATION','DATA_SEND',"
-        "'DATA_RECV','LEFT_FREE','LEFT_LIMIT','CHARGE'],rows[0]\n"
+        "'DATA_RECV','LEFT_FREE','LEFT_LIMIT','CHARGE','ROAMING'],rows[0]\n"
         "ends=[r[2] for r in rows[1:]]\n"
         "assert ends==sorted(ends),ends\n"
-        "for r in reversed(rows[1:]): print('\\t'.join(r))\n";
+        "assert all(r[9]=='' for r in rows[1:])\n"  // none made while roaming
+        "for r in reversed(rows[1:]): print('\\t'.join(r[:9]))\n";
     const std::string script = dir.path() + "/read.py";
     WriteBytes(script, py);
     FILE* p = ::popen(("python3 '" + script + "' '" + csv + "'").c_str(), "r");
@@ -409,6 +410,104 @@ TEST_F(InterruptedWriteTest, AReaderThatMayNotWriteSaysTheNextWriterCompletesIt)
     ASSERT_EQ(Cli({"history-add", "three", "2008/05/22 12:00:00", "60", "1", "2"}).status, 0);
     const CliRun listing = Cli({"history"});
     EXPECT_EQ(std::count(listing.out.begin(), listing.out.end(), '\n'), 4) << listing.out;
+}
+
+}  // namespace
+
+namespace {
+
+// The closing-day-31 February of the forecast's table, through real history rows: 2,800,000
+// bytes by 2027/02/15 00:00, 1,800,000 of them since 2027/02/09.
+TEST_F(CliUsageTest, ForecastEqualsTheHandComputation) {
+    for (const auto& row : std::vector<std::vector<std::string>>{
+             {"a", "2027/02/03 12:00:00", "60000", "1000000", "0"},
+             {"b", "2027/02/10 12:00:00", "60000", "600000", "400000"},
+             {"a", "2027/02/14 20:00:00", "60000", "0", "800000"},
+             // After the time asked about: not counted.
+             {"a", "2027/03/01 08:00:00", "60000", "5000000", "0"}})
+        ASSERT_EQ(Cli(With({"history-add", row[0], row[1], row[2], row[3], row[4]}, kTwoStage))
+                      .status,
+                  0);
+    CliRun r = Cli(With({"forecast", "--at", "2027/02/15 00:00:00", "--charge-day", "31"},
+                        kTwoStage));
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out,
+              "at=2027/02/15 00:00:00\n"
+              "period_start=2027/02/01 00:00:00\nperiod_end=2027/02/28 23:59:59\ndays_left=14\n"
+              "used_bytes=2800000\nrecent_start=2027/02/09 00:00:00\nrecent_bytes=1800000\n"
+              "forecast_bytes=5600000\nrecent_pace_bytes=7000000\nlow_bytes=5600000\n"
+              "high_bytes=7000000\ncharge=2187\nlow_charge=2187\nhigh_charge=2734\n"
+              "notice_budget=385142\ncap_budget=714285\nnotice_reached=0\ncap_reached=0\n"
+              "notice_at=---\nresult=0\n");
+
+    // No unit price: no charge, no notice, no cap; the volume still.
+    r = Cli({"forecast", "--at", "2027/02/15 00:00:00", "--charge-day", "31", "--charge-type",
+             "3", "--free-packets", "20000", "--free-call", "1000", "--max-charge", "5000"});
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("forecast_bytes=5600000\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("charge=---\nlow_charge=---\nhigh_charge=---\n"), std::string::npos);
+    EXPECT_NE(r.out.find("notice_budget=---\ncap_budget=---\n"), std::string::npos);
+
+    // "Do not reset": a period without an end has no forecast.
+    r = Cli(With({"forecast", "--at", "2027/02/15 00:00:00", "--charge-day", "0"}, kTwoStage));
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out, "at=2027/02/15 00:00:00\nperiod=---\nresult=0\n");
+}
+
+TEST_F(CliUsageTest, ForecastRefusesBadArguments) {
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"forecast", "--at"},
+             {"forecast", "--at", "2027/02/30"},
+             {"forecast", "--at", "tomorrow"},
+             {"forecast", "2027/02/15"},
+             {"forecast", "--at", "2027/02/15", "--at", "2027/02/16"},
+             {"forecast", "--charge-day", "40"}})
+        EXPECT_EQ(Cli(args).status, 2) << args.back();
+    // An empty history: nothing used, the whole allowance over the days left.
+    const CliRun r = Cli(With({"forecast", "--at", "2027/01/11 00:00:00"}, kTwoStage));
+    ASSERT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("used_bytes=0\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("notice_budget=390095\ncap_budget=609523\n"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The timeline through the program: the readings in time order, since a time, and as CSV.
+TEST_F(CliUsageTest, SignalHistoryListsSinceAndExports) {
+    ASSERT_EQ(Cli({"history"}).status, 0);  // the data folder and an empty history
+    const platform::LocalTime now = std::chrono::floor<std::chrono::seconds>(platform::LocalNow());
+    {
+        CHistoryDb db;
+        ASSERT_EQ(OpenHistoryFile(db, Mdb()), HistoryResult::Ok);
+        ASSERT_EQ(db.WriteSignalReading({now - std::chrono::hours(2), 3, 1}), HistoryResult::Ok);
+        ASSERT_EQ(db.WriteSignalReading({now - std::chrono::hours(1), 1, 5}), HistoryResult::Ok);
+        ASSERT_EQ(db.Close(), HistoryResult::Ok);
+    }
+    const auto text = [](platform::LocalTime t) {
+        return platform::FormatLocalTime(t, "%Y/%m/%d %H:%M:%S");
+    };
+    CliRun r = Cli({"signal-history"});
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, text(now - std::chrono::hours(2)) + "\t3\t1\n" +
+                         text(now - std::chrono::hours(1)) + "\t1\t5\nresult=0\n");
+    r = Cli({"signal-history", "--since", text(now - std::chrono::minutes(90))});
+    EXPECT_EQ(r.out, text(now - std::chrono::hours(1)) + "\t1\t5\nresult=0\n");
+    const std::string csv = dir.path() + "/signal.csv";
+    r = Cli({"signal-history", "--csv", csv});
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out, "file=" + csv + "\nrows=2\nresult=0\n");
+    EXPECT_EQ(ReadBytes(csv), "TIME,LEVEL,REGISTRATION\r\n" + text(now - std::chrono::hours(2)) +
+                                  ",3,1\r\n" + text(now - std::chrono::hours(1)) + ",1,5\r\n");
+    // Bad input: a usage error, nothing written.
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"signal-history", "--since"},
+             {"signal-history", "--since", "yesterday"},
+             {"signal-history", "--csv", ""},
+             {"signal-history", "extra"}})
+        EXPECT_EQ(Cli(args).status, 2) << args.back();
+    EXPECT_EQ(Cli({"signal-history", "--csv", dir.path() + "/no/such/folder/x.csv"}).status, 1);
 }
 
 }  // namespace

@@ -209,9 +209,30 @@ TEST(HistoryCsv, HeaderThenRowsInEndTimeOrder) {
     rows.Append(early);
     EXPECT_EQ(HistoryCsvText(rows),
               "ENTRY,TIME_START,TIME_END,TIME_DURATION,DATA_SEND,DATA_RECV,LEFT_FREE,LEFT_LIMIT,"
-              "CHARGE\r\n"
-              "ドコモ,2008/05/01 10:00:00,2008/05/01 10:00:00,90061,7,7,7,7,20\r\n"
-              "\"b,\"\"q\"\"\",2008/06/01 00:00:00,2008/06/01 00:00:00,60,1500,1500,1500,1500,\r\n");
+              "CHARGE,ROAMING\r\n"
+              "ドコモ,2008/05/01 10:00:00,2008/05/01 10:00:00,90061,7,7,7,7,20,\r\n"
+              "\"b,\"\"q\"\"\",2008/06/01 00:00:00,2008/06/01 00:00:00,60,1500,1500,1500,1500,,\r\n");
+}
+
+// A connection made while roaming: 1 in the CSV's last column, the mark before its entry in
+// the list; a mark matches its row's end and entry both.
+TEST(HistoryCsv, TheRoamingMarkInTheCsvAndTheList) {
+    HistoryRowSet rows;
+    rows.Append(Row("home.example", Date("2008/05/01 10:00:00"), "7", "20"));
+    rows.Append(Row("abroad.example", Date("2008/05/02 10:00:00"), "8", "30"));
+    rows.Append(Row("home.example", Date("2008/05/02 10:00:00"), "9", "40"));
+    rows.ApplyRoamingMarks({{Date("2008/05/02 10:00:00").m_dt, "abroad.example"},
+                            {Date("2008/05/09 10:00:00").m_dt, "home.example"}});
+    EXPECT_FALSE(rows.Roaming(0));
+    EXPECT_TRUE(rows.Roaming(1));
+    EXPECT_FALSE(rows.Roaming(2));
+    const std::string csv = HistoryCsvText(rows);
+    EXPECT_NE(csv.find("abroad.example,2008/05/02 10:00:00,2008/05/02 10:00:00,60,8,8,8,8,30,1\r\n"),
+              std::string::npos)
+        << csv;
+    EXPECT_EQ(HistoryListCellText(rows, 1, kHistoryColEntry), "[ローミング] abroad.example");
+    EXPECT_EQ(HistoryListCellText(rows, 2, kHistoryColEntry), "home.example");
+    EXPECT_EQ(HistoryListCellText(rows, 1, kHistoryColSent), HistoryCellText(rows, 1, kHistoryColSent));
 }
 
 }  // namespace

@@ -283,3 +283,20 @@ TEST(PlanPageLeave, TheConfirmationIsAskedOnlyForAChange) {
 }
 
 }  // namespace
+
+TEST(PlanPageRules, EarlyWarningControls) {
+    const struct {
+        int stored;
+        bool checked;
+        int shown;
+    } cases[] = {{0, false, 3}, {1, true, 1}, {30, true, 30}, {31, false, 3}, {-2, false, 3}};
+    for (const auto& c : cases) {
+        const EarlyWarningControls e = EarlyWarningControlsOf(c.stored);
+        EXPECT_EQ(e.checked, c.checked) << c.stored;
+        EXPECT_EQ(e.days, c.shown) << c.stored;
+    }
+    EXPECT_EQ(EarlyWarningDaysOf({false, 7}), 0);
+    EXPECT_EQ(EarlyWarningDaysOf({true, 7}), 7);
+    EXPECT_EQ(EarlyWarningDaysOf({true, 0}), 1);
+    EXPECT_EQ(EarlyWarningDaysOf({true, 45}), 30);
+}

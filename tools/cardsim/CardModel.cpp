@@ -319,6 +319,7 @@ CardModel::Outcome CardModel::RunExtended(const std::string& name, char op,
         cmee_ = mode;
         return {};
     }
+    if (name == "+CREG") return CmdCreg(op, argv);
     if (op != 'x' && op != 't' &&
         (name == "+CGMI" || name == "+GMI" || name == "+CGMM" || name == "+GMM" ||
          name == "+CGMR" || name == "+GMR" || name == "##EANT" || name == "+CNUM" ||
@@ -447,6 +448,40 @@ CardModel::Outcome CardModel::CmdCgdcont(char op, const std::vector<std::string>
     }
     changed_ = true;
     return {};
+}
+
+// The network registration: AT+CREG? reads it, AT+CREG=n asks for reports of its changes.
+CardModel::Outcome CardModel::CmdCreg(char op, const std::vector<std::string>& args) {
+    if (op == 't') return Outcome::Lines({"+CREG: (0-2)"});
+    if (op == '?') {
+        std::string line = "+CREG: " + std::to_string(cregMode_) + "," +
+                           std::to_string(config_.registration);
+        if (cregMode_ == 2) line += ",\"00C3\",\"A1B2\"";
+        return Outcome::Lines({line});
+    }
+    int mode = 0;
+    if (op != '=' || args.empty() || !ParseInt(args[0], mode) || mode > 2) return Outcome::Fail();
+    cregMode_ = mode;
+    return {};
+}
+
+std::string CardModel::SetRegistration(int stat) {
+    const bool changed = stat != config_.registration;
+    config_.registration = stat;
+    if (!changed || cregMode_ == 0) return {};
+    std::string line = "+CREG: " + std::to_string(stat);
+    if (cregMode_ == 2) line += ",\"00C3\",\"A1B2\"";
+    return "\r\n" + line + "\r\n";
+}
+
+int RegistrationOfName(const std::string& name) {
+    static const std::pair<const char*, int> kNames[] = {
+        {"none", 0},   {"home", 1},    {"searching", 2},
+        {"denied", 3}, {"unknown", 4}, {"roaming", 5},
+    };
+    for (const auto& [word, stat] : kNames)
+        if (name == word) return stat;
+    return -1;
 }
 
 }  // namespace cardsim

@@ -35,7 +35,13 @@ struct CardConfig {
     int signal = 3;
     SimSetting sim = SimSetting::Ready;
     int busyMs = 0;
+    // The network registration "+CREG?" reports: 27.007's <stat> (1 home, 5 roaming, ...).
+    int registration = 1;
 };
+
+// --registration and the control command: home, roaming, searching, denied, none (not
+// registered), unknown; the <stat> number, or -1 for another word.
+int RegistrationOfName(const std::string& name);
 
 inline constexpr int kPinAttempts = 3;
 inline constexpr int kPukAttempts = 10;
@@ -64,6 +70,9 @@ public:
     const PersistentState& State() const { return state_; }
     CardConfig& Config() { return config_; }
     void SetDialHandler(DialHandler handler) { dial_ = std::move(handler); }
+    // The registration changes (the control command): the unsolicited "+CREG: stat" to send
+    // when the host asked for reports (AT+CREG=1 or 2) and the state changed, else "".
+    std::string SetRegistration(int stat);
 
 private:
     enum class Pin { Ready, NeedPin, NeedPuk, Failed };
@@ -80,6 +89,7 @@ private:
     Outcome CmdClck(char op, const std::vector<std::string>& args);
     Outcome CmdCpwd(char op, const std::vector<std::string>& args);
     Outcome CmdCgdcont(char op, const std::vector<std::string>& args);
+    Outcome CmdCreg(char op, const std::vector<std::string>& args);
 
     CardConfig config_;
     PersistentState state_;
@@ -88,6 +98,7 @@ private:
     bool verbose_ = true;
     bool quiet_ = false;
     int cmee_ = 0;
+    int cregMode_ = 0;  // AT+CREG=n: 0 no reports, 1 "+CREG: stat", 2 with the location
     Clock::time_point busyUntil_{};
     Clock::time_point now_{};
     bool changed_ = false;

@@ -33,6 +33,7 @@ void PrintHelp() {
         "  --number-name TEXT       the name in front of it, in quotes (\"\" too; none)\n"
         "  --version TEXT           firmware version\n"
         "  --signal N               signal level 0-9 (3)\n"
+        "  --registration STATE     home, roaming, searching, denied, none, unknown (home)\n"
         "  --state FILE             keep PIN, lock, counters and contexts across restarts\n"
         "  --log FILE               every command line received and answer sent (codes masked),\n"
         "                           and the port opened and closed by its user\n"

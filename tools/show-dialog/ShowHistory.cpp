@@ -1,6 +1,7 @@
 // The history windows on the data folder of ZR5KA_COMMON_APPDATA (its history and charge plan).
 //   history-list                        the history list
-//   totals-month | totals-entry | totals-chart   the totals sheet on that page
+//   totals-month | totals-entry | totals-chart | totals-forecast | totals-signal   the totals
+//   sheet on that page
 #include <QTabWidget>
 
 #include "ShowDialogRegistry.h"
@@ -49,5 +50,11 @@ const ShownDialogRegistration kEntry({"totals-entry", "CCfgHistoryTotalSheet, en
                                       [](ShowContext&) { return Sheet(1); }, nullptr});
 const ShownDialogRegistration kChart({"totals-chart", "CCfgHistoryTotalSheet, chart page",
                                       [](ShowContext&) { return Sheet(2); }, nullptr});
+const ShownDialogRegistration kForecast({"totals-forecast",
+                                         "CCfgHistoryTotalSheet, forecast page (as of now)",
+                                         [](ShowContext&) { return Sheet(3); }, nullptr});
+const ShownDialogRegistration kSignal({"totals-signal",
+                                       "CCfgHistoryTotalSheet, signal timeline page (as of now)",
+                                       [](ShowContext&) { return Sheet(4); }, nullptr});
 
 }  // namespace

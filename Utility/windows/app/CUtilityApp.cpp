@@ -83,12 +83,15 @@ CUtilityApp::MainParts::MainParts(CUtilityApp& a)
       connection(ConnectionController::PartsOf(a.m_dialup), a.m_config, connectionDialogs, sides,
                  a.m_pause) {
     sides.Join(card, connection);
+    connection.UseSettingsFile(a.m_strIniPath);
     // Put away on any path (also a tray that turned up late) or shown again, the window shows
     // its state there: the state icon in the tray, the picture in the window.
     QObject::connect(&trayWindow, &CTrayWindow::putAway, &tray, &TrayController::OnPutAway);
     QObject::connect(&tray, &TrayController::placed, &card,
                      [this] { card.RefreshStateDisplay(false); });
     QObject::connect(&card, &CardController::displayChanged, &tray, &TrayController::ShowCardState);
+    QObject::connect(&card, &CardController::registrationChanged, &tray,
+                     &TrayController::ShowRegistration);
     QObject::connect(&card, &CardController::restoreRequested, &tray,
                      &TrayController::RestoreIfAway);
     QObject::connect(&channel, &SessionChannelWatch::trayNotify, &tray,

@@ -1,5 +1,7 @@
 #include "windows/main/CTrayIcon.h"
 
+#include "windows/rules/RoamingRules.h"
+
 #include <QCursor>
 #include <QMenu>
 
@@ -25,7 +27,10 @@ QString Q(const std::string& s) {
 }  // namespace
 
 CTrayIcon::CTrayIcon(IconLoader loader, std::string defaultTip, QObject* parent)
-    : QObject(parent), loader_(std::move(loader)), defaultTip_(CutUtf8(defaultTip, kTrayTipBytes)) {
+    : QObject(parent),
+      loader_(std::move(loader)),
+      defaultTip_(CutUtf8(defaultTip, kTrayTipBytes)),
+      firstTipLine_(defaultTip_) {
     connect(&icon_, &QSystemTrayIcon::activated, this, &CTrayIcon::OnActivated);
     connect(&hostWatch_, &CTrayHostWatch::trayGone, this, &CTrayIcon::OnTrayGone);
     Fill();
@@ -52,6 +57,10 @@ void CTrayIcon::SetIconField(int iconResourceId) {
 
 void CTrayIcon::SetTipField(std::string_view text) {
     tip_ = CutUtf8(text, kTrayTipBytes);
+}
+
+void CTrayIcon::SetDefaultTipLine(std::optional<cardlink::Registration> registration) {
+    defaultTip_ = TrayTipWithRegistration(firstTipLine_, registration);
 }
 
 void CTrayIcon::ResetTipField() {

@@ -6,6 +6,9 @@
 #include <QIcon>
 #include <QMenu>
 #include <QObject>
+#include <optional>
+
+#include "cardlink/CardAnswers.h"
 #include <QPointer>
 #include <QRect>
 #include <QSystemTrayIcon>
@@ -35,6 +38,10 @@ public:
     void SetIconField(int iconResourceId);
     void SetTipField(std::string_view text);  // cut to 127 bytes on a character boundary
     void ResetTipField();                     // back to the default tip
+    // The default tip's second line (the registration, RoamingRules.h): the tip given at
+    // construction, the line below it.
+    void SetDefaultTipLine(std::optional<cardlink::Registration> registration);
+    const std::string& DefaultTip() const { return defaultTip_; }
     void SetBalloonFields(std::string_view title, std::string_view text);  // 63 / 255 bytes
     int IconField() const { return iconId_; }
     const std::string& TipField() const { return tip_; }
@@ -90,6 +97,7 @@ private:
 
     IconLoader loader_;
     std::string defaultTip_;
+    std::string firstTipLine_;
     QSystemTrayIcon icon_;
     CTrayHostWatch hostWatch_;
     QPointer<QMenu> menu_;  // the window's, which may go first

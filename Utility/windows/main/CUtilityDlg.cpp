@@ -1,5 +1,7 @@
 #include "windows/main/CUtilityDlg.h"
 
+#include "windows/rules/RoamingRules.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -89,6 +91,8 @@ bool CUtilityDlg::Create(const MainWindowParts& parts, bool startInTray) {
     connect(m_card, &CardController::displayChanged, this, [this](std::int32_t state, int level) {
         if (m_tray->WindowShown()) ui_->picture->setPixmap(ResBitmap(StatePictureId(state, level)));
     });
+    connect(m_card, &CardController::registrationChanged, this,
+            [this](cardlink::Registration r) { ShowRegistration(r); });
     connect(m_card, &CardController::entriesChanged, this, &CUtilityDlg::RefillEntryCombo);
     connect(m_card, &CardController::signalWatchChanged, this, &CUtilityDlg::ShowSignalWatch);
     connect(m_card, &CardController::signalModeChanged, this, [this] {
@@ -146,6 +150,14 @@ void CUtilityDlg::ApplySignalModeTexts() {
     }
     ui_->signalButton->setFixedWidth(width);
     ui_->signalButton->setText(ResText(watching ? running : idle));
+}
+
+void CUtilityDlg::ShowRegistration(cardlink::Registration registration) {
+    ui_->registrationText->setText(QString::fromStdString(RegistrationWord(registration)));
+    // Roaming stands out: it may cost more.
+    ui_->registrationText->setStyleSheet(registration == cardlink::Registration::Roaming
+                                             ? QStringLiteral("color: #c00000; font-weight: bold;")
+                                             : QString());
 }
 
 void CUtilityDlg::ShowSignalWatch(bool running) {

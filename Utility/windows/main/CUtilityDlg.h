@@ -3,6 +3,8 @@
 // volume on line, and the connect, remove and signal buttons. A view over the controllers: it
 // shows their state and hands them the user's commands.
 #include <QDialog>
+
+#include "cardlink/CardAnswers.h"
 #include <cstdint>
 #include <memory>
 
@@ -62,6 +64,8 @@ private:
     // The signal display's texts: tray item 32805 and button 1038 (its width by the mode).
     void ApplySignalModeTexts();
     void ShowSignalWatch(bool running);
+    // The registration's word under the state picture (圏外, ローミング, ...).
+    void ShowRegistration(cardlink::Registration registration);
     void OnCommand(int id);
     void CloseCommand();
 

@@ -86,8 +86,23 @@ void CardController::RefreshStateDisplay(bool poll) {
             return;
         }
         st_.m_antennaLevel = level.value();
+        const cardlink::Registration registration = ReadRegistration();  // told as it changes
+        // The timeline is a record beside the display: a file that cannot take it loses the
+        // reading, not the display.
+        (void)dialup_.Usage().RecordSignal(level.value(), static_cast<int>(registration),
+                                           platform::LocalNow());
     }
     Q_EMIT displayChanged(st_.m_state, st_.m_antennaLevel);
+}
+
+cardlink::Registration CardController::ReadRegistration() {
+    const auto read = modem_.Run(cardlink::commands::RegistrationState);
+    const cardlink::Registration r = read ? read.value() : cardlink::Registration::Unknown;
+    if (registration_ != r) {
+        registration_ = r;
+        Q_EMIT registrationChanged(r);
+    }
+    return r;
 }
 
 void CardController::RefillEntryNames() {

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "cardlink/CCardModem.h"
@@ -99,6 +100,9 @@ public:
     void SetAntennaLevel(int level) { st_.m_antennaLevel = level; }
     void ClosePort() { (void)modem_.ClosePort(); }  // closed either way
     [[nodiscard]] cardlink::CardOutcome<int> ReadSignalLevel() { return modem_.GetSignalLevel(); }
+    // AT+CREG?: a card that does not answer it is Unknown (never home); a change is told.
+    cardlink::Registration ReadRegistration();
+    std::optional<cardlink::Registration> LastRegistration() const { return registration_; }
 
 Q_SIGNALS:
     // The state, the PIN lock or the usable flag may have changed: controls and menu items.
@@ -113,6 +117,8 @@ Q_SIGNALS:
     void sleepBlockChanged();
     // CardDtctRising: the window comes back from the tray or from being minimised.
     void restoreRequested();
+    // The network registration read last changed (beside the signal, in the tray's tip).
+    void registrationChanged(cardlink::Registration registration);
 
 private:
     // ICardPreparationHost
@@ -141,4 +147,5 @@ private:
     QTimer pollTimer_;     // reads the signal every kSignalPollMs while the card is ready
     QTimer oneShotTimer_;  // ends a one-click signal display after its configured seconds
     bool preparing_ = false;
+    std::optional<cardlink::Registration> registration_;
 };

@@ -6,6 +6,7 @@
 // the main window's connection sides (ConnectionSides.h) hand these calls to it.
 #include <cstdint>
 
+#include "cardlink/CardAnswers.h"
 #include "cardlink/CardError.h"
 #include "windows/rules/MainWindowState.h"
 
@@ -24,6 +25,8 @@ public:
     virtual void ClosePort() = 0;
     // The level (0 to 3), or the card's error.
     [[nodiscard]] virtual cardlink::CardOutcome<int> ReadSignalLevel() = 0;
+    // The network registration now (Unknown when the card does not say), shown as it is read.
+    virtual cardlink::Registration ReadRegistration() = 0;
     // Stops a running signal display (it closes the port).
     virtual void ToggleSignalWatch() = 0;
     virtual void UpdateControls() = 0;

@@ -1,5 +1,7 @@
 #include "windows/main/ConnectionController.h"
 
+#include "windows/rules/RoamingRules.h"
+
 #include <QCoreApplication>
 
 #include "common/UtilityConfig.h"
@@ -88,11 +90,22 @@ void ConnectionController::ConnectCommand() {
     }
     const int level = read.value();
     card_.SetAntennaLevel(level);
+    const cardlink::Registration registration = card_.ReadRegistration();
+    // The reading before the dial goes on the timeline (not kept: the dial goes on).
+    (void)dialup_.usage.RecordSignal(level, static_cast<int>(registration), platform::LocalNow());
     CloseUnlessWatching();
     if (!acceptOtherModems && level < 1) {
         view_.ShowMessage(IDS_OUT_OF_SERVICE_CAPTION, IDS_OUT_OF_SERVICE_TEXT, MB_ICONERROR);
         return;
     }
+    const bool ask = iniPath_.empty() || LoadAskWhileRoaming(iniPath_);
+    if (AsksBeforeDialling(registration, ask)) {
+        const ConnectionView::RoamingAnswer answer = view_.AskRoamingDial(name);
+        // A setting that cannot be written asks again next time: nothing else is lost.
+        if (answer.dontAskAgain && !iniPath_.empty()) (void)SaveAskWhileRoaming(iniPath_, false);
+        if (!answer.dial) return;
+    }
+    dialRoaming_ = registration == cardlink::Registration::Roaming;
     if (view_.ShowTextMessage(IDS_CONNECT_CONFIRM_CAPTION,
                               ResFormat(IDS_CONNECT_CONFIRM_TEXT, QString::fromStdString(name)),
                               MB_YESNO | MB_ICONQUESTION) == IDNO)
@@ -123,6 +136,8 @@ void ConnectionController::DialAfterPortFree(const std::string& entryName, unsig
     if (request != dialRequest_ || card_.State().m_state != OwnConnection) return;
     CUsageAccount& usage = dialup_.usage;
     usage.ForgetConnectionEnd();  // nothing to record until this one ends
+    usage.ConnectionRoaming = dialRoaming_;
+    dialRoaming_ = false;
     // A dial refused at its start is hung up at once, waiting.
     turns_.Hold();
     const platform::RasResult rc =

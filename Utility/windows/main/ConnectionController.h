@@ -56,6 +56,13 @@ public:
     // The command of button 1018 and menu items 32788 and 32806: disconnect when a connection is
     // up or being made, else connect after the card's checks and the user's yes.
     void ConnectCommand();
+    // The settings file: the early warning while connected (usage/EarlyWarning.h) and the
+    // question before a dial while roaming (windows/rules/RoamingRules.h). Without it neither
+    // is kept: the question is asked each time.
+    void UseSettingsFile(const std::string& iniPath) {
+        iniPath_ = iniPath;
+        watch_.UseForecastSettings(iniPath);
+    }
     // Dials the entry: the state becomes OwnConnection and the port is closed at once, the dial
     // starts kPortFreeWait later (on a timer) and runs the connecting dialog.
     void Dial(const std::string& entryName);
@@ -106,4 +113,6 @@ private:
     ConnectionWatch watch_;
     std::shared_ptr<QueuedInbox> inbox_;
     unsigned dialRequest_ = 0;
+    std::string iniPath_;
+    bool dialRoaming_ = false;  // the dial asked for is made while roaming
 };

@@ -1,5 +1,10 @@
 #include "windows/main/ConnectionDialogs.h"
 
+#include <QCheckBox>
+#include <QMessageBox>
+
+#include "windows/kit/ModalHook.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -40,6 +45,20 @@ int ConnectionDialogs::ShowMessage(int captionId, int textId, unsigned style) {
 
 int ConnectionDialogs::ShowTextMessage(int captionId, const QString& text, unsigned style) {
     return ShowMessageText(c_.window, captionId, text, style);
+}
+
+ConnectionView::RoamingAnswer ConnectionDialogs::AskRoamingDial(const std::string& entry) {
+    QMessageBox box(QMessageBox::Warning, ResText(IDS_ROAMING_CAPTION),
+                    ResText(IDS_ROAMING_TEXT).arg(QString::fromStdString(entry)),
+                    QMessageBox::Yes | QMessageBox::No, c_.window);
+    box.setObjectName(QStringLiteral("roamingQuestion"));
+    box.setDefaultButton(QMessageBox::No);
+    auto* dontAsk = new QCheckBox(ResText(IDS_ROAMING_DONT_ASK), &box);
+    dontAsk->setObjectName(QStringLiteral("dontAskAgain"));
+    box.setCheckBox(dontAsk);
+    // Through the modal hook, as every box: a script answers it in tests.
+    const bool dial = RunModal(box) == QMessageBox::Yes;
+    return {dial, dontAsk->isChecked()};
 }
 
 void ConnectionDialogs::ShowDetailedMessage(int captionId, const QString& text,
@@ -153,6 +172,10 @@ void ConnectionDialogs::ShowConnectionEnded() {
 
 void ConnectionDialogs::ShowConnectionTip(const std::string& tip) {
     tray_.Icon().ModifyConnectionTip(tip);
+}
+
+void ConnectionDialogs::ShowForecastLine(const std::string& line) {
+    c_.volumeText->setToolTip(QString::fromStdString(line));
 }
 
 void ConnectionDialogs::ShowDefaultTip() {

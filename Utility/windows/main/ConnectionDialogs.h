@@ -47,6 +47,7 @@ public:
     bool ChooseEntryAgain(const std::string& name) override;
     int ShowMessage(int captionId, int textId, unsigned style) override;
     int ShowTextMessage(int captionId, const QString& text, unsigned style) override;
+    RoamingAnswer AskRoamingDial(const std::string& entry) override;
     void ShowDetailedMessage(int captionId, const QString& text, const QString& detail,
                              unsigned style) override;
     void ShowCommError() override;
@@ -75,6 +76,7 @@ public:
     void ShowConnectedInTray(const std::string& entry) override;
     void ShowConnectionEnded() override;
     void ShowConnectionTip(const std::string& tip) override;
+    void ShowForecastLine(const std::string& line) override;
     void ShowDefaultTip() override;
 
 private:

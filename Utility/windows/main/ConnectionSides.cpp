@@ -39,6 +39,10 @@ cardlink::CardOutcome<int> ConnectionSides::ReadSignalLevel() {
     return card_->ReadSignalLevel();
 }
 
+cardlink::Registration ConnectionSides::ReadRegistration() {
+    return card_->ReadRegistration();
+}
+
 void ConnectionSides::ToggleSignalWatch() {
     card_->ToggleSignalWatch();
 }

@@ -25,6 +25,7 @@ public:
     bool CheckApnSync() override;
     void ClosePort() override;
     [[nodiscard]] cardlink::CardOutcome<int> ReadSignalLevel() override;
+    cardlink::Registration ReadRegistration() override;
     void ToggleSignalWatch() override;
     void UpdateControls() override;
     void RefreshStateDisplay(bool poll) override;

@@ -19,6 +19,13 @@ public:
     // Message boxes (caption and text string ids, the style's MB_ flags); the button pressed.
     virtual int ShowMessage(int captionId, int textId, unsigned style) = 0;
     virtual int ShowTextMessage(int captionId, const QString& text, unsigned style) = 0;
+    // The question before a dial while roaming: whether to dial, and whether the user ticked
+    // "do not ask again".
+    struct RoamingAnswer {
+        bool dial = false;
+        bool dontAskAgain = false;
+    };
+    virtual RoamingAnswer AskRoamingDial(const std::string& entry) = 0;
     // With the cause in words below the text.
     virtual void ShowDetailedMessage(int captionId, const QString& text, const QString& detail,
                                      unsigned style) = 0;
@@ -60,5 +67,8 @@ public:
     virtual void ShowConnectedInTray(const std::string& entry) = 0;  // icon and balloon
     virtual void ShowConnectionEnded() = 0;                          // the ready icon, no balloon
     virtual void ShowConnectionTip(const std::string& tip) = 0;
+    // The period's forecast in one line as the tip of the volume shown (control 1044); empty
+    // takes the tip away.
+    virtual void ShowForecastLine(const std::string& line) = 0;
     virtual void ShowDefaultTip() = 0;
 };

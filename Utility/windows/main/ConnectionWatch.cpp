@@ -7,6 +7,9 @@
 #include "dialup/Dialer.h"
 #include "res/StringIds.h"
 #include "usage/CUsageAccount.h"
+#include "usage/EarlyWarning.h"
+#include "usage/ForecastPageRules.h"
+#include "usage/ForecastReading.h"
 #include "usage/HistoryOpenMessage.h"
 #include "windows/kit/MessageBox.h"
 #include "windows/kit/ResText.h"
@@ -35,6 +38,12 @@ ConnectionWatch::ConnectionWatch(CUsageAccount& usage, ConnectionMonitor& monito
         // During a synchronous hang-up or a card exchange's pause the next tick refreshes.
         if (!turns_.Waiting()) Refresh();
     });
+}
+
+ConnectionWatch::~ConnectionWatch() = default;
+
+void ConnectionWatch::UseForecastSettings(const std::string& iniPath) {
+    earlyWarning_ = std::make_unique<EarlyWarning>(iniPath);
 }
 
 bool ConnectionWatch::IsAway() const {
@@ -75,6 +84,7 @@ void ConnectionWatch::OnConnectionChange(const ConnectionChange& change) {
             } else if (s.m_state == OwnConnection) {
                 Q_EMIT ownLineLost();
             }
+            view_.ShowForecastLine({});
             if (IsAway()) view_.ShowDefaultTip();
             break;
         case ConnectionEvent::HangUpDone:
@@ -99,9 +109,22 @@ void ConnectionWatch::Refresh() {
         view_.BringToFront();
         view_.ShowMessage(IDS_CHARGE_NOTICE_CAPTION, IDS_CHARGE_NOTICE_TEXT, MB_ICONWARNING);
     }
+    // The period's forecast: two reads of the day sums a second.
+    const platform::LocalTime now = platform::LocalNow();
+    const ForecastReading forecast = ReadPeriodForecast(usage_, now, true);
+    if (earlyWarning_ && earlyWarning_->Check(forecast, now)) {
+        view_.BringToFront();
+        const std::string when =
+            platform::FormatLocalTime(*forecast.forecast.noticeAt, "%Y/%m/%d %H:%M");
+        view_.ShowTextMessage(IDS_EARLY_WARNING_CAPTION,
+                              ResText(IDS_EARLY_WARNING_TEXT).arg(QString::fromStdString(when)),
+                              MB_ICONWARNING);
+    }
+    view_.ShowForecastLine(ForecastTipLine(forecast));
     if (IsAway())
-        view_.ShowConnectionTip(
-            BuildConnectionTip(ResText(IDS_PRODUCT_NAME).toStdString(), c.entry, time, volume));
+        view_.ShowConnectionTip(BuildConnectionTip(ResText(IDS_PRODUCT_NAME).toStdString(),
+                                                   c.entry, time, volume,
+                                                   ForecastTipLines(forecast)));
     if (view_.StatusShown()) view_.RefreshStatus();
     if (connectionUnrecorded_ && !sessionEndRecorded_)
         journal_.Keep(false, card_.State().m_state == OwnConnection);

@@ -9,11 +9,14 @@
 #include <QObject>
 #include <QTimer>
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "usage/ConnectionSnapshot.h"
 #include "windows/rules/RunningJournal.h"
 
 class CUsageAccount;
+class EarlyWarning;
 class ConnectionCardSide;
 class ConnectionMonitor;
 class ConnectionView;
@@ -23,6 +26,7 @@ class EventTurns;
 class ConnectionWatch : public QObject {
     Q_OBJECT
 public:
+    ~ConnectionWatch() override;
     ConnectionWatch(CUsageAccount& usage, ConnectionMonitor& monitor, const Dialer& dialer,
                     ConnectionView& view, ConnectionCardSide& card, EventTurns& turns,
                     QObject* parent = nullptr);
@@ -43,6 +47,8 @@ public:
     // After the monitor stopped: a connection hung up just before whose end was not reported
     // (or never seen) is recorded here, once.
     void RecordEndedConnection();
+    // The settings file of the early warning (none: no early warning).
+    void UseForecastSettings(const std::string& iniPath);
 
 Q_SIGNALS:
     // The utility's own connection dropped by itself.
@@ -66,4 +72,5 @@ private:
     bool sessionEndRecorded_ = false;
     // A connection came up (ConnectionEvent::Up) and is not in the history yet.
     bool connectionUnrecorded_ = false;
+    std::unique_ptr<EarlyWarning> earlyWarning_;
 };

@@ -8,6 +8,7 @@
 #include "dialup/ApnSyncTarget.h"
 #include "dialup/CDialupManager.h"
 #include "res/StringIds.h"
+#include "usage/ForecastSettings.h"
 #include "windows/dialup/CCfgDialupSheet.h"
 #include "windows/kit/Menus.h"
 #include "windows/kit/MessageBox.h"
@@ -17,6 +18,7 @@
 #include "windows/main/CardCommands.h"
 #include "windows/main/CardController.h"
 #include "windows/rules/HelpFile.h"
+#include "windows/usage/CCfgDialupCountPage.h"
 #include "windows/usage/CCfgHistoryListDlg.h"
 #include "windows/usage/CCfgHistoryTotalSheet.h"
 
@@ -74,12 +76,18 @@ void MenuCommands::DialupSettings() {
     if (!cardCommands_.PrepareDialupSettings()) return;
     ApnSyncTarget target{modem_, dialup_, portName_, card_.CardApns()};
     CCfgDialupSheet sheet(target, dialup_.Usage(), config_.AcceptOtherModems != 0, &window_);
+    const int warningDays = LoadForecastSettings(iniPath_).earlyWarningDays;
+    sheet.CountPage().SetEarlyWarningDays(warningDays);
     card_.SetDialupSettingsOpen(true);  // sleep is refused meanwhile
     const int result = sheet.DoModal();
     card_.SetDialupSettingsOpen(false);
     if (result == IDOK) {
         dialup_.Usage().RecomputePlan();
         dialup_.Usage().ReloadPeriodTotals();
+        // In force now; a failed write is said, not passed over.
+        if (sheet.CountPage().EarlyWarningDays() != warningDays &&
+            !SaveEarlyWarningDays(iniPath_, sheet.CountPage().EarlyWarningDays()))
+            ::ShowWriteError();
     }
     SaveChargePlan(iniPath_, dialup_.Usage());
     card_.RefillEntryNames();

@@ -34,6 +34,13 @@ void TrayController::ShowCardState(std::int32_t state, int signalLevel) {
     icon_.ModifyStateIcon(StateTrayIconId(state, signalLevel));
 }
 
+void TrayController::ShowRegistration(cardlink::Registration registration) {
+    const bool atDefault = icon_.TipField() == icon_.DefaultTip();
+    icon_.SetDefaultTipLine(registration);
+    // A connection's tip stays; the default one shows the new line at once.
+    if (atDefault) icon_.ModifyDefaultTip();
+}
+
 void TrayController::OnTrayNotify(std::int64_t iconId, std::int64_t mouseMessage) {
     icon_.HandleTrayNotify(iconId, mouseMessage);
 }

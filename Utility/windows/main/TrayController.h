@@ -3,6 +3,8 @@
 // meanwhile, the way there and back, and the tray notifications of a second copy. It has no
 // window: CTrayIcon shows the icon, a TrayPlace moves the window.
 #include <QObject>
+
+#include "cardlink/CardAnswers.h"
 #include <cstdint>
 
 class CTrayIcon;
@@ -25,6 +27,8 @@ public:
     void OnPutAway();
     // The state's icon while the window is in the tray (its tip back to the product name).
     void ShowCardState(std::int32_t state, int signalLevel);
+    // The registration read last: the second line of the tip outside a connection.
+    void ShowRegistration(cardlink::Registration registration);
     // A tray notification from another program: wParam the icon id, lParam the mouse message.
     void OnTrayNotify(std::int64_t iconId, std::int64_t mouseMessage);
 

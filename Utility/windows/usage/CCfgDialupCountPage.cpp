@@ -1,6 +1,8 @@
 #include "windows/usage/CCfgDialupCountPage.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QSpinBox>
 
 #include "windows/kit/MessageBox.h"
 #include "windows/kit/ControlIds.h"
@@ -57,6 +59,17 @@ CCfgDialupCountPage::CCfgDialupCountPage(ChargeSettings& settings, QWidget* pare
     connect(ui_->planCombo, &QComboBox::currentIndexChanged, this, [this](int plan) {
         if (plan >= 0) ShowForPlan(plan);
     });
+    SetEarlyWarningDays(0);
+    connect(ui_->earlyWarningCheck, &QCheckBox::toggled, ui_->earlyWarningDays,
+            &QWidget::setEnabled);
+}
+
+void CCfgDialupCountPage::SetEarlyWarningDays(int days) {
+    m_earlyWarningDays = days;
+    const EarlyWarningControls c = EarlyWarningControlsOf(days);
+    ui_->earlyWarningCheck->setChecked(c.checked);
+    ui_->earlyWarningDays->setValue(c.days);
+    ui_->earlyWarningDays->setEnabled(c.checked);
 }
 
 CCfgDialupCountPage::~CCfgDialupCountPage() = default;
@@ -166,5 +179,8 @@ bool CCfgDialupCountPage::OnKillActive() {
 }
 
 void CCfgDialupCountPage::OnOK() {
-    if (m_bShown) m_settings = SettingsOf(Values(), m_settings);
+    if (!m_bShown) return;
+    m_settings = SettingsOf(Values(), m_settings);
+    m_earlyWarningDays = EarlyWarningDaysOf(
+        {ui_->earlyWarningCheck->isChecked(), ui_->earlyWarningDays->value()});
 }

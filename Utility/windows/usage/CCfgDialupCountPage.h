@@ -27,6 +27,10 @@ public:
 
     PlanPageValues Values() const;
 
+    // The early warning's days (0: off): shown from SetEarlyWarningDays, stored on OnOK.
+    void SetEarlyWarningDays(int days);
+    int EarlyWarningDays() const { return m_earlyWarningDays; }
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -38,6 +42,7 @@ private:
 
     ChargeSettings& m_settings;
     ChargeSettings m_numbers;  // the figures the user last agreed to
+    int m_earlyWarningDays = 0;
     bool m_bShown = false;
     bool m_bUndoingTyping = false;
     std::unique_ptr<Ui::CCfgDialupCountPage> ui_;

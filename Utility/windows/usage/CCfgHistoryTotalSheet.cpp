@@ -12,7 +12,9 @@
 #include "res/StringIds.h"
 #include "windows/usage/CCfgHistoryTotalEntryPage.h"
 #include "windows/usage/CCfgHistoryTotalMonthPage.h"
+#include "windows/usage/CForecastPage.h"
 #include "windows/usage/CHistoryChartPage.h"
+#include "windows/usage/CSignalTimelinePage.h"
 #include "usage/CUsageAccount.h"
 #include "usage/HistoryOpenMessage.h"
 
@@ -36,6 +38,10 @@ CCfgHistoryTotalSheet::CCfgHistoryTotalSheet(CUsageAccount& account, QWidget* pa
     m_tabs->addTab(m_month, QStringLiteral("月別"));
     m_tabs->addTab(m_entry, QStringLiteral("接続先別"));
     m_tabs->addTab(m_chart, ResText(IDS_HISTORY_CHART_PAGE));
+    m_forecast = new CForecastPage(account);
+    m_tabs->addTab(m_forecast, ResText(IDS_FORECAST_PAGE));
+    m_signal = new CSignalTimelinePage(account);
+    m_tabs->addTab(m_signal, QStringLiteral("電波"));
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setObjectName(QStringLiteral("okButton"));
     SetControlId(m_ok, 1);

@@ -32,6 +32,8 @@
 #include "e2e/ChildProcess.h"
 #include "platform/ppp/PppdErrors.h"
 #include "platform/process/Pause.h"
+#include "usage/ForecastSettings.h"
+#include "windows/rules/RoamingRules.h"
 #include "windows/kit/MessageBox.h"
 #include "windows/kit/ResText.h"
 #include "windows/main/ConnectionCardSide.h"
@@ -71,6 +73,11 @@ public:
     int ShowMessage(int captionId, int textId, unsigned) override {
         said.push_back(Message(captionId, textId));
         return answer;
+    }
+    RoamingAnswer roamingAnswer{true, false};
+    RoamingAnswer AskRoamingDial(const std::string& entry) override {
+        said.push_back("roaming question " + entry);
+        return roamingAnswer;
     }
     int ShowTextMessage(int captionId, const QString& text, unsigned) override {
         said.push_back(Message(captionId, text));
@@ -118,12 +125,15 @@ public:
     void HideAway() override {}
     void ShowConnectedInTray(const std::string&) override {}
     void ShowConnectionEnded() override { said.push_back("tray: ended"); }
-    void ShowConnectionTip(const std::string&) override {}
+    void ShowConnectionTip(const std::string& tip) override { lastTip = tip; }
+    void ShowForecastLine(const std::string& line) override { forecastLine = line; }
     void ShowDefaultTip() override {}
 
     bool connectingShown = false;
     bool windowShown = true;
     std::string figures;
+    std::string lastTip;
+    std::string forecastLine;
 };
 
 // The card side: the window's state, the card ready and agreeing unless a test says otherwise.
@@ -142,6 +152,8 @@ public:
     bool CheckApnSync() override { return true; }
     void ClosePort() override { ++portCloses; }
     cardlink::CardOutcome<int> ReadSignalLevel() override { return 3; }
+    cardlink::Registration registration = cardlink::Registration::Home;
+    cardlink::Registration ReadRegistration() override { return registration; }
     void ToggleSignalWatch() override { state.m_state = Ready; }
     void UpdateControls() override {}
     void RefreshStateDisplay(bool) override {}
@@ -431,6 +443,104 @@ TEST_F(ConnectionControllerTest, ProgressTextsReachTheConnectingDialogUntilConne
                     "connecting text " + ResText(IDS_DIAL_AUTHENTICATED).toStdString(),
                     "connecting text " + ResText(IDS_DIAL_CONNECTED).toStdString(),
                     "connecting ends: connected"));
+}
+
+}  // namespace
+
+namespace {
+
+// The early warning while connected: the plan's notice comes at 8,192,000 bytes; a connection
+// one byte short of it reaches it within seconds at its pace, well within the chosen day. It is
+// said once a period, also after a restart (a new controller over the same settings file); the
+// window's tip of the volume and the tray's tip away from the window carry the forecast's line.
+TEST_F(ConnectionControllerTest, TheEarlyWarningComesOnceAPeriodAndTheTipHasTheForecast) {
+    ChargeSettings& s = usage_;
+    s.ChargeType = 3;
+    s.PacketCharge2 = 0.05;
+    s.FreePackets = 20000;
+    s.FreeCall1 = 1000;
+    s.MaxCharge2 = 5000;
+    s.NoticeCharge = 4000;
+    s.NoticeRatio = 80;
+    usage_.RecomputePlan();
+    ASSERT_EQ(usage_.NoticeBytes, 8192000);
+    ASSERT_TRUE(SaveEarlyWarningDays(paths_.ini, 1));
+    controller_.UseSettingsFile(paths_.ini);
+    view_.windowShown = false;
+    const auto warnings = [this] {
+        return std::count_if(view_.said.begin(), view_.said.end(), [](const std::string& m) {
+            return m.rfind(Message(IDS_EARLY_WARNING_CAPTION, QString()), 0) == 0;
+        });
+    };
+    // A short name leaves the tray's 127 bytes room for the forecast's short line.
+    ComeUp("apn.jp", 4000000, 4191999, 60000);
+    EXPECT_EQ(warnings(), 1);
+    controller_.OnConnectionChange({ConnectionEvent::Up, held_.Snapshot()});  // refreshed again
+    EXPECT_EQ(warnings(), 1);
+    EXPECT_NE(view_.lastTip.find("\n予測 "), std::string::npos) << view_.lastTip;
+    EXPECT_EQ(view_.forecastLine.rfind("予測 ", 0), 0u) << view_.forecastLine;
+    EXPECT_FALSE(LoadForecastSettings(paths_.ini).warnedPeriod.empty());
+
+    ConnectionController restarted{
+        {dialer_, monitor_, store_.Book(), usage_}, config_, view_, card_, pause_};
+    restarted.UseSettingsFile(paths_.ini);
+    restarted.OnConnectionChange({ConnectionEvent::Up, held_.Snapshot()});
+    EXPECT_EQ(warnings(), 1);
+    restarted.OnConnectionChange(Ended());
+    EXPECT_EQ(view_.forecastLine, "");  // the window's tip goes with the connection
+    restarted.StopMonitor();
+}
+
+}  // namespace
+
+namespace {
+
+// Connecting while the card says roaming asks first; a No dials nothing, "do not ask again"
+// turns the question off in the settings file; a dial made while roaming marks its record (the
+// account carries the mark from the dial's start), one made at home does not.
+TEST_F(ConnectionControllerTest, RoamingAsksFirstAndMarksTheConnection) {
+    ASSERT_EQ(store_.CreateEntry(0, kEntry, "qw", "qw", "*99***1#"), DialupCode::Success);
+    controller_.UseSettingsFile(paths_.ini);
+    const std::string question = "roaming question " + std::string(kEntry);
+    const std::string confirm = Message(
+        IDS_CONNECT_CONFIRM_CAPTION, ResFormat(IDS_CONNECT_CONFIRM_TEXT, QString(kEntry)));
+    card_.registration = cardlink::Registration::Roaming;
+
+    view_.roamingAnswer = {false, false};
+    controller_.ConnectCommand();
+    EXPECT_THAT(view_.said, Contains(question));
+    EXPECT_THAT(view_.said, Not(Contains(confirm)));
+    EXPECT_EQ(card_.state.m_state, Ready);
+    EXPECT_TRUE(LoadAskWhileRoaming(paths_.ini));
+
+    // Yes, and not again; the usual confirmation follows (No here).
+    view_.said.clear();
+    view_.roamingAnswer = {true, true};
+    view_.answer = IDNO;
+    controller_.ConnectCommand();
+    EXPECT_THAT(view_.said, Contains(question));
+    EXPECT_THAT(view_.said, Contains(confirm));
+    EXPECT_FALSE(LoadAskWhileRoaming(paths_.ini));
+
+    // Not asked any more; the dial goes ahead (and is refused: no card's modem has a port) with
+    // the roaming mark on the account.
+    view_.said.clear();
+    view_.answer = IDYES;
+    controller_.ConnectCommand();
+    EXPECT_THAT(view_.said, Not(Contains(question)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return card_.state.m_state == CardError; }, 5000))
+        << ::testing::PrintToString(view_.said);
+    EXPECT_TRUE(usage_.ConnectionRoaming);
+
+    // At home: no question, no mark.
+    ASSERT_TRUE(SaveAskWhileRoaming(paths_.ini, true));
+    card_.state.m_state = Ready;
+    card_.registration = cardlink::Registration::Home;
+    view_.said.clear();
+    controller_.ConnectCommand();
+    EXPECT_THAT(view_.said, Not(Contains(question)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return card_.state.m_state == CardError; }, 5000));
+    EXPECT_FALSE(usage_.ConnectionRoaming);
 }
 
 }  // namespace

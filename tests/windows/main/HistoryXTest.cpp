@@ -345,9 +345,11 @@ TEST_F(HistoryX, TotalsSheetFiguresEqualTheCommandLinesTotals) {
         auto* cancel = Control<QPushButton>(sheet, 2);
         EXPECT_FALSE(cancel->isVisible());
         EXPECT_EQ(ok->x(), cancel->x() - 6 - ok->width() - 60);
-        ASSERT_EQ(sheet->Tabs()->count(), 3);
+        ASSERT_EQ(sheet->Tabs()->count(), 5);
         EXPECT_EQ(sheet->Tabs()->tabText(0), "月別");
         EXPECT_EQ(sheet->Tabs()->tabText(1), "接続先別");
+        EXPECT_EQ(sheet->Tabs()->tabText(3), "予測");  // after the chart
+        EXPECT_EQ(sheet->Tabs()->tabText(4), "電波");
 
         QWidget* month = sheet->MonthPage();
         auto* periodsBox = Control<QComboBox>(month, 1098);

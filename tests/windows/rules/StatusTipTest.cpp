@@ -28,3 +28,24 @@ TEST(StatusTip, FourLinesCutAt127Bytes) {
     EXPECT_EQ(CutUtf8(tip, tip.size()), tip);
     EXPECT_NE(static_cast<unsigned char>(tip.back()) & 0xC0, 0xC0);
 }
+
+TEST(StatusTip, TheForecastLineOnlyWhereItFits) {
+    const std::string product = "ZR5KA";
+    EXPECT_EQ(BuildConnectionTip(product, "apn.example", "01:02:03", "12 kBytes",
+                                 {"予測 14.8 MB / 1日 113 KB", "予測 14.8 MB"}),
+              product +
+                  "\n通信中: apn.example\n接続時間: 01:02:03\nデータ量: 12 kBytes\n予測 14.8 MB / "
+                  "1日 113 KB");
+    // No line: the tip as before.
+    EXPECT_EQ(BuildConnectionTip(product, "apn.example", "01:02:03", "12 kBytes", {""}),
+              BuildConnectionTip(product, "apn.example", "01:02:03", "12 kBytes"));
+    // A longer name leaves room for the short line only (106 bytes before it, 121 with it).
+    const std::string name(45, 'a');
+    EXPECT_EQ(BuildConnectionTip(product, name, "01:02:03", "12 kBytes",
+                                 {"予測 14.8 MB / 1日 113 KB", "予測 14.8 MB"}),
+              BuildConnectionTip(product, name, "01:02:03", "12 kBytes") + "\n予測 14.8 MB");
+    // A long name leaves no room: the connection's lines stay whole, the forecast goes.
+    const std::string longName(80, 'a');
+    EXPECT_EQ(BuildConnectionTip(product, longName, "01:02:03", "12 kBytes", {"予測 14.8 MB"}),
+              BuildConnectionTip(product, longName, "01:02:03", "12 kBytes"));
+}
