@@ -160,8 +160,11 @@ bool OpenHistory(CHistoryDb& db, const DataPaths& paths, Access access = Access:
 
 int Finish(HistoryResult result) {
     std::printf("result=%d\n", ResultNumber(result));
-    if (result != HistoryResult::Ok && result != HistoryResult::NoRow)
+    // As the entry commands do: the reason in words after the number, and on standard error.
+    if (result != HistoryResult::Ok && result != HistoryResult::NoRow) {
+        std::printf("reason=%s\n", HistoryResultText(result));
         std::fprintf(stderr, "zr5ka-cli: %s\n", HistoryResultText(result));
+    }
     return result == HistoryResult::Ok ? 0 : 1;
 }
 

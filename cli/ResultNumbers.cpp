@@ -14,6 +14,7 @@ constexpr std::pair<HistoryResult, int> kHistoryNumbers[] = {
     {HistoryResult::InUse, 9},       {HistoryResult::Damaged, 10},
     {HistoryResult::ReadOnly, 11},   {HistoryResult::NoFile, 12},
     {HistoryResult::InterruptedWrite, 13},
+    {HistoryResult::OlderThanKeptPeriods, 14},
 };
 
 // The dial-up side's own outcomes; the remote access layer's failures print as its own numbers.

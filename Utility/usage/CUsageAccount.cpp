@@ -126,7 +126,13 @@ HistoryResult CUsageAccount::RecordConnection(bool stampNow, LocalTime now) {
     }
     connectionEnd_.reset();
     ConnectionRoaming = false;
-    PruneHistory();
+    const std::optional<std::string> prunedUntil = PruneHistory();
+    // A row older than every kept period (history-add of an old connection) went with them:
+    // said, not passed off as recorded.
+    const std::optional<LocalTime> endTime = end.ToLocalTime();
+    if (result == HistoryResult::Ok && prunedUntil && endTime &&
+        platform::FormatLocalTime(*endTime, "%Y/%m/%d") <= *prunedUntil)
+        result = HistoryResult::OlderThanKeptPeriods;
     return result;
 }
 
@@ -217,15 +223,18 @@ HistoryResult CUsageAccount::RecordSignal(int level, int registration, LocalTime
     return HistoryDb.WriteSignalReading({now, level, registration});
 }
 
-void CUsageAccount::PruneHistory() {
+std::optional<std::string> CUsageAccount::PruneHistory() {
     // The timeline goes in the same step.
     (void)HistoryDb.PruneSignalReadings(TimelinePruneBefore(platform::LocalNow()));
     std::vector<std::string> list;
-    if (GetHistoryPeriods(list, ChargeDay < 1 ? 32 : ChargeDay) != HistoryResult::Ok) return;
-    if (list.size() > kKeptPeriods)
-        // Pruning is housekeeping: what stays is pruned on the next record.
-        (void)HistoryDb.DeletePeriod(PeriodStartText(list.back()),
-                                     PeriodEndText(list[kKeptPeriods]));
+    if (GetHistoryPeriods(list, ChargeDay < 1 ? 32 : ChargeDay) != HistoryResult::Ok)
+        return std::nullopt;
+    if (list.size() <= kKeptPeriods) return std::nullopt;
+    const std::string until = PeriodEndText(list[kKeptPeriods]);
+    // Pruning is housekeeping: what stays is pruned on the next record.
+    if (HistoryDb.DeletePeriod(PeriodStartText(list.back()), until) != HistoryResult::Ok)
+        return std::nullopt;
+    return until;
 }
 
 bool CUsageAccount::CheckChargeNotice(std::int64_t connectionBytes) {

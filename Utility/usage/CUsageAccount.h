@@ -112,7 +112,8 @@ public:
     CHistoryDb HistoryDb;
 
 private:
-    void PruneHistory();
+    // Removes the periods beyond the kept ones; the last day removed ("YYYY/MM/DD"), if any.
+    std::optional<std::string> PruneHistory();
     // The duration of a connection going on from RunningStart, else as measured; now as the
     // journal stores it.
     std::uint64_t ContinuedMilliseconds(std::uint64_t measured, double nowStored) const;

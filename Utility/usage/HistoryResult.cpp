@@ -33,6 +33,9 @@ const char* HistoryResultText(HistoryResult result) {
         case HistoryResult::InterruptedWrite:
             return "a write to the history database was interrupted; the next writer will "
                    "complete it";
+        case HistoryResult::OlderThanKeptPeriods:
+            return "the connection ended before every billing period the history keeps, so "
+                   "its row is not kept";
     }
     return "unknown result";  // a value no enumerator names (read from a number)
 }

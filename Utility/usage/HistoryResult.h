@@ -21,11 +21,13 @@ enum class HistoryResult : std::int32_t {
     NoFile = 12,        // there is no history file (yet) to read
     InterruptedWrite = 13,  // a write was cut off (its journal is left) and this reader may not
                             // complete it: the next writer will
+    OlderThanKeptPeriods = 14,  // the connection ended before every period the history keeps:
+                                // its row went with the oldest periods' pruning
 };
 
 // Every result above, so that a table keyed by them (the command line's numbers) can be checked
 // for one it lacks.
-inline constexpr std::array<HistoryResult, 15> kAllHistoryResults = {
+inline constexpr std::array<HistoryResult, 16> kAllHistoryResults = {
     HistoryResult::Ok,          HistoryResult::CreateFailed,
     HistoryResult::BadText,     HistoryResult::CompactFailed,
     HistoryResult::NoRow,       HistoryResult::NotOpen,
@@ -33,7 +35,7 @@ inline constexpr std::array<HistoryResult, 15> kAllHistoryResults = {
     HistoryResult::NotHistory,  HistoryResult::NewerVersion,
     HistoryResult::InUse,       HistoryResult::Damaged,
     HistoryResult::ReadOnly,    HistoryResult::NoFile,
-    HistoryResult::InterruptedWrite,
+    HistoryResult::InterruptedWrite, HistoryResult::OlderThanKeptPeriods,
 };
 
 // A short English description for the command line and for the report to the user.

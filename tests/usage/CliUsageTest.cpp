@@ -510,4 +510,28 @@ TEST_F(CliUsageTest, SignalHistoryListsSinceAndExports) {
     EXPECT_EQ(Cli({"signal-history", "--csv", dir.path() + "/no/such/folder/x.csv"}).status, 1);
 }
 
+// A connection that ended before every period the history keeps goes with the oldest periods'
+// pruning: history-add says so (its own result and reason) instead of reporting it recorded.
+TEST_F(CliUsageTest, AConnectionOlderThanEveryKeptPeriodIsSaidNotRecorded) {
+    for (int month = 1; month <= 16; ++month) {
+        const std::string day = "2009/" + std::string(month < 10 ? "0" : "") +
+                                std::to_string(month > 12 ? month - 12 : month) + "/10 12:00:00";
+        const std::string date = month > 12 ? "2010" + day.substr(4) : day;
+        ASSERT_EQ(Cli({"history-add", "kept", date, "1000", "1", "2"}).status, 0) << date;
+    }
+    for (const char* old : {"2008/06/15 08:00:00", "1969/12/31 23:00:00"}) {
+        const CliRun r = Cli({"history-add", "too old", old, "1000", "1", "2"});
+        EXPECT_EQ(r.status, 1) << old;
+        EXPECT_NE(r.out.find("result=14\n"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("reason=the connection ended before every billing period"),
+                  std::string::npos)
+            << r.out;
+    }
+    EXPECT_EQ(Cli({"history"}).out.find("too old"), std::string::npos);
+    // One within the kept periods is recorded as ever.
+    const CliRun kept = Cli({"history-add", "recent", "2010/04/01 09:00:00", "1000", "1", "2"});
+    EXPECT_EQ(kept.status, 0) << kept.out;
+    EXPECT_NE(Cli({"history"}).out.find("recent"), std::string::npos);
+}
+
 }  // namespace
