@@ -47,7 +47,7 @@ ForecastPageTexts ForecastPageTextsOf(const ForecastReading& r) {
     if (!r.period) {
         t.period = t.daysLeft = t.used = t.forecast = t.band = t.charge = t.chargeBand =
             t.noticeBudget = t.capBudget = t.noticeAt = kNone;
-        t.note = "締め日が「リセットしない」のため、期間の予測はありません。";
+        t.note = "締日が「リセットしない」のため、期間の予測はありません。";
         return t;
     }
     const PeriodForecast& f = r.forecast;

@@ -70,7 +70,7 @@ TEST(ForecastPageRules, ReachedLimitsAndNoPeriod) {
     EXPECT_EQ(t.capBudget, "上限に到達済み");
     t = ForecastPageTextsOf(ForecastReading{});
     EXPECT_EQ(t.forecast, "---");
-    EXPECT_EQ(t.note, "締め日が「リセットしない」のため、期間の予測はありません。");
+    EXPECT_EQ(t.note, "締日が「リセットしない」のため、期間の予測はありません。");
     EXPECT_EQ(ForecastTipLine(ForecastReading{}), "");
 }
 

@@ -744,7 +744,7 @@ TEST_F(HelpX, TheManualOpensInTheDesktopsBrowser) {
     EXPECT_EQ(ReadAll(record_), "file://" + manual + "\n");
     const std::string html = ReadAll(manual);
     EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u);
-    for (const char* topic : {"PUK", "dip", "modprobe ppp_async", "691", "締め日", "タスクトレイ"})
+    for (const char* topic : {"PUK", "dip", "modprobe ppp_async", "691", "締日", "タスクトレイ"})
         EXPECT_NE(html.find(topic), std::string::npos) << topic;
 }
 
