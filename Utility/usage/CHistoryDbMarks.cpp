@@ -5,16 +5,7 @@
 
 #include "usage/CHistoryDb.h"
 #include "usage/HistoryStatement.h"
-
-namespace {
-
-HistoryResult Done(EngineCode rc) {
-    return rc.IsDone()                ? HistoryResult::Ok
-           : rc.Code() == SQLITE_BUSY ? HistoryResult::InUse
-                                      : HistoryResult::EngineError;
-}
-
-}  // namespace
+#include "usage/StepResult.h"
 
 const char* CHistoryDb::MarksTableSql() {
     return "CREATE TABLE IF NOT EXISTS CONNECTION_MARKS(TIME_END REAL NOT NULL, ENTRY TEXT NOT "
@@ -33,7 +24,7 @@ HistoryResult CHistoryDb::MarkRoaming(const platform::COleDateTime& end, const s
                          "VALUES(?1, ?2, 1)");
     st.BindDouble(1, end.m_dt);
     st.BindText(2, entry);
-    return Done(st.Step());
+    return StepResult(st.Step());
 }
 
 HistoryResult CHistoryDb::ReadRoamingMarks(std::vector<std::pair<double, std::string>>& marks) {
@@ -45,5 +36,5 @@ HistoryResult CHistoryDb::ReadRoamingMarks(std::vector<std::pair<double, std::st
     if (!st.PrepareResult().IsOk()) return HistoryResult::Ok;  // a file from before the marks
     EngineCode rc = st.Step();
     for (; rc.IsRow(); rc = st.Step()) marks.emplace_back(st.ColumnDouble(0), st.ColumnText(1));
-    return Done(rc);
+    return StepResult(rc);
 }

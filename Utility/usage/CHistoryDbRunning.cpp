@@ -5,16 +5,7 @@
 
 #include "usage/CHistoryDb.h"
 #include "usage/HistoryStatement.h"
-
-namespace {
-
-HistoryResult Done(EngineCode rc) {
-    return rc.IsDone()                ? HistoryResult::Ok
-           : rc.Code() == SQLITE_BUSY ? HistoryResult::InUse
-                                      : HistoryResult::EngineError;
-}
-
-}  // namespace
+#include "usage/StepResult.h"
 
 const char* CHistoryDb::RunningTableSql() {
     return "CREATE TABLE IF NOT EXISTS RUNNING_CONNECTION(LINK INTEGER PRIMARY KEY, ENTRY TEXT, "
@@ -36,7 +27,7 @@ HistoryResult CHistoryDb::WriteRunning(const RunningConnection& r) {
     st.BindInt64(5, r.milliseconds);
     st.BindInt64(6, r.sent);
     st.BindInt64(7, r.received);
-    return Done(st.Step());
+    return StepResult(st.Step());
 }
 
 HistoryResult CHistoryDb::ReadRunning(std::vector<RunningConnection>& rows) {
@@ -61,7 +52,7 @@ HistoryResult CHistoryDb::ReadRunning(std::vector<RunningConnection>& rows) {
         r.received = st.ColumnInt64(6);
         rows.push_back(r);
     }
-    return Done(rc);
+    return StepResult(rc);
 }
 
 HistoryResult CHistoryDb::DeleteRunning(std::int64_t link) {
@@ -69,7 +60,7 @@ HistoryResult CHistoryDb::DeleteRunning(std::int64_t link) {
     if (readOnly_) return HistoryResult::ReadOnly;
     CHistoryStatement st(db_, "DELETE FROM RUNNING_CONNECTION WHERE LINK = ?1");
     st.BindInt64(1, link);
-    return Done(st.Step());
+    return StepResult(st.Step());
 }
 
 HistoryResult CHistoryDb::InsertRecordEndingRunning(

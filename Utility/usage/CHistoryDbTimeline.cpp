@@ -4,16 +4,7 @@
 
 #include "usage/CHistoryDb.h"
 #include "usage/HistoryStatement.h"
-
-namespace {
-
-HistoryResult Done(EngineCode rc) {
-    return rc.IsDone()                ? HistoryResult::Ok
-           : rc.Code() == SQLITE_BUSY ? HistoryResult::InUse
-                                      : HistoryResult::EngineError;
-}
-
-}  // namespace
+#include "usage/StepResult.h"
 
 const char* CHistoryDb::TimelineTableSql() {
     return "CREATE TABLE IF NOT EXISTS SIGNAL_TIMELINE(TIME REAL NOT NULL, LEVEL INTEGER NOT "
@@ -30,7 +21,7 @@ HistoryResult CHistoryDb::WriteSignalReading(const SignalReading& r) {
     st.BindDouble(1, platform::AutomationDateOf(r.time));
     st.BindInt64(2, r.level);
     st.BindInt64(3, r.registration);
-    return Done(st.Step());
+    return StepResult(st.Step());
 }
 
 HistoryResult CHistoryDb::ReadSignalReadings(platform::LocalTime since,
@@ -52,7 +43,7 @@ HistoryResult CHistoryDb::ReadSignalReadings(platform::LocalTime since,
         if (!t || !IsStoredReadingValid(level, registration)) continue;
         out.push_back({*t, static_cast<int>(level), static_cast<int>(registration)});
     }
-    return Done(rc);
+    return StepResult(rc);
 }
 
 HistoryResult CHistoryDb::PruneSignalReadings(platform::LocalTime before) {
@@ -61,7 +52,7 @@ HistoryResult CHistoryDb::PruneSignalReadings(platform::LocalTime before) {
     CHistoryStatement st(db_, "DELETE FROM SIGNAL_TIMELINE WHERE TIME < ?1 OR typeof(TIME) <> 'real'");
     if (!st.PrepareResult().IsOk()) return HistoryResult::Ok;
     st.BindDouble(1, platform::IsInCalendarRange(before) ? platform::AutomationDateOf(before) : 0.0);
-    return Done(st.Step());
+    return StepResult(st.Step());
 }
 
 HistoryResult CHistoryDb::ReadConnectionSpans(platform::LocalTime since,
@@ -81,5 +72,5 @@ HistoryResult CHistoryDb::ReadConnectionSpans(platform::LocalTime since,
         if (!start || !end) continue;
         out.push_back({*start, *end, st.ColumnText(2)});
     }
-    return Done(rc);
+    return StepResult(rc);
 }
