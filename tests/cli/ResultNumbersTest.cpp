@@ -9,7 +9,7 @@
 
 namespace {
 
-// The numbers the command line has always printed.
+// The numbers the command line has always printed (and those of results added since).
 const std::map<HistoryResult, int> kPrinted = {
     {HistoryResult::Ok, 0},          {HistoryResult::CreateFailed, 1},
     {HistoryResult::BadText, 2},     {HistoryResult::CompactFailed, 3},
@@ -18,7 +18,7 @@ const std::map<HistoryResult, int> kPrinted = {
     {HistoryResult::NotHistory, 7},  {HistoryResult::NewerVersion, 8},
     {HistoryResult::InUse, 9},       {HistoryResult::Damaged, 10},
     {HistoryResult::ReadOnly, 11},   {HistoryResult::NoFile, 12},
-    {HistoryResult::InterruptedWrite, 13},
+    {HistoryResult::InterruptedWrite, 13}, {HistoryResult::OlderThanKeptPeriods, 14},
 };
 
 TEST(ResultNumbers, EveryHistoryResultHasItsPrintedNumber) {
