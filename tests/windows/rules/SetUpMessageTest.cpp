@@ -27,3 +27,38 @@ TEST(SetUpMessage, WithoutAProblemOnlyTheWriteError) {
 }
 
 }  // namespace
+
+namespace {
+
+using platform::RasResult;
+
+// A failed dial's cause that the user can mend at the machine, and the command that mends it.
+TEST(SetUpMessage, DialCausesTheUserCanMendAreSaidWithTheirMend) {
+    const struct {
+        RasResult error;
+        bool pppdRan;
+        const char* has;  // empty: no hint
+    } cases[] = {
+        {RasResult::DeviceDoesNotExist, true, "sudo modprobe ppp_async"},
+        {RasResult::CannotStartPppd, false, "sudo apt install ppp"},
+        {RasResult::AccessDenied, false, "sudo adduser alice dip"},
+        {RasResult::AccessDenied, true, "sudo adduser alice dip"},
+        {RasResult::CannotFindEntry, true, "（/etc/ppp/peers/zr5ka）"},
+        // An entry the phonebook lacks, found before pppd starts, is not the peers file.
+        {RasResult::CannotFindEntry, false, ""},
+        {RasResult::AuthenticationFailure, true, ""},
+        {RasResult::PortNotAvailable, true, ""},
+    };
+    for (const auto& c : cases) {
+        const std::string hint = DialSetUpHint(c.error, c.pppdRan, "alice", "dip", "zr5ka");
+        SCOPED_TRACE(static_cast<int>(c.error));
+        if (*c.has == '\0') {
+            EXPECT_EQ(hint, "");
+            continue;
+        }
+        EXPECT_NE(hint.find(c.has), std::string::npos) << hint;
+        EXPECT_EQ(hint.find('%'), std::string::npos) << hint;
+    }
+}
+
+}  // namespace
