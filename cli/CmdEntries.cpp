@@ -17,6 +17,8 @@
 #include "dialup/EntryTurn.h"
 #include "dialup/DialupResultText.h"
 #include "dialup/ModemChoice.h"
+#include "BuildSettings.h"
+#include "common/DataFolderAccess.h"
 #include "dialup/FactoryEntry.h"
 #include "dialup/StoreProblem.h"
 #include "platform/ppp/RasDevices.h"
@@ -27,6 +29,7 @@ namespace {
 struct Manager {
     EntryStore store;
     int acceptOtherModems = 0;
+    std::string setUpProblem;  // what the user must mend before the entries can be kept
 };
 
 // The entry store as the utility starts it. Commands that change entries create the data folder.
@@ -38,6 +41,13 @@ void Start(Manager& m, bool changes) {
     m.acceptOtherModems = config.AcceptOtherModems;
     const std::string modem(kCardModemName);
     m.store.Initialize(paths.dat.c_str(), paths.pbk.c_str(), modem.c_str());
+    // A user outside the dialling group meets a folder it may not enter: said with the mend,
+    // and the command fails rather than list ten empty slots.
+    const DataFolderProblem setUp =
+        DataFolderProblemOf(ReadDataFolderAccess(paths.folder, ZR5KA_BUILD_DIAL_GROUP));
+    m.setUpProblem = DataFolderProblemReason(setUp, paths.folder, ZR5KA_BUILD_DIAL_GROUP,
+                                             CurrentUserName());
+    if (!m.setUpProblem.empty()) return;
     const std::string why = StoreProblem(m.store);
     if (!why.empty()) std::printf("reason=%s\n", why.c_str());
 }
@@ -86,6 +96,7 @@ int Entries(CliContext& ctx) {
     if (!ctx.args.empty()) return CliUsageError("entries");
     Manager m;
     Start(m, false);
+    if (!m.setUpProblem.empty()) return Finish(DialupCode::StoreFileError, m.setUpProblem);
     const EntryTurn turn(m.store);
     if (!turn.Taken()) return Refused(m, turn);
     const std::vector<std::string> names = m.store.ListEntrySlots();
@@ -97,6 +108,7 @@ int EntryShow(CliContext& ctx) {
     if (ctx.args.size() != 1) return CliUsageError("entry-show");
     Manager m;
     Start(m, false);
+    if (!m.setUpProblem.empty()) return Finish(DialupCode::StoreFileError, m.setUpProblem);
     const EntryTurn turn(m.store);
     if (!turn.Taken()) return Refused(m, turn);
     // The phonebook's lookup gives 0 for a name it does not hold; that is no entry to show.
@@ -117,6 +129,7 @@ int EntryCreate(CliContext& ctx) {
     const std::string password = ReadPassword();
     Manager m;
     Start(m, true);
+    if (!m.setUpProblem.empty()) return Finish(DialupCode::StoreFileError, m.setUpProblem);
     const EntryTurn turn(m.store);
     if (!turn.Taken()) return Refused(m, turn);
     const std::string old = m.store.EntryName(slot);
@@ -136,6 +149,7 @@ int EntryCredentials(CliContext& ctx) {
     const std::string password = ReadPassword();
     Manager m;
     Start(m, true);
+    if (!m.setUpProblem.empty()) return Finish(DialupCode::StoreFileError, m.setUpProblem);
     const EntryTurn turn(m.store);
     if (!turn.Taken()) return Refused(m, turn);
     return Finish(m.store.SetEntryCredentials(ctx.args[0], ctx.args[1], password));
@@ -145,6 +159,7 @@ int EntryRename(CliContext& ctx) {
     if (ctx.args.size() != 2) return CliUsageError("entry-rename");
     Manager m;
     Start(m, true);
+    if (!m.setUpProblem.empty()) return Finish(DialupCode::StoreFileError, m.setUpProblem);
     const EntryTurn turn(m.store);
     if (!turn.Taken()) return Refused(m, turn);
     return Finish(m.store.RenameEntry(ctx.args[0], ctx.args[1]));
@@ -154,6 +169,7 @@ int EntryDelete(CliContext& ctx) {
     if (ctx.args.size() != 1) return CliUsageError("entry-delete");
     Manager m;
     Start(m, true);
+    if (!m.setUpProblem.empty()) return Finish(DialupCode::StoreFileError, m.setUpProblem);
     const EntryTurn turn(m.store);
     if (!turn.Taken()) return Refused(m, turn);
     return Finish(m.store.DeleteEntry(ctx.args[0]));
@@ -166,6 +182,7 @@ int EntryRepair(CliContext& ctx) {
         return CliUsageError("entry-repair");
     Manager m;
     Start(m, true);
+    if (!m.setUpProblem.empty()) return Finish(DialupCode::StoreFileError, m.setUpProblem);
     const EntryTurn turn(m.store);
     if (!turn.Taken()) return Refused(m, turn);
     // The entry's PDP context is its slot plus one; without a slot there is none.
@@ -176,6 +193,7 @@ int EntriesReset(CliContext& ctx) {
     if (!ctx.args.empty()) return CliUsageError("entries-reset");
     Manager m;
     Start(m, true);
+    if (!m.setUpProblem.empty()) return Finish(DialupCode::StoreFileError, m.setUpProblem);
     const EntryTurn turn(m.store);
     if (!turn.Taken()) return Refused(m, turn);
     return Finish(ResetToFactoryEntry(m.store));
@@ -185,6 +203,7 @@ int Modems(CliContext& ctx) {
     if (!ctx.args.empty()) return CliUsageError("modems");
     Manager m;
     Start(m, false);
+    if (!m.setUpProblem.empty()) return Finish(DialupCode::StoreFileError, m.setUpProblem);
     std::vector<platform::RasDevInfo> devices;
     const DialupResult listed = FromRas(platform::RasEnumDevices(devices));
     std::printf("devices=%zu\n", devices.size());

@@ -170,7 +170,12 @@
     X(IDS_EARLY_WARNING_TEXT, 2202)    \
     X(IDS_ROAMING_CAPTION, 2203)    \
     X(IDS_ROAMING_TEXT, 2204)    \
-    X(IDS_ROAMING_DONT_ASK, 2205)
+    X(IDS_ROAMING_DONT_ASK, 2205)    \
+    X(IDS_SETUP_NOT_IN_DIAL_GROUP, 2300) \
+    X(IDS_SETUP_NO_PPP, 2301)            \
+    X(IDS_SETUP_NO_PPPD, 2302)           \
+    X(IDS_SETUP_PPPD_GROUP, 2303)        \
+    X(IDS_SETUP_NO_PEERS_FILE, 2304)
 
 // The system's strings have ids below this; the program's own (CSV export, chart, the history
 // file's messages, the help command's messages) from here on.

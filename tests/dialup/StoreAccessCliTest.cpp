@@ -99,6 +99,28 @@ TEST_F(StoreAccessCliTest, OutsideTheDiallingGroupNothingCanBeReadOrReplaced) {
     ExpectPhonebookAndCredentialsUnchanged();
 }
 
+// The most likely first-run mistake: the commands fail (not ten empty slots and result=0) and
+// say what is wrong and what to do, for listing and for changing alike.
+TEST_F(StoreAccessCliTest, AnOutsiderIsToldToJoinTheDiallingGroup) {
+    const std::string mend = std::string("sudo adduser nobody ") + ZR5KA_BUILD_DIAL_GROUP;
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"entries"}, {"entry-show", "apn.secret"},
+          {"entry-delete", "apn.secret"}}) {
+        SCOPED_TRACE(args[0]);
+        const CliResult run = Cli(args, "", Nobody(false));
+        EXPECT_EQ(run.exitCode, 1) << run.out;
+        EXPECT_TRUE(HasLine(run, "result=951")) << run.out;
+        EXPECT_NE(run.out.find("reason=the data folder " + folder + "/ is shared only with the group"),
+                  std::string::npos)
+            << run.out;
+        EXPECT_NE(run.out.find(mend + ") and log in again"), std::string::npos) << run.out;
+        EXPECT_EQ(run.out.find("slot0="), std::string::npos) << run.out;
+    }
+    ExpectPhonebookAndCredentialsUnchanged();
+    // A member is not told so.
+    EXPECT_EQ(Cli({"entries"}, "", Nobody(true)).out.find("adduser"), std::string::npos);
+}
+
 TEST_F(StoreAccessCliTest, AMemberOfTheDiallingGroupSharesEverything) {
     EXPECT_TRUE(HasLine(Cli({"entries"}, "", Nobody(true)), "slot1=apn.secret"));
     const CliResult create =

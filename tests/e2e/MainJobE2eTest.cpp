@@ -31,6 +31,7 @@
 #include "windows/main/MainWindowFixture.h"
 #include "platform/ppp/PppdErrors.h"
 #include "windows/kit/Menus.h"
+#include "windows/main/DialFailureText.h"
 
 using xtest::WaitFor;
 
@@ -466,9 +467,14 @@ TEST_F(MainJob, NoPppInTheKernelShowsTheCause) {
                                << KernelWithoutPpp::Why();
     AnswerConnectQuestion(script);
     script.Dialog(WatchConnecting());
+    // The code, then what mends it at the machine.
+    const QString text =
+        ResFormat(IDS_DIAL_FAILED_TEXT,
+                  platform::RasNumber(platform::RasResult::DeviceDoesNotExist));
     script.BoxText(IDS_DIAL_FAILED_CAPTION,
-                   ResFormat(IDS_DIAL_FAILED_TEXT,
-                             platform::RasNumber(platform::RasResult::DeviceDoesNotExist)));
+                   WithSetUpHint(text, platform::RasResult::DeviceDoesNotExist, true));
+    EXPECT_TRUE(WithSetUpHint(text, platform::RasResult::DeviceDoesNotExist, true)
+                    .contains(QStringLiteral("sudo modprobe ppp_async")));
     Ctl<QPushButton>(1018)->click();
     ASSERT_TRUE(WaitFor([&] { return script.Shown().size() == 2; }, kDialMs));
     ExpectCauseInTheDetails(script.Shown()[1], "/dev/ppp is missing");

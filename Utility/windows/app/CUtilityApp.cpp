@@ -5,6 +5,8 @@
 #include "BuildSettings.h"
 #include "windows/rules/CommandLine.h"
 #include "windows/rules/GuestCheck.h"
+#include "windows/rules/SetUpMessage.h"
+#include "common/DataFolderAccess.h"
 #include "windows/kit/MessageBox.h"
 #include "dialup/StoreProblem.h"
 #include "common/SettingsFile.h"
@@ -150,6 +152,20 @@ bool CUtilityApp::InitInstance(int argc, const char* const* argv) {
     m_strPbkPath = paths.pbk;
     m_strDatPath = paths.dat;
     PrepareDataFolder(paths);  // start-up goes on when it fails; file operations fail later
+    // A user outside the dialling group can keep nothing in the shared folder: the message
+    // says why and what to do, once, in place of the bare write error that would follow.
+    const DataFolderProblem setUp =
+        DataFolderProblemOf(ReadDataFolderAccess(paths.folder, ZR5KA_BUILD_DIAL_GROUP));
+    if (setUp != DataFolderProblem::None) {
+        const std::string user = CurrentUserName();
+        std::fprintf(stderr, "zr5ka-utility: %s\n",
+                     DataFolderProblemReason(setUp, paths.folder, ZR5KA_BUILD_DIAL_GROUP, user)
+                         .c_str());
+        ShowMessageText(nullptr, IDS_WRITE_ERROR_CAPTION,
+                        QString::fromStdString(DataFolderProblemMessage(
+                            setUp, paths.folder, ZR5KA_BUILD_DIAL_GROUP, user)),
+                        MB_ICONERROR);
+    }
 
     LoadUtilityConfig(m_strIniPath, m_config);
 
@@ -172,7 +188,9 @@ bool CUtilityApp::InitInstance(int argc, const char* const* argv) {
                         m_config.AcceptOtherModems);
     if (const std::string why = StoreProblem(m_dialup.Store()); !why.empty()) {
         std::fprintf(stderr, "zr5ka-utility: %s\n", why.c_str());
-        ShowWriteError();  // the store's error, before the entries are offered
+        // The store's error, before the entries are offered (said already with its cause when
+        // the folder is closed to this user).
+        if (setUp == DataFolderProblem::None) ShowWriteError();
     }
     // A history that cannot be opened leaves the utility running, said now: connections go
     // unrecorded until it is mended. The reason stays in LastOpenResult() for the history

@@ -156,7 +156,8 @@ void ConnectionController::DialAfterPortFree(const std::string& entryName, unsig
         card_.SetState(CardError);
         card_.UpdateControls();
         if (view_.ConnectingShown()) view_.CancelConnecting();
-        view_.ShowDetailedMessage(IDS_DIAL_FAILED_CAPTION, DialFailedText(rc), detail,
+        view_.ShowDetailedMessage(IDS_DIAL_FAILED_CAPTION,
+                                  WithSetUpHint(DialFailedText(rc), rc, false), detail,
                                   MB_ICONWARNING);
         return;
     }
@@ -191,7 +192,9 @@ void ConnectionController::HandleDialProgress(const platform::DialEvent& progres
         EndConnection({.noResultDialog = true});
         if (connecting) {
             view_.CancelConnecting();
-            view_.ShowDetailedMessage(IDS_DIAL_FAILED_CAPTION, DialFailedText(progress.failure),
+            view_.ShowDetailedMessage(IDS_DIAL_FAILED_CAPTION,
+                                      WithSetUpHint(DialFailedText(progress.failure),
+                                                    progress.failure, true),
                                       detail, MB_ICONWARNING);
         } else {
             view_.ShowDetailedMessage(IDS_DIAL_ABORTED_CAPTION, DialAbortedText(progress.failure),

@@ -9,3 +9,7 @@
 QString DialFailedText(platform::RasResult error);
 // The dial failed after the connecting dialog had gone.
 QString DialAbortedText(platform::RasResult error);
+// The text with what the user can mend at the machine for that cause, when it is one (no PPP,
+// no pppd, pppd or the port closed to this user, the peers file missing); pppdRan: the failure
+// came from a pppd that ran.
+QString WithSetUpHint(const QString& text, platform::RasResult error, bool pppdRan);
