@@ -171,7 +171,8 @@
     X(IDS_ROAMING_CAPTION, 2203)    \
     X(IDS_ROAMING_TEXT, 2204)    \
     X(IDS_ROAMING_DONT_ASK, 2205)    \
-    X(IDS_CARD_ENTER_CODE_MENU, 2300)
+    X(IDS_CARD_ENTER_CODE_MENU, 2300)    \
+    X(IDS_CARD_REMOVED_TEXT, 2301)
 
 // The system's strings have ids below this; the program's own (CSV export, chart, the history
 // file's messages, the help command's messages) from here on.
