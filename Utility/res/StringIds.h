@@ -175,7 +175,9 @@
     X(IDS_SETUP_NO_PPP, 2301)            \
     X(IDS_SETUP_NO_PPPD, 2302)           \
     X(IDS_SETUP_PPPD_GROUP, 2303)        \
-    X(IDS_SETUP_NO_PEERS_FILE, 2304)
+    X(IDS_SETUP_NO_PEERS_FILE, 2304)     \
+    X(IDS_CARD_ENTER_CODE_MENU, 2310)    \
+    X(IDS_CARD_REMOVED_TEXT, 2311)
 
 // The system's strings have ids below this; the program's own (CSV export, chart, the history
 // file's messages, the help command's messages) from here on.

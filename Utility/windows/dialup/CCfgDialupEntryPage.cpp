@@ -182,8 +182,9 @@ void CCfgDialupEntryPage::OnDelete() {
     const std::string name = m_target.cardList[k];
     const OperatorDefaults& d = m_target.defaults;
     const bool first = k == 0;
-    const QString text = first ? ResFormat(IDS_ENTRY1_DELETE_TEXT, QString::fromStdString(d.apn))
-                               : ResFormat(IDS_ENTRY_DELETE_TEXT, QString::fromStdString(name));
+    const QString text =
+        first ? ResFormat(IDS_ENTRY1_DELETE_TEXT, NameInMessage(QString::fromStdString(d.apn)))
+              : ResFormat(IDS_ENTRY_DELETE_TEXT, NameInMessage(QString::fromStdString(name)));
     if (ShowMessageText(this, first ? IDS_ENTRY1_DELETE_CAPTION : IDS_ENTRY_DELETE_CAPTION, text,
                         MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;

@@ -95,8 +95,10 @@ void CSyncApnListDlg::OnDelete() {
     if (k < 0 || m_rows[k].apn.empty()) return;
     const bool first = k == 0;
     const QString text =
-        first ? ResFormat(IDS_ENTRY1_DELETE_TEXT, QString::fromStdString(m_target.defaults.apn))
-              : ResFormat(IDS_ENTRY_DELETE_TEXT, QString::fromStdString(m_target.cardList[k]));
+        first ? ResFormat(IDS_ENTRY1_DELETE_TEXT,
+                          NameInMessage(QString::fromStdString(m_target.defaults.apn)))
+              : ResFormat(IDS_ENTRY_DELETE_TEXT,
+                          NameInMessage(QString::fromStdString(m_target.cardList[k])));
     if (ShowMessageText(this, first ? IDS_ENTRY1_DELETE_CAPTION : IDS_ENTRY_DELETE_CAPTION, text,
                         MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;

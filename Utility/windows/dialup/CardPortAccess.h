@@ -11,10 +11,12 @@ class CCardModem;
 enum class CardPortAcquired {
     Opened,       // opened and initialised here; close it afterwards
     WasOpen,      // already open; leave it open
-    Unavailable,  // 106/107 or the communication error was shown; close it
+    Unavailable,  // the card-removed message, 106/107 or the communication error was shown; close it
 };
 
 // Opens the port named portName unless it is open, then sends InitModem and SetErrorMode(1).
+// A port whose device is gone (the card pulled) is not tried: the opening would wait out its
+// retry only to blame other programs.
 // owner: the dialog doing the work, which owns the port-open message.
 [[nodiscard]] CardPortAcquired AcquireCardPort(QWidget* owner, cardlink::CCardModem& modem,
                                                const std::string& portName);

@@ -1,10 +1,13 @@
 #include "windows/kit/Menus.h"
 
+#include "windows/kit/ResText.h"
+
 namespace {
 struct MenuItem {
     int id;  // 0: separator
     const char* name;  // the action's objectName
     const char* text;
+    int textId = 0;  // an item of the program's own: its text from the string table
 };
 
 void AddItems(QMenu* menu, std::initializer_list<MenuItem> items) {
@@ -13,7 +16,8 @@ void AddItems(QMenu* menu, std::initializer_list<MenuItem> items) {
             menu->addSeparator();
             continue;
         }
-        QAction* action = menu->addAction(QString::fromUtf8(item.text));
+        QAction* action = menu->addAction(item.textId ? ResText(item.textId)
+                                                      : QString::fromUtf8(item.text));
         action->setObjectName(QString::fromUtf8(item.name));
         action->setData(item.id);
     }
@@ -23,6 +27,7 @@ void AddItems(QMenu* menu, std::initializer_list<MenuItem> items) {
 void BuildMainMenu(QMenuBar* bar) {
     AddItems(bar->addMenu(QStringLiteral("カード")),
              {{ID_CARD_SIGNAL, "cardSignalCommand", "電波状態表示"},
+              {ID_CARD_ENTER_CODE, "cardEnterCodeCommand", nullptr, IDS_CARD_ENTER_CODE_MENU},
               {ID_CARD_CONNECT, "cardConnectCommand", "接続"},
               {ID_CARD_REMOVE, "cardRemoveCommand", "取り外し"},
               {0, nullptr, nullptr},

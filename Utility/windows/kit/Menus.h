@@ -9,6 +9,8 @@
 enum MenuCommand : int {
     // Menu 161, "カード"
     ID_CARD_SIGNAL = 32785,
+    // The PIN or PUK dialog again while the USIM waits for its code (the program's own item).
+    ID_CARD_ENTER_CODE = 32786,
     ID_CARD_REMOVE = 32787,
     ID_CARD_CONNECT = 32788,
     ID_CARD_EXIT = 32789,

@@ -1,6 +1,8 @@
 #include "windows/kit/MessageBox.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -77,6 +79,11 @@ int Show(const MessageBoxRequest& request) {
     return kinds.back().answer;
 }
 }  // namespace
+
+QString NameInMessage(const QString& name) {
+    const QFontMetrics fm(QApplication::font("QMessageBox"));
+    return fm.elidedText(name, Qt::ElideMiddle, kMessageNameWidth);
+}
 
 int ShowMessageText(QWidget* owner, int captionId, const QString& text, unsigned style) {
     return Show({captionId, ResText(captionId), text, style, owner, {}});

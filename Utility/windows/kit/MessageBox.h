@@ -31,6 +31,11 @@ struct MessageBoxRequest {
     QString detail;  // behind the box's details button; empty: none
 };
 
+// A name (an entry's, the user's) to put into a box's text: elided in the middle, start and end
+// kept, when it is wider than a box's line can show whole.
+inline constexpr int kMessageNameWidth = 240;
+QString NameInMessage(const QString& name);
+
 // Shows a modal box owned by owner (nullptr: no owner) and returns the answer (IDOK, IDYES, ...).
 int ShowMessage(QWidget* owner, int captionId, int textId, unsigned style);
 // The same with a text already formatted from its string (a name put into "%s").

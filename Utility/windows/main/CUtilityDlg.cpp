@@ -213,6 +213,9 @@ void CUtilityDlg::OnCommand(int id) {
         case ID_TRAY_SIGNAL:
             m_card->ToggleSignalWatch();
             break;
+        case ID_CARD_ENTER_CODE:
+            m_card->AskForCodeAgain();
+            break;
         case ID_TRAY_MAIN:
             m_tray->RestoreFromTray(true);
             break;

@@ -218,6 +218,12 @@ void CardController::OnCardPresence(bool present) {
     }
 }
 
+void CardController::AskForCodeAgain() {
+    if (st_.m_state != PinNotEntered && st_.m_state != PukNotEntered) return;
+    bool up = false;
+    (void)ArriveOnce(false, up);  // what came of it the dialogs and the window show
+}
+
 bool CardController::ArriveOnce(bool discoverPort, bool& up) {
     if (preparing_) return false;
     preparing_ = true;

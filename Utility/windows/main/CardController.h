@@ -72,6 +72,10 @@ public:
     // the new time, one in the always mode until it is stopped.
     void ApplySignalMode();
 
+    // The card brought up again as at its arrival, its PIN or PUK dialog opening again, after the
+    // user cancelled it (PinNotEntered, PukNotEntered; nothing in another state).
+    void AskForCodeAgain();
+
     // The card commands' changes (CardCommands).
     void SetPinCommandRunning(bool running);  // sleep is refused meanwhile
     void SetPinLockOn(bool on) { st_.m_bPinLockOn = on; }

@@ -19,6 +19,9 @@ ControlEnabling ComputeControlEnabling(std::int32_t state, bool dialupUsable, bo
             break;
         case StateGroup::C_UsimProblem:
             e.removeButton = e.menuRemove = e.trayRemove = true;
+            // A code the user cancelled is asked for again from the menu, not only by the
+            // card's next arrival.
+            e.menuEnterCode = state == PinNotEntered || state == PukNotEntered;
             break;
         case StateGroup::D_Connected:
             e.connectButton = e.connectionLabel = e.statusLabels = true;
@@ -30,7 +33,7 @@ ControlEnabling ComputeControlEnabling(std::int32_t state, bool dialupUsable, bo
     return e;
 }
 
-std::array<MenuItemEnabling, 8> MainMenuEnabling(const ControlEnabling& e) {
+std::array<MenuItemEnabling, 9> MainMenuEnabling(const ControlEnabling& e) {
     return {{{32785, e.menuSignal},
              {32788, e.menuConnect},
              {32787, e.menuRemove},
@@ -38,7 +41,8 @@ std::array<MenuItemEnabling, 8> MainMenuEnabling(const ControlEnabling& e) {
              {32792, e.menuPinOnOff},
              {32793, e.menuChangePin},
              {32794, e.menuDialupStatus},
-             {32797, e.menuCardInfo}}};
+             {32797, e.menuCardInfo},
+             {32786, e.menuEnterCode}}};
 }
 
 std::array<MenuItemEnabling, 4> TrayMenuEnabling(const ControlEnabling& e) {

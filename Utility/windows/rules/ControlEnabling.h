@@ -25,6 +25,7 @@ struct ControlEnabling {
     bool menuChangePin = false;
     bool menuDialupStatus = false;
     bool menuCardInfo = false;
+    bool menuEnterCode = false;  // the PIN or PUK dialog again, while the USIM waits for it
     // Tray menu items.
     bool traySignal = false;
     bool trayConnect = false;
@@ -39,7 +40,7 @@ struct MenuItemEnabling {
     int command;
     bool enabled;
 };
-std::array<MenuItemEnabling, 8> MainMenuEnabling(const ControlEnabling& e);
+std::array<MenuItemEnabling, 9> MainMenuEnabling(const ControlEnabling& e);
 std::array<MenuItemEnabling, 4> TrayMenuEnabling(const ControlEnabling& e);
 
 // Commands that are never grayed: exit, utility settings, history, totals, version, help and the

@@ -4,6 +4,8 @@
 #include <QFileIconProvider>
 #include <QFontMetrics>
 #include <QResizeEvent>
+#include <QScreen>
+#include <QStyle>
 #include <QTreeView>
 #include <cerrno>
 #include <cstring>
@@ -95,13 +97,16 @@ int CCfgHistoryListDlg::DoModal() {
 void CCfgHistoryListDlg::OnInitDialog() {
     HistoryListConfig config;
     LoadHistoryListConfig(m_iniPath, config);
-    if (config.HistoryListCx > 0 && config.HistoryListCy > 0)
+    const bool savedSize = config.HistoryListCx > 0 && config.HistoryListCy > 0;
+    if (savedSize)
         resize(std::max(config.HistoryListCx, kHistoryListMinWidth),
                std::max(config.HistoryListCy, kHistoryListMinHeight));
     if (config.HistoryListMx != 0) setWindowState(windowState() | Qt::WindowMaximized);
     m_sort = SavedHistorySort(config);
     FillList();
     SetColumnWidths();
+    // The default size shows every column whole; a size the user chose stays.
+    if (!savedSize) FitWidthToColumns();
     ApplySort();
     initialised_ = true;
 }
@@ -143,9 +148,30 @@ void CCfgHistoryListDlg::SetColumnWidths() {
             for (std::uint32_t id = 1; id <= rows.EntryCount() && id <= 1000; ++id)
                 w = std::max(w, fm.horizontalAdvance(QString::fromStdString(rows.EntryName(id))) + pad);
             w = std::min(w, 260);
+        } else {
+            // The texts the list holds, which the samples may not foresee (the flat-rate
+            // remainder's); a long history is measured on its first rows.
+            for (int line = 0; line < model_->rowCount() && line < kMeasuredRows; ++line)
+                w = std::max(w, fm.horizontalAdvance(
+                                    model_->data(model_->index(line, c), Qt::DisplayRole).toString()) +
+                                    pad);
         }
         header_->resizeSection(c, w);
     }
+}
+
+void CCfgHistoryListDlg::FitWidthToColumns() {
+    // The list as wide as its columns with its frame and vertical scroll bar, the window's
+    // margins around it as the template has them; no wider than the screen.
+    QTreeView* list = ui_->historyList;
+    const int margins = width() - HistoryListLayout(width(), height()).list.w;
+    const int needed = header_->length() + 2 * list->frameWidth() +
+                       list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list) +
+                       margins;
+    int limit = needed;
+    if (const QScreen* screen = this->screen()) limit = screen->availableGeometry().width();
+    const int w = std::min(std::max(needed, width()), limit);
+    if (w != width()) resize(w, height());
 }
 
 void CCfgHistoryListDlg::FillList() {

@@ -43,6 +43,8 @@ private:
     void OnInitDialog();
     void FillList();
     void SetColumnWidths();
+    void FitWidthToColumns();
+    static constexpr int kMeasuredRows = 2000;
     void ApplySort();
     void OnColumnClick(int column);
     void OnClearHistory();

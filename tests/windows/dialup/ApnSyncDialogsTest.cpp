@@ -355,7 +355,7 @@ TEST_F(ApnSync, CardGoneBeforeTheWritesChangesNothing) {
             Button(d, 2)->click();
         })
         .Box(IDS_SYNC_INITIALISE_CAPTION, IDS_SYNC_INITIALISE_TEXT, IDYES)
-        .Box(IDS_PORT_OPEN_ERROR_CAPTION, IDS_PORT_OPEN_ERROR_TEXT, IDOK, MB_ICONERROR)
+        .Box(IDS_REMOVE_CARD_CAPTION, IDS_CARD_REMOVED_TEXT, IDOK, MB_ICONERROR)
         .Box(IDS_SYNC_CANCEL_ASK_CAPTION, IDS_SYNC_CANCEL_ASK_TEXT, IDYES);
     CSyncApnDlg dlg(Target());
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
@@ -423,7 +423,7 @@ TEST_F(ApnSync, CardVanishingWhileTheListIsOpenChangesNothing) {
         .BoxText(IDS_ENTRY1_DELETE_CAPTION,
                  ResFormat(IDS_ENTRY1_DELETE_TEXT, QString::fromStdString(defaults_.apn)), IDYES)
         .BoxText(IDS_ENTRY_DELETE_CAPTION, ResFormat(IDS_ENTRY_DELETE_TEXT, "y.example"), IDYES)
-        .Box(IDS_PORT_OPEN_ERROR_CAPTION, IDS_PORT_OPEN_ERROR_TEXT, IDOK, MB_ICONERROR)
+        .Box(IDS_REMOVE_CARD_CAPTION, IDS_CARD_REMOVED_TEXT, IDOK, MB_ICONERROR)
         .Box(IDS_SYNC_CANCEL_ASK_CAPTION, IDS_SYNC_CANCEL_ASK_TEXT, IDYES);
     CSyncApnDlg dlg(Target());
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);

@@ -91,7 +91,7 @@ TEST_F(DialupSheet, AStoreThatCannotBeWrittenAfterTheCardWriteIsReported) {
     EXPECT_FALSE(modem_.IsOpen());
 }
 
-// No card to write to: the port's message, and an entry that 詳細設定 had already created is
+// No card to write to: the card-removed message, and an entry that 詳細設定 had already created is
 // deleted again.
 TEST_F(DialupSheet, NoPortTakesBackWhatTheEntryDialogCreated) {
     ASSERT_EQ(sim_->Control("remove"), 0);
@@ -103,7 +103,7 @@ TEST_F(DialupSheet, NoPortTakesBackWhatTheEntryDialogCreated) {
         Control<QPushButton>(&d, 1)->click();
     });
     script.Dialog([](QDialog& p) { Control<QPushButton>(&p, 2)->click(); });
-    script.Box(IDS_PORT_OPEN_ERROR_CAPTION, IDS_PORT_OPEN_ERROR_TEXT, IDOK, MB_ICONERROR);
+    script.Box(IDS_REMOVE_CARD_CAPTION, IDS_CARD_REMOVED_TEXT, IDOK, MB_ICONERROR);
     SelectRow(page, 3);
     page.OnEdit();
     EXPECT_EQ(names_[3], "");

@@ -218,6 +218,19 @@ std::map<int, QString> MenuLabels() {
     const QRegularExpression itemRe(QStringLiteral("\\{(ID_\\w+), \"\\w+\", \"([^\"]+)\"\\}"));
     for (const auto& m : itemRe.globalMatch(ReadText(kSource + "/Utility/windows/kit/Menus.cpp")))
         if (ids.count(m.captured(1))) labels[ids[m.captured(1)]] = m.captured(2);
+    // The program's own items name their text by its string id.
+    std::map<QString, int> stringIds;
+#define ZR5KA_STRING_ID_NAME(name, id) stringIds[QStringLiteral(#name)] = id;
+    ZR5KA_STRING_IDS(ZR5KA_STRING_ID_NAME)
+#undef ZR5KA_STRING_ID_NAME
+    const QRegularExpression ownRe(
+        QStringLiteral("\\{(ID_\\w+), \"\\w+\", nullptr, (IDS_\\w+)\\}"));
+    for (const auto& m : ownRe.globalMatch(ReadText(kSource + "/Utility/windows/kit/Menus.cpp")))
+        if (ids.count(m.captured(1)) && stringIds.count(m.captured(2))) {
+            const std::string_view text = LoadResString(stringIds[m.captured(2)]);
+            labels[ids[m.captured(1)]] =
+                QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+        }
     return labels;
 }
 
@@ -352,10 +365,8 @@ TEST(HelpManual, MenuStateTableIsTheProgramsEnabling) {
     };
     const Row rows[] = {
         {"states-no-card", {NoCard}, true, true},
-        {"states-usim-waits",
-         {UsimMissing, UsimUnsupported, PinNotEntered, PukNotEntered, UsimLocked, UsimFailure},
-         true,
-         true},
+        {"states-usim-problem", {UsimMissing, UsimUnsupported, UsimLocked, UsimFailure}, true, true},
+        {"states-usim-waits", {PinNotEntered, PukNotEntered}, true, true},
         {"states-ready-pin-on", {Ready, SignalWatch}, true, true},
         {"states-ready-pin-off", {Ready, SignalWatch}, true, false},
         {"states-not-synced", {Ready}, false, true},

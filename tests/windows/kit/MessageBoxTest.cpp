@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
 #include "windows/kit/MessageBox.h"
+#include "windows/kit/ResText.h"
 #include "windows/ModalScript.h"
 #include "res/StringIds.h"
 
@@ -128,4 +131,38 @@ TEST(ModalHook, ADialogTheDriverLeavesOpenIsClosed) {
     EXPECT_EQ(RunModal(dialog), IDCANCEL);
     ClearModalHook();
     EXPECT_FALSE(ModalHookActive());
+}
+
+// The delete question with an entry name as long as a name may be (100 bytes, no space to wrap
+// at): every line of the real box fits its label, and the name keeps its start and its end.
+TEST(MessageBox, ALongEntryNameInTheDeleteQuestionIsShownWhole) {
+    const QString name = QStringLiteral("start.") + QString(84, QLatin1Char('a')) +
+                         QStringLiteral(".end.jp");
+    ASSERT_EQ(name.size(), 97);
+    const QString shown = NameInMessage(name);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("start."))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral(".end.jp"))) << shown.toStdString();
+    EXPECT_EQ(NameInMessage(QStringLiteral("y.example")), QStringLiteral("y.example"));
+    bool fits = false, seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (label) {
+            seen = true;
+            const QFontMetrics fm(label->font());
+            fits = true;
+            for (const QString& line : label->text().split(QLatin1Char('\n')))
+                if (fm.horizontalAdvance(line) > label->contentsRect().width()) {
+                    fits = false;
+                    ADD_FAILURE() << fm.horizontalAdvance(line) << " > "
+                                  << label->contentsRect().width() << ": " << line.toStdString();
+                }
+        }
+        box->reject();
+    });
+    (void)ShowMessageText(nullptr, IDS_ENTRY_DELETE_CAPTION,  // the answer is not the point
+                          ResFormat(IDS_ENTRY_DELETE_TEXT, shown), MB_YESNO | MB_ICONQUESTION);
+    EXPECT_TRUE(seen) << "no box with its label";
+    EXPECT_TRUE(fits) << "a line of the box is cut";
 }

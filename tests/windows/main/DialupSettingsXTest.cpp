@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QWindow>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -384,6 +385,37 @@ TEST_F(DialupSettingsX, ACardVanishingDuringTheWriteLeavesNothingHalfWritten) {
     EXPECT_EQ(app_->Dialup().Store().FindEntrySlot("d.example"), -1);
     // What the card did with the unanswered write is its own; the next check of the two sides
     // finds any difference.
+}
+
+// The card pulled while the entry dialog is open: its OK says at once that the card was
+// removed (no wait on the gone port, no blame on other programs), and nothing is written.
+TEST_F(DialupSettingsX, ACardPulledDuringTheEntryDialogIsSaidAtOnce) {
+    StartCard(Announced(root_.path() + "/dev", {}));
+    ModalScript script;
+    StartShown();
+    // The opening's own pause before its second attempt, as the user's utility has it.
+    app_->CardModem().SetOpenRetryDelay(cardlink::CSerialPort::kOpenRetryDelayMs);
+    script.Dialog([&](QDialog& sheet) {
+        ClickRow(sheet, 3);
+        Press(Button(sheet, 1050));
+        EXPECT_EQ(RowText(sheet, 3), "");
+        Press(Button(sheet, 2));
+    });
+    std::chrono::steady_clock::duration answered{};
+    script.Dialog([&](QDialog& d) {
+        TypeAndWait(Control<QLineEdit>(&d, 1056), "d.example");
+        TypeAndWait(Control<QLineEdit>(&d, 1053), "ud");
+        ASSERT_EQ(card_->Control("remove"), 0);
+        ASSERT_TRUE(WaitFor([&] { return State() == NoCard; })) << "the window saw the card go";
+        const auto pressed = std::chrono::steady_clock::now();
+        Press(Button(d, 1));
+        answered = std::chrono::steady_clock::now() - pressed;
+    });
+    script.Box(IDS_REMOVE_CARD_CAPTION, IDS_CARD_REMOVED_TEXT, IDOK, MB_ICONERROR);
+    ChooseDialupSettings();
+    EXPECT_LT(answered, std::chrono::seconds(2)) << "the OK waited on the gone port";
+    EXPECT_TRUE(HasLine(Entries(), "slot3=")) << Entries();
+    EXPECT_EQ(app_->Dialup().Store().FindEntrySlot("d.example"), -1);
 }
 
 // The plan page: a letter typed goes again, leaving the page checks every field, and OK stores

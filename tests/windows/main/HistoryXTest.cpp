@@ -2,6 +2,8 @@
 // history filled through zr5ka-cli, sorting by header clicks, resizing, the settings file, the
 // clearing, and what a damaged file or odd rows give.
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 #include <QTreeView>
 #include <cstdio>
@@ -194,6 +196,57 @@ TEST_F(HistoryX, SortResizeReopenAndClearFromTheMenu) {
     // ... which still cannot write meanwhile.
     EXPECT_EQ(Cli({"history-add", "x", "2008/05/20 12:00:00", "1", "2", "3"}, &status),
               "result=9\n");
+}
+
+// At its default size the list shows every column whole: each header and each cell's text
+// measured in the list's fonts fits its column, and the columns fit the list (no horizontal
+// scrolling), with a plan whose remainders are long figures and a long entry name.
+TEST_F(HistoryX, TheDefaultSizeShowsEveryColumnWhole) {
+    const std::vector<std::string> plan = {"--charge-type", "3",          "--packet-size",
+                                           "128",           "--packet-charge", "0.05",
+                                           "--free-packets", "20000",     "--free-call",
+                                           "1000",          "--max-charge", "5000"};
+    int line = 0;
+    for (const char* entry : {"mopera.net", "office,\"vpn\".example.jp", "会社の接続先"}) {
+        for (long long sent : {999LL, 2940000LL, 1999999999LL}) {
+            std::vector<std::string> args = {"history-add", entry, NowMinus(3600 * ++line),
+                                             "3600000", std::to_string(sent), "1000"};
+            args.insert(args.end(), plan.begin(), plan.end());
+            int status = -1;
+            Cli(args, &status);
+            ASSERT_EQ(status, 0) << entry;
+        }
+    }
+    StartAgreeingCard();
+    ModalScript script;
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(WaitFor([&] { return Window().isVisible(); }));
+    script.Dialog([&](QDialog& d) {
+        CCfgHistoryListDlg& list = List(d);
+        ASSERT_TRUE(WaitFor([&] { return list.isVisible(); }));
+        ASSERT_EQ(list.Model().rowCount(), 9);
+        auto* view = list.findChild<QTreeView*>();
+        ASSERT_NE(view, nullptr);
+        QHeaderView& h = list.Header();
+        // The item view's own margins around a cell's text.
+        const int margin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+        const QFontMetrics cells(view->font()), headers(h.font());
+        HistoryTableModel& m = list.Model();
+        for (int c = 0; c < m.columnCount(); ++c) {
+            const QString title = m.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+            EXPECT_LE(headers.horizontalAdvance(title) + margin, h.sectionSize(c))
+                << title.toStdString();
+            for (int r = 0; r < m.rowCount(); ++r) {
+                const QString text = m.data(m.index(r, c), Qt::DisplayRole).toString();
+                EXPECT_LE(cells.horizontalAdvance(text) + margin, h.sectionSize(c))
+                    << title.toStdString() << ": " << text.toStdString();
+            }
+        }
+        EXPECT_LE(h.length(), view->viewport()->width()) << "the columns scroll sideways";
+        EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
+        list.accept();
+    });
+    OpenList();
 }
 
 TEST_F(HistoryX, ADamagedFileGivesTheOpenMessageAndAnEmptyList) {

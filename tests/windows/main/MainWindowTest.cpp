@@ -98,6 +98,40 @@ TEST_F(MainWindowTest, CancelledPinIsAskedAgainByTheNextCardCommand) {
     (void)app_->CardModem().ClosePort();  // closed either way
 }
 
+// A code cancelled is asked for again from the カード menu, while the card stays in: the item is
+// usable only while the USIM waits for its code, and the card comes up as at its arrival.
+TEST_F(MainWindowTest, ACancelledCodeIsAskedAgainFromTheCardMenu) {
+    StartAgreeingCard({"--pin", "1234", "--puk", "12345678", "--lock", "on"});
+    {
+        ModalScript script;
+        script.Dialog(Cancel());
+        ASSERT_TRUE(Start());
+        ASSERT_EQ(State(), PinNotEntered);
+    }
+    QAction* item = FindMenuCommand(Window().findChild<QMenuBar*>(), ID_CARD_ENTER_CODE);
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isEnabled());
+    {
+        // A wrong PIN spends attempts until the PUK is asked for; that dialog cancelled, too.
+        ModalScript script;
+        for (int i = 0; i < 2; ++i) script.Dialog(Pin("1111")).Box(118, 119);
+        script.Dialog(Pin("1111", "1 回")).Box(120, 121).Dialog(Cancel());
+        MenuCommand(ID_CARD_ENTER_CODE);
+        EXPECT_EQ(State(), PukNotEntered);
+        EXPECT_TRUE(item->isEnabled());
+    }
+    {
+        ModalScript script;
+        script.Dialog(Puk("12345678", "4321", "10 回"));
+        MenuCommand(ID_CARD_ENTER_CODE);
+    }
+    EXPECT_EQ(State(), Ready);
+    EXPECT_TRUE(Card().State().m_bDialupUsable);
+    EXPECT_TRUE(Ctl<QPushButton>(1018)->isEnabled());
+    EXPECT_FALSE(item->isEnabled());
+    EXPECT_FALSE(app_->CardModem().IsOpen());  // closed again, as after an arrival
+}
+
 TEST_F(MainWindowTest, UsimProblemsAndForeignDevices) {
     struct Case {
         std::vector<std::string> args;

@@ -802,7 +802,8 @@ TEST_F(MenuCommandsX, ItemsAreGrayedWhereTheCardStateSays) {
         StartShown();
         for (int id : never) EXPECT_TRUE(ItemEnabled(id)) << id;
         for (int id : cardOnly) EXPECT_FALSE(ItemEnabled(id)) << id;
-        for (int id : {ID_CARD_CONNECT, ID_SET_PIN_CHANGE, ID_SET_DIALUP_STATUS})
+        for (int id : {ID_CARD_CONNECT, ID_SET_PIN_CHANGE, ID_SET_DIALUP_STATUS,
+                       ID_CARD_ENTER_CODE})
             EXPECT_FALSE(ItemEnabled(id)) << id;
         Stop();
     }
@@ -817,6 +818,7 @@ TEST_F(MenuCommandsX, ItemsAreGrayedWhereTheCardStateSays) {
         EXPECT_TRUE(ItemEnabled(ID_CARD_CONNECT));
         EXPECT_TRUE(ItemEnabled(ID_SET_PIN_CHANGE));
         EXPECT_FALSE(ItemEnabled(ID_SET_DIALUP_STATUS));
+        EXPECT_FALSE(ItemEnabled(ID_CARD_ENTER_CODE));
         // The signal display keeps them as they are.
         StartSignalDisplay();
         for (int id : cardOnly) EXPECT_TRUE(ItemEnabled(id)) << id;
@@ -836,6 +838,12 @@ TEST_F(MenuCommandsX, ItemsAreGrayedWhereTheCardStateSays) {
         for (int id : {ID_CARD_CONNECT, ID_SET_DIALUP, ID_SET_PIN_LOCK, ID_SET_PIN_CHANGE,
                        ID_SET_DIALUP_STATUS, ID_HELP_CARD_INFO})
             EXPECT_FALSE(ItemEnabled(id)) << id;
+        // The way back to the PIN, chosen with the pointer.
+        EXPECT_TRUE(ItemEnabled(ID_CARD_ENTER_CODE));
+        script.Dialog(Pin("1234"));
+        Choose(ID_CARD_ENTER_CODE);
+        EXPECT_TRUE(WaitFor([&] { return State() == Ready; }));
+        EXPECT_FALSE(ItemEnabled(ID_CARD_ENTER_CODE));
     }
 }
 

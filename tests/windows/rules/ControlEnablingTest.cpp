@@ -10,14 +10,15 @@ namespace {
 
 // One row of the enabling table as a string of flags, in ControlEnabling's member order:
 // buttons 1018 1019 1038, labels 1039 1041/1043, keep texts, 1040 shown, combo, refill |
-// menu 32785 32788 32787 32791 32792 32793 32794 32797 | tray 32805 32806 32807 32808.
+// menu 32785 32788 32787 32791 32792 32793 32794 32797 32786 | tray 32805 32806 32807 32808.
 std::string Row(const ControlEnabling& e) {
     const bool flags[] = {e.connectButton,      e.removeButton, e.signalButton,
                           e.connectionLabel,    e.statusLabels, e.keepStatusTexts,
                           e.entryTextShown,     e.comboShown,   e.refillCombo,
                           e.menuSignal,         e.menuConnect,  e.menuRemove,
                           e.menuDialupSettings, e.menuPinOnOff, e.menuChangePin,
-                          e.menuDialupStatus,   e.menuCardInfo, e.traySignal,
+                          e.menuDialupStatus,   e.menuCardInfo, e.menuEnterCode,
+                          e.traySignal,
                           e.trayConnect,        e.trayRemove,   e.trayDialupStatus};
     std::string s;
     for (bool f : flags) s += f ? 'E' : '-';
@@ -31,18 +32,18 @@ TEST(ControlEnabling, TableByStateUsableAndPinLock) {
         const char* row;
     };
     const Case cases[] = {
-        {NoCard, true, true, "------E--------------"},
-        {Ready, true, false, "EEEE---E-EEEEE--EEEE-"},
-        {Ready, true, true, "EEEE---E-EEEEEE-EEEE-"},
-        {Ready, false, false, "-EE---E--E-EEE--EE-E-"},
-        {CardError, false, true, "-EE---E--E-EEEE-EE-E-"},
-        {SignalWatch, true, false, "EEEE---E-EEEEE--EEEE-"},
-        {UsimMissing, true, true, "-E----E----E-------E-"},
-        {PinNotEntered, true, true, "-E----E----E-------E-"},
-        {PukNotEntered, false, false, "-E----E----E-------E-"},
-        {UsimFailure, true, true, "-E----E----E-------E-"},
-        {OwnConnection, false, false, "E--EEEE-E-E----E--E-E"},
-        {ForeignConnection, true, true, "E--EEEE-E-E----E--E-E"},
+        {NoCard, true, true, "------E---------------"},
+        {Ready, true, false, "EEEE---E-EEEEE--E-EEE-"},
+        {Ready, true, true, "EEEE---E-EEEEEE-E-EEE-"},
+        {Ready, false, false, "-EE---E--E-EEE--E-E-E-"},
+        {CardError, false, true, "-EE---E--E-EEEE-E-E-E-"},
+        {SignalWatch, true, false, "EEEE---E-EEEEE--E-EEE-"},
+        {UsimMissing, true, true, "-E----E----E--------E-"},
+        {PinNotEntered, true, true, "-E----E----E-----E--E-"},
+        {PukNotEntered, false, false, "-E----E----E-----E--E-"},
+        {UsimFailure, true, true, "-E----E----E--------E-"},
+        {OwnConnection, false, false, "E--EEEE-E-E----E---E-E"},
+        {ForeignConnection, true, true, "E--EEEE-E-E----E---E-E"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Row(ComputeControlEnabling(c.state, c.usable, c.pinLock)), c.row)
@@ -51,7 +52,7 @@ TEST(ControlEnabling, TableByStateUsableAndPinLock) {
 
 // Every command of the two menus is either never grayed or set by the state, and none both.
 TEST(ControlEnabling, EachMenuCommandIsSetByTheStateOrNeverGrayed) {
-    const int mainMenu[] = {32785, 32787, 32788, 32789, 32790, 32791, 32792,
+    const int mainMenu[] = {32785, 32786, 32787, 32788, 32789, 32790, 32791, 32792,
                             32793, 32794, 32795, 32796, 32797, 32801, 32802};
     const int trayMenu[] = {32805, 32806, 32807, 32808, 32809};
     const ControlEnabling e = ComputeControlEnabling(Ready, true, true);
@@ -72,7 +73,8 @@ TEST(ControlEnabling, MenuItemsCarryTheFlagsOfTheirCommand) {
     std::string main, tray;
     for (const auto& item : MainMenuEnabling(e)) main += item.enabled ? 'E' : '-';
     for (const auto& item : TrayMenuEnabling(e)) tray += item.enabled ? 'E' : '-';
-    EXPECT_EQ(main, "EEEEE--E");  // signal connect remove dialup pin-lock pin-change status info
+    EXPECT_EQ(main, "EEEEE--E-");  // signal connect remove dialup pin-lock pin-change status
+                                   // info code
     EXPECT_EQ(tray, "EEE-");      // signal connect remove status
 }
 
