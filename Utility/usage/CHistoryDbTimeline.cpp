@@ -6,6 +6,15 @@
 #include "usage/HistoryStatement.h"
 #include "usage/StepResult.h"
 
+namespace {
+
+// A time as the columns compare it; one outside the calendar bounds nothing (the epoch).
+double StoredBound(platform::LocalTime t) {
+    return platform::IsInCalendarRange(t) ? platform::AutomationDateOf(t) : 0.0;
+}
+
+}  // namespace
+
 const char* CHistoryDb::TimelineTableSql() {
     return "CREATE TABLE IF NOT EXISTS SIGNAL_TIMELINE(TIME REAL NOT NULL, LEVEL INTEGER NOT "
            "NULL, REGISTRATION INTEGER NOT NULL);"
@@ -34,7 +43,7 @@ HistoryResult CHistoryDb::ReadSignalReadings(platform::LocalTime since,
                          "FROM SIGNAL_TIMELINE WHERE TIME >= ?1 AND typeof(TIME) = 'real' ORDER "
                          "BY TIME DESC LIMIT ?2) ORDER BY TIME");
     if (!st.PrepareResult().IsOk()) return HistoryResult::Ok;  // a file from before the timeline
-    st.BindDouble(1, platform::IsInCalendarRange(since) ? platform::AutomationDateOf(since) : 0.0);
+    st.BindDouble(1, StoredBound(since));
     st.BindInt64(2, static_cast<std::int64_t>(kTimelineMaxRows));
     EngineCode rc = st.Step();
     for (; rc.IsRow(); rc = st.Step()) {
@@ -51,7 +60,7 @@ HistoryResult CHistoryDb::PruneSignalReadings(platform::LocalTime before) {
     if (readOnly_) return HistoryResult::ReadOnly;
     CHistoryStatement st(db_, "DELETE FROM SIGNAL_TIMELINE WHERE TIME < ?1 OR typeof(TIME) <> 'real'");
     if (!st.PrepareResult().IsOk()) return HistoryResult::Ok;
-    st.BindDouble(1, platform::IsInCalendarRange(before) ? platform::AutomationDateOf(before) : 0.0);
+    st.BindDouble(1, StoredBound(before));
     return StepResult(st.Step());
 }
 
@@ -63,7 +72,7 @@ HistoryResult CHistoryDb::ReadConnectionSpans(platform::LocalTime since,
                          "SELECT TIME_START, TIME_END, ENTRY FROM (SELECT TIME_START, TIME_END, "
                          "ENTRY FROM RAS_HISTORY WHERE TIME_END >= ?1 AND typeof(TIME_END) = "
                          "'real' ORDER BY TIME_END DESC LIMIT 10000) ORDER BY TIME_END");
-    st.BindDouble(1, platform::IsInCalendarRange(since) ? platform::AutomationDateOf(since) : 0.0);
+    st.BindDouble(1, StoredBound(since));
     EngineCode rc = st.Step();
     for (; rc.IsRow(); rc = st.Step()) {
         if (st.ColumnType(0) != SQLITE_FLOAT) continue;
